@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds Rivulon (game, tools and data) and starts the game. Arguments go to the game, e.g. -f.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$(nproc)"
+if [ -x build/bin/Rivulon ]; then
+  exec build/bin/Rivulon "$@"
+fi
+exec build/bin/enginesample "$@"
