@@ -1,0 +1,41 @@
+// Outlets for the graphics messages: formats into a 1024-byte buffer (as the engine's logging
+// does) and hands the text to the installed sink, or to standard error without one.
+#include "engine/graphics/GfxLog.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+GfxSink g_sink = nullptr;
+
+void Send(GfxOutlet outlet, const char* format, va_list args) {
+  char text[1024];
+  std::vsnprintf(text, sizeof text, format, args);
+  if (g_sink) {
+    g_sink(outlet, text);
+    return;
+  }
+  std::fputs(text, stderr);
+  if (outlet == GfxOutlet::LogFile) std::fputc('\n', stderr);
+}
+}  // namespace
+
+void GfxLogLine(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  Send(GfxOutlet::LogFile, format, args);
+  va_end(args);
+}
+
+void GfxDebugReport(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  Send(GfxOutlet::DebugReport, format, args);
+  va_end(args);
+}
+
+GfxSink SetGfxSink(GfxSink sink) {
+  GfxSink previous = g_sink;
+  g_sink = sink;
+  return previous;
+}
