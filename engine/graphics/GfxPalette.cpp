@@ -1,74 +1,83 @@
-// QELGfxPalette: 256 entries of red, green, blue in one owned block. Messages go to the log file.
+// QELGfxPalette: 768 bytes of red, green, blue, allocated zero-filled (all black).
+// Relies on the graphics message outlet for its "Keine Palette da." log lines.
 #include "engine/graphics/GfxPalette.h"
 
 #include <cstring>
 #include <new>
 
-#include "engine/graphics/GfxLog.h"
+#include "engine/graphics/SurfaceMessages.h"
 
 namespace {
-std::unique_ptr<uint8_t[]> NewBlock() {
-  return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[QELGfxPalette::kBytes]());
+
+uint8_t* NewBlack() {
+  uint8_t* data = new (std::nothrow) uint8_t[QELGfxPalette::kBytes];
+  if (data) std::memset(data, 0, QELGfxPalette::kBytes);
+  return data;
 }
+
+uint8_t* NewCopy(const uint8_t* from) {
+  if (!from) return nullptr;
+  uint8_t* data = new (std::nothrow) uint8_t[QELGfxPalette::kBytes];
+  if (data) std::memcpy(data, from, QELGfxPalette::kBytes);
+  return data;
+}
+
+int Slot(int index, int channel) { return (index & 0xFF) * 3 + channel; }
+
 }  // namespace
 
-QELGfxPalette::QELGfxPalette() : data_(NewBlock()) {}
+QELGfxPalette::QELGfxPalette() : m_data(NewBlack()) {}
 
-QELGfxPalette::QELGfxPalette(const QELGfxPalette& other) : data_(NewBlock()) {
-  if (data_ && other.data_) std::memcpy(data_.get(), other.data_.get(), kBytes);
-}
+QELGfxPalette::QELGfxPalette(const QELGfxPalette& other) : m_data(NewCopy(other.m_data)) {}
 
 QELGfxPalette& QELGfxPalette::operator=(const QELGfxPalette& other) {
-  if (this == &other) return *this;
-  if (!other.data_) {
-    data_.reset();
-    return *this;
+  if (this != &other) {
+    uint8_t* data = NewCopy(other.m_data);
+    delete[] m_data;
+    m_data = data;
   }
-  if (!data_) data_ = NewBlock();
-  if (data_) std::memcpy(data_.get(), other.data_.get(), kBytes);
   return *this;
 }
 
-QELGfxPalette::~QELGfxPalette() = default;
+QELGfxPalette::~QELGfxPalette() { delete[] m_data; }
 
 int QELGfxPalette::SetColor(int index, uint8_t red, uint8_t green, uint8_t blue) {
-  if (!data_) {
-    GfxLogLine("Fehler: QELGfxPalette.SetColor Keine Palette da.");
+  if (!m_data) {
+    surfmsg::Report(surfmsg::Outlet::LogFile, "%s", surfmsg::kPaletteSetColor);
     return 0;
   }
-  uint8_t* entry = data_.get() + (index & 0xFF) * 3;
-  entry[0] = red;
-  entry[1] = green;
-  entry[2] = blue;
+  m_data[Slot(index, 0)] = red;
+  m_data[Slot(index, 1)] = green;
+  m_data[Slot(index, 2)] = blue;
   return 1;
 }
 
 uint8_t QELGfxPalette::GetRed(int index) const {
-  if (!data_) {
-    GfxLogLine("Fehler: QELGfxPalette.GetRed Keine Palette da.");
+  if (!m_data) {
+    surfmsg::Report(surfmsg::Outlet::LogFile, "%s", surfmsg::kPaletteGetRed);
     return 0;
   }
-  return data_[(index & 0xFF) * 3];
+  return m_data[Slot(index, 0)];
 }
 
 uint8_t QELGfxPalette::GetGreen(int index) const {
-  if (!data_) {
-    GfxLogLine("Fehler: QELGfxPalette.GetGreen Keine Palette da.");
+  if (!m_data) {
+    surfmsg::Report(surfmsg::Outlet::LogFile, "%s", surfmsg::kPaletteGetGreen);
     return 0;
   }
-  return data_[(index & 0xFF) * 3 + 1];
+  return m_data[Slot(index, 1)];
 }
 
 uint8_t QELGfxPalette::GetBlue(int index) const {
-  if (!data_) {
-    GfxLogLine("Fehler: QELGfxPalette.GetBlue Keine Palette da.");
+  if (!m_data) {
+    surfmsg::Report(surfmsg::Outlet::LogFile, "%s", surfmsg::kPaletteGetBlue);
     return 0;
   }
-  return data_[(index & 0xFF) * 3 + 2];
+  return m_data[Slot(index, 2)];
 }
 
 int QELGfxPalette::Reset() {
-  data_.reset();
-  data_ = NewBlock();
-  return data_ ? 1 : 0;
+  delete[] m_data;
+  m_data = NewBlack();
+  return m_data ? 1 : 0;
 }
