@@ -1,9 +1,11 @@
 // Outlets for the graphics messages: formats into a 1024-byte buffer (as the engine's logging
-// does) and hands the text to the installed sink, or to standard error without one.
+// does) and hands the text to the installed sink, or to the engine's log file and debug report.
 #include "engine/graphics/GfxLog.h"
 
 #include <cstdarg>
 #include <cstdio>
+
+#include "engine/frame/Log.h"
 
 namespace {
 GfxSink g_sink = nullptr;
@@ -15,8 +17,8 @@ void Send(GfxOutlet outlet, const char* format, va_list args) {
     g_sink(outlet, text);
     return;
   }
-  std::fputs(text, stderr);
-  if (outlet == GfxOutlet::LogFile) std::fputc('\n', stderr);
+  if (outlet == GfxOutlet::LogFile) LogLine("%s", text);
+  else DebugReport("%s", text);
 }
 }  // namespace
 

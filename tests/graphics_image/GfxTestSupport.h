@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -64,3 +65,5 @@ inline uint32_t PagePixel(const CQELGfxPage& page, int x, int y) {
 inline void FillPage(CQELGfxPage& page, uint32_t value) {
   page.FillRect(0, 0, page.GetWidth() - 1, page.GetHeight() - 1, value, true);
 }
+
+#include "fuzz/MemoryStream.h"

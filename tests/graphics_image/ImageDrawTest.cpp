@@ -102,8 +102,9 @@ TEST(PutImage, OriginShiftsAndPlainCopyClipsLeftEdge) {
   EXPECT_EQ(PagePixels(page), (std::vector<uint32_t>{6, 7, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   page.SetOrigin(1, 1);
   image.PutImage(&page, -5, 0, 0);
-  EXPECT_EQ(PagePixel(page, 0, 1), 0u);
-  EXPECT_EQ(PagePixel(page, 1, 1), 6u);
+  // Origin (1, 1): the image starts at page column -4 of row 1.
+  EXPECT_EQ(PagePixel(page, 0, 1), 5u);
+  EXPECT_EQ(PagePixel(page, 3, 1), 8u);
   // Entirely outside the clip rectangle: nothing drawn, still success.
   EXPECT_EQ(image.PutImage(&page, 10, 0, 0), 1);
 }
@@ -123,7 +124,7 @@ TEST(PutImage, MirrorAndFlipWithClipping) {
   std::mt19937 rng(3);
   for (int depth : {8, 16, 24, 32}) {
     CQELImage sprite = MakeSprite(11, 7, depth, rng);
-    for (uint32_t mode : {PUT_MIRROR, PUT_FLIP, PUT_MIRROR | PUT_FLIP}) {
+    for (uint32_t mode : {uint32_t{PUT_MIRROR}, uint32_t{PUT_FLIP}, uint32_t{PUT_MIRROR | PUT_FLIP}}) {
       for (int x : {-3, 0, 4}) {
         TestPage page(12, 8, depth, 0x11);
         page.SetClip(1, 1, 9, 6);
