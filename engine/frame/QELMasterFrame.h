@@ -2,8 +2,8 @@
 // system, the two variable stores, the frame-event queue, the console's text state and the
 // command tokenizer, and runs the main loop with a fixed update step. The display frame
 // (CQELDXMasterFrame) derives from it, adds pages and drawing and fills the loop's drawing hooks.
-// Relies on platform/window.h (window, messages), platform/clock.h (tick), VariableStore, Tokenizer,
-// QELInput and CQELSound.
+// Relies on platform/window.h (window, messages), platform/clock.h (tick), VariableStore,
+// CWADFileSystem, Tokenizer, QELInput and CQELSound.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/files/WADFileSystem.h"
 #include "engine/frame/Tokenizer.h"
 #include "engine/frame/VariableStore.h"
 #include "engine/input/QELInput.h"
-#include "engine/sound/QELSound.h"
+#include "engine/sound/CQELSound.h"
 #include "platform/window.h"
 
 // Flag bits of the frame (the value given to Create is stored whole).
@@ -118,6 +119,7 @@ class QELMasterFrame {
   // Access for the game and the console.
   VariableStore& Variables() { return variables_; }
   VariableStore& Settings() { return settings_; }
+  CWADFileSystem& Archive() { return archive_; }
   QELInput& Input() { return input_; }
   CQELSound& Sound() { return sound_; }
   Tokenizer& CommandTokenizer() { return tokenizer_; }
@@ -175,6 +177,7 @@ class QELMasterFrame {
 
   // Members, in declaration order.
   VariableStore variables_;
+  CWADFileSystem archive_;
   std::deque<FrameEvent> events_;
   void* instance_ = nullptr;
   uint16_t loadingBitmap_ = 0;

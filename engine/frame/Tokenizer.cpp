@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/frame/FrameLog.h"
+#include "engine/frame/Log.h"
 
 namespace {
 
@@ -119,7 +119,7 @@ size_t Tokenizer::ReadString(const std::string& text, size_t pos, TokenList& out
     }
     if (c == '\r' || c == '\n') {
       out.push_back(MakeToken(TOKEN_CHAR, value));
-      WriteFileLog("Tokenizer: Fehler! Zeilenumbruch innerhalb einer Konstanten!\n\"" + value + "...\n");
+      FileLog << "Tokenizer: Fehler! Zeilenumbruch innerhalb einer Konstanten!\n" << "\"" << value << "...\n";
       return pos + 1;  // the line-break character is skipped
     }
     if (c == '\\' && escapes_) {

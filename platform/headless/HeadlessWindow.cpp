@@ -27,15 +27,15 @@ void ScreenSize(int& w, int& h) {
   w = kScreenWidth;
   h = kScreenHeight;
 }
-void IdleWait() {}
-void SetCursorVisible(bool) {}
+void NoWait() {}
+void NoCursor(bool) {}
 
 }  // namespace
 
 const WindowBackend& HeadlessWindowBackend() {
   static const WindowBackend backend{
       OpenDisplay, CreateNative, NoWindow,  ShowNative, NoWindow, NoWindow,
-      NoWindow,    FillClient,   headless::PlayInputScript, ScreenSize, IdleWait, SetCursorVisible,
+      NoWindow,    FillClient,   headless::PlayInputScript, ScreenSize, NoWait, NoCursor,
       /*paintBeforePump=*/true};
   return backend;
 }
