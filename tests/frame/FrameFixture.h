@@ -25,7 +25,8 @@ class TestFrame : public QELMasterFrame {
   int quitAtUpdate = -1;  // Quit() in this update (counted from 0)
   int swallowCloses = 0;  // WM_CLOSE messages ignored before one closes the window
   std::vector<uint32_t> updates, renders;
-  std::vector<FrameEvent> events;
+  std::vector<FrameEvent> events;     // other than window messages
+  std::vector<uint32_t> messages;     // window messages, from EVENT_WINDOW_MESSAGE
   std::vector<std::string> calls;
   int toggles = 0;
 
@@ -43,7 +44,11 @@ class TestFrame : public QELMasterFrame {
     return QELMasterFrame::ReleaseDevices();
   }
   void OnEvent(const FrameEvent& e) override {
-    if (e.type != EVENT_WINDOW_MESSAGE) events.push_back(e);
+    if (e.type == EVENT_WINDOW_MESSAGE) {
+      messages.push_back(uint32_t(e.p1));
+    } else {
+      events.push_back(e);
+    }
   }
   int Run() override { return RunMainLoop(); }
   int ToggleFullscreen() override {
