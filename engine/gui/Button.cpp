@@ -90,7 +90,7 @@ bool Button::HandleEvent(WidgetEvent* event) {
 
 void Button::PaintContent(CQELGfxPage* page) {
   CQELImage* image = (state_ & BS_PRESSED) ? down_ : IsHovered() ? hover_ : normal_;
-  if (image) image->PutImage(page, 0, 0, kDrawAuto, nullptr);
+  if (image) image->PutImage(page, 0, 0, PUT_AUTO, nullptr);
   if (!font_) return;
   GuiRect r = client_;
   if (state_ & BS_PRESSED) r.y += 2;

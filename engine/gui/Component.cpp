@@ -4,6 +4,7 @@
 
 #include "engine/graphics/Font.h"
 #include "engine/graphics/GfxPage.h"
+#include "engine/graphics/Image.h"
 #include "engine/gui/GuiRoot.h"
 #include "engine/gui/PageCanvas.h"
 
@@ -80,7 +81,7 @@ void Component::DrawAlignedText(CQELGfxPage* page, const std::string& text, GuiR
   if (alignment & AL_WRAP) {
     int32_t y = rect.y;
     for (const std::string& line : WrapText(text, rect)) {
-      font_->DrawText(page, rect.x, y, line.c_str(), kDrawAuto, nullptr);
+      font_->DrawText(page, rect.x, y, line.c_str(), PUT_AUTO, nullptr);
       y += kWrapLineHeight;
     }
     return;
@@ -99,7 +100,7 @@ void Component::DrawAlignedText(CQELGfxPage* page, const std::string& text, GuiR
   } else if (alignment & 8) {
     dy = rect.height - th;
   }
-  font_->DrawText(page, rect.x + dx, rect.y + dy, text.c_str(), kDrawAuto, nullptr);
+  font_->DrawText(page, rect.x + dx, rect.y + dy, text.c_str(), PUT_AUTO, nullptr);
 }
 
 void Component::PaintContent(CQELGfxPage*) {}

@@ -37,9 +37,6 @@ constexpr uint32_t kBorderWhite = 0xFFFFFF;
 constexpr uint32_t kBorderBlack = 0x000000;
 // The fill of windows, list headers and the like: (0, 106, 148).
 constexpr uint32_t kPanelBlue = 0x006A94;
-// Draw mode of the images: compressed when the image has a run list, else plain.
-constexpr uint32_t kDrawAuto = 0x1000;
-constexpr uint32_t kDrawTransparent = 0x1;
 // Distance between the lines of wrapped text.
 constexpr int32_t kWrapLineHeight = 20;
 

@@ -299,7 +299,7 @@ void EditField::PaintContent(CQELGfxPage* page) {
     for (int32_t i = firstVisible_; i < Length(); ++i) {
       CQELImage* glyph = font_->GetGlyph(static_cast<uint8_t>(text_[i]));
       if (!glyph) continue;
-      glyph->PutImage(page, x, y, kDrawTransparent, nullptr);
+      glyph->PutImage(page, x, y, PUT_TRANSPARENT, nullptr);
       x += glyph->GetWidth() + 1;
     }
   }

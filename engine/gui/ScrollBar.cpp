@@ -96,16 +96,16 @@ void ScrollTrack::PaintContent(CQELGfxPage* page) {
   GuiRect t = GetThumbRect();
   int32_t topH = set.normal ? set.normal->GetHeight() : 0;
   int32_t bottomH = set.down ? set.down->GetHeight() : 0;
-  if (set.normal) set.normal->PutImage(page, t.x, t.y, kDrawAuto, nullptr);
+  if (set.normal) set.normal->PutImage(page, t.x, t.y, PUT_AUTO, nullptr);
   if (set.hover && set.hover->GetHeight() > 0) {
     int32_t midH = set.hover->GetHeight();
     int32_t rest = t.height - topH - bottomH;
     int32_t n = rest > 0 ? (rest + midH - 1) / midH : 0;
     for (int32_t k = 0; k < n; ++k) {
-      set.hover->PutImage(page, t.x, t.y + topH + k * midH, kDrawAuto, nullptr);
+      set.hover->PutImage(page, t.x, t.y + topH + k * midH, PUT_AUTO, nullptr);
     }
   }
-  if (set.down) set.down->PutImage(page, t.x, t.y + t.height - bottomH, kDrawAuto, nullptr);
+  if (set.down) set.down->PutImage(page, t.x, t.y + t.height - bottomH, PUT_AUTO, nullptr);
 }
 
 ScrollBar::ScrollBar(int32_t x, int32_t y, int32_t width, int32_t height, int32_t orientation,

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/graphics/Font.h"
+#include "engine/graphics/GfxPage.h"
+#include "engine/graphics/Image.h"
 #include "engine/gui/Component.h"
 #include "engine/gui/GuiRoot.h"
 
@@ -79,4 +82,28 @@ inline bool Wheel(GuiRoot& root, int x, int y, int step) {
   e.y = y;
   e.value = step;
   return root.HandleEvent(&e);
+}
+
+// The colour key of the game's sprites (magenta in 15 bits), used for glyphs and images here.
+constexpr uint32_t kKey = 0x7C1F;
+
+// A 16-bit image of the size filled with one pixel value, keyed with kKey.
+inline CQELImage* SolidImage(int w, int h, uint16_t pixel) {
+  auto* image = new CQELImage(w, h, 16, kKey);
+  auto* words = reinterpret_cast<uint16_t*>(image->GetData());
+  for (int i = 0; i < w * h; ++i) words[i] = pixel;
+  return image;
+}
+
+// A proportional font whose printable characters are solid white blocks of w x h pixels, so a
+// character advances by w + 1.
+inline CQELFont* BlockFont(int w, int h) {
+  auto* font = new CQELFont(true);
+  for (int c = 32; c < 127; ++c) font->SetGlyph(c, SolidImage(w, h, 0xFFFF));
+  return font;
+}
+
+// The 16-bit pixel at (x, y) of a memory page.
+inline uint16_t PixelAt(const CQELGfxPage& page, int x, int y) {
+  return reinterpret_cast<const uint16_t*>(page.GetBuffer() + y * page.GetPitch())[x];
 }
