@@ -18,6 +18,7 @@ public:
 
   // View over an image's packed pixels (pitch = RowBytes of the depth). For depth <= 8 a copy of
   // `palette` (may be null) is kept. Clip = whole surface. A null buffer gives an empty view.
+  // The pixels must not belong to this descriptor (its own buffer is released first).
   void ViewImage(uint8_t* pixels, int32_t width, int32_t height, int32_t depth,
                  const QELGfxPalette* palette);
   // View over a page's buffer with its pitch; a drawing origin moves the buffer start to
