@@ -145,6 +145,7 @@ TEST(AreaCopies, DepthMismatchesReportOnlyWhereTheyShould) {
     if (c.text) {
       ASSERT_EQ(capture.texts().size(), 1u);
       EXPECT_EQ(capture.texts()[0], c.text);
+      EXPECT_TRUE(capture.AllDebugReports());
     } else {
       EXPECT_TRUE(capture.texts().empty());
     }

@@ -102,6 +102,7 @@ TEST(SurfaceConvert, UnsupportedPairsReportAndKeepTheSurface) {
     ASSERT_EQ(capture.texts().size(), 1u);
     EXPECT_EQ(capture.texts()[0], "Unsupported Conversion " + std::to_string(c.from) + " to " +
                                       std::to_string(c.to) + ".\n");
+    EXPECT_TRUE(capture.AllDebugReports());
     EXPECT_EQ(s.GetFormat(), c.from);
     EXPECT_EQ(s.GetBuffer()[0], 0x5A);
   }
@@ -238,6 +239,42 @@ TEST(ImageConvert, ClassifiesEveryDepthPair) {
   for (const Case& c : cases) EXPECT_EQ(ClassifyImageConversion(c.from, c.to), c.result) << c.from << " to " << c.to;
   uint8_t buf[8] = {};
   EXPECT_FALSE(ConvertImagePixels(16, 32, buf, buf + 4, 1, nullptr));
+}
+
+}  // namespace
+
+#include "engine/graphics/Image.h"
+
+namespace {
+
+// CQELImage::Convert and the pixel rules here are two writings of the same table: they must give
+// the same pixels and keys for every supported pair.
+TEST(ImageConvert, ImagesConvertByTheSamePixelAndKeyRules) {
+  const int pairs[][2] = {{15, 16}, {15, 24}, {15, 32}, {16, 15}, {16, 24}, {24, 15},
+                          {24, 16}, {24, 32}, {32, 24}, {8, 15},  {8, 16},  {8, 24}, {8, 32}};
+  QELGfxPalette palette;
+  for (int i = 0; i < 256; ++i) palette.SetColor(i, uint8_t(i * 7), uint8_t(255 - i), uint8_t(i * 13));
+  for (auto [from, to] : pairs) {
+    SCOPED_TRACE(testing::Message() << from << " to " << to);
+    const int width = 256, height = 64;
+    const uint32_t key = from == 8 ? 9 : 0x7C1F;
+    CQELImage image(width, height, from, key);
+    uint32_t seed = 12345;
+    for (size_t i = 0; i < image.GetDataSize(); ++i) {
+      seed = seed * 1103515245 + 12345;
+      image.GetData()[i] = uint8_t(seed >> 16);
+    }
+    if (from == 15)
+      for (size_t i = 1; i < image.GetDataSize(); i += 2) image.GetData()[i] &= 0x7F;
+    std::vector<uint8_t> expected(size_t(width) * height * CQELImage::GetFaktor(to));
+    ASSERT_TRUE(ConvertImagePixels(from, to, image.GetData(), expected.data(),
+                                   size_t(width) * height, palette.GetData()));
+    ASSERT_EQ(image.Convert(to, &palette), 1);
+    ASSERT_EQ(image.GetDepth(), to);
+    ASSERT_EQ(image.GetDataSize(), expected.size());
+    EXPECT_EQ(std::vector<uint8_t>(image.GetData(), image.GetData() + expected.size()), expected);
+    EXPECT_EQ(image.GetColourKey(), ConvertImageKey(from, to, key, palette.GetData()));
+  }
 }
 
 }  // namespace

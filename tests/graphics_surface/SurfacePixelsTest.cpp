@@ -82,6 +82,7 @@ TEST(ContextDescriptor, DepthTwoHasNoRoutinesAndReportsDirectAccess) {
   ASSERT_EQ(capture.texts().size(), 2u);
   EXPECT_EQ(capture.texts()[0], "CContextDescriptor::PutDirectPixel unsupported depth 2\n");
   EXPECT_EQ(capture.texts()[1], "CContextDescriptor::GetDirectPixel unsupported depth 2\n");
+  EXPECT_TRUE(capture.AllDebugReports());
 }
 
 TEST(ContextDescriptor, ColorToPixelByDepth) {
@@ -324,6 +325,48 @@ TEST(ContextDescriptor, LineWalksWithAnErrorTermStartingAtZero) {
     d.Line(c.x1, c.y1, c.x2, c.y2, 0xFFFFFF);
     EXPECT_EQ(LitPoints(d), c.points);
   }
+}
+
+}  // namespace
+
+#include "engine/graphics/GfxPage.h"
+#include "engine/graphics/Image.h"
+
+namespace {
+
+TEST(ContextDescriptorViews, ImageViewDrawsIntoTheImagesPixels) {
+  CQELImage image(5, 3, 8, 0);
+  QELGfxPalette palette;
+  palette.SetColor(7, 1, 2, 3);
+  CContextDescriptor d(&image, &palette);
+  EXPECT_EQ(d.GetDepth(), 8);
+  EXPECT_FALSE(d.OwnsBuffer());
+  d.PutPixel(4, 2, 7);
+  EXPECT_EQ(image.GetPixel(4, 2), 7u);
+  EXPECT_EQ(d.GetPixelRGB(4, 2), 0x010203u);
+  CQELImage wide(3, 2, 15, 0);
+  CContextDescriptor w(&wide);
+  w.HLine(0, 2, 1, 0xFF00FF);
+  EXPECT_EQ(wide.GetPixel(2, 1), 0x7C1Fu);
+  EXPECT_EQ(wide.GetPixel(2, 0), 0u);
+  CContextDescriptor none(static_cast<CQELImage*>(nullptr));
+  none.PutPixel(0, 0, 1);
+  EXPECT_EQ(none.GetBuffer(), nullptr);
+}
+
+TEST(ContextDescriptorViews, PageViewKeepsThePitchAndStartsAtTheOrigin) {
+  CQELMemoryPage page;
+  ASSERT_TRUE(page.Create(9, 6, 16));
+  ASSERT_EQ(page.GetPitch(), 20);  // rows rounded up to four bytes
+  page.SetOrigin(2, 1);
+  CContextDescriptor d(&page);
+  EXPECT_EQ(d.GetPitch(), 20);
+  EXPECT_EQ(d.GetWidth(), 7);
+  EXPECT_EQ(d.GetHeight(), 5);
+  d.PutPixel(0, 0, 0xFFFFFF);
+  d.PutPixel(6, 4, 0x0000FF);
+  EXPECT_EQ(page.GetBuffer()[1 * 20 + 2 * 2], 0xFF);
+  EXPECT_EQ(page.GetBuffer()[5 * 20 + 8 * 2], 0x1F);
 }
 
 }  // namespace

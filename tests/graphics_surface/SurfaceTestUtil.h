@@ -6,22 +6,39 @@
 #include <vector>
 
 #include "engine/graphics/ContextDescriptor.h"
-#include "engine/graphics/SurfaceMessages.h"
+#include "engine/graphics/GfxLog.h"
 
 // Collects every message reported while it lives.
 class MessageCapture {
 public:
-  MessageCapture() { m_previous = surfmsg::SetSink(&Collect); Texts().clear(); }
-  ~MessageCapture() { surfmsg::SetSink(m_previous); }
+  MessageCapture() {
+    m_previous = SetGfxSink(&Collect);
+    Texts().clear();
+    Outlets().clear();
+  }
+  ~MessageCapture() { SetGfxSink(m_previous); }
   const std::vector<std::string>& texts() const { return Texts(); }
+  // True when every message went to the debug report.
+  bool AllDebugReports() const {
+    for (GfxOutlet o : Outlets())
+      if (o != GfxOutlet::DebugReport) return false;
+    return true;
+  }
 
 private:
   static std::vector<std::string>& Texts() {
     static std::vector<std::string> texts;
     return texts;
   }
-  static void Collect(surfmsg::Outlet, const char* text) { Texts().emplace_back(text); }
-  surfmsg::Sink m_previous;
+  static std::vector<GfxOutlet>& Outlets() {
+    static std::vector<GfxOutlet> outlets;
+    return outlets;
+  }
+  static void Collect(GfxOutlet outlet, const char* text) {
+    Texts().emplace_back(text);
+    Outlets().push_back(outlet);
+  }
+  GfxSink m_previous;
 };
 
 // A descriptor of the depth's native format with every raw pixel set to fill.
