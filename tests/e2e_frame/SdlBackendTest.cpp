@@ -79,6 +79,12 @@ int Xdotool(const std::string& display, const std::string& args, std::string* ou
   return pclose(pipe);
 }
 
+// A file name in the temporary folder that no other test process uses (tests of several build
+// trees may run at the same time on one machine).
+std::string UniqueTempPath(const std::string& name) {
+  return ::testing::TempDir() + std::to_string(getpid()) + "_" + name;
+}
+
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
@@ -109,7 +115,7 @@ void StartSample(Child& sample, const std::string& display, const std::string& o
 }
 
 TEST(SdlDummyTest, EngineSampleRunsAndEndsOnTerminate) {
-  const std::string out = ::testing::TempDir() + "frame_sdl_dummy_out.txt";
+  const std::string out = UniqueTempPath("frame_sdl_dummy_out.txt");
   Child sample;
   StartSample(sample, "", out);
   std::this_thread::sleep_for(1500ms);
@@ -119,6 +125,7 @@ TEST(SdlDummyTest, EngineSampleRunsAndEndsOnTerminate) {
   const std::string text = ReadFile(out);
   EXPECT_NE(text.find("console: QELMasterFrame V0.99\n"), std::string::npos) << text;
   EXPECT_NE(text.find("exit\n"), std::string::npos) << text;
+  std::remove(out.c_str());
 }
 
 TEST(XvfbTest, RealKeyPressesAndClicksReachTheFrame) {
@@ -129,7 +136,7 @@ TEST(XvfbTest, RealKeyPressesAndClicksReachTheFrame) {
   const std::string display = StartXvfb(xvfb);
   if (display.empty()) GTEST_SKIP() << "Xvfb cannot start on this machine";
 
-  const std::string out = ::testing::TempDir() + "frame_xvfb_out.txt";
+  const std::string out = UniqueTempPath("frame_xvfb_out.txt");
   Child sample;
   StartSample(sample, display, out);
 
@@ -160,6 +167,7 @@ TEST(XvfbTest, RealKeyPressesAndClicksReachTheFrame) {
                            "console: >set x 5\n", "console: >quit\n", "exit\n"}) {
     EXPECT_NE(text.find(line), std::string::npos) << "missing: " << line << "in\n" << text;
   }
+  std::remove(out.c_str());
 }
 
 }  // namespace
