@@ -1,0 +1,248 @@
+// QELInput: device life cycle, polling, code state, queries, bindings and key names.
+// Relies on: platform/input.h for the device state; the window hook is in QELInputWindow.cpp and
+// the message translation in QELInputMessages.cpp.
+#include "engine/input/QELInput.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/input/KeyTables.h"
+
+namespace {
+QELInput* g_input = nullptr;
+}
+
+QELInput::QELInput() {
+  g_input = this;
+  for (int i = 0; i < keytables::kNameRows; ++i) SetKeyName(i, keytables::BuiltInName(i));
+  ResetCodes();
+}
+
+QELInput::~QELInput() {
+  Release();
+  if (g_input == this) g_input = nullptr;
+}
+
+QELInput* QELInput::Instance() { return g_input; }
+
+void QELInput::ResetCodes() {
+  down_.fill(false);
+  armed_.fill(true);
+  joystickPresent_.fill(false);
+  mouseDx_ = mouseDy_ = 0;
+  joyX_ = joyY_ = kJoystickCenter;
+  altGrMarker_ = controlWasDown_ = false;
+}
+
+bool QELInput::Init(void* /*instance*/, plat::Window* window, bool useDirectInput, bool exclusive) {
+  if (initialised_) return true;
+  exclusive_ = exclusive;
+  buttonsSwapped_ = plat::MouseButtonsSwapped();
+  window_ = window;
+  joystickId_ = kNoJoystick;
+  if (!plat::OpenInputDevices()) return false;
+  directInput_ = useDirectInput;
+  if (!directInput_) {
+    // The one joystick of message mode: 0 when plugged in, else 1, chosen now.
+    plat::JoystickState state;
+    if (plat::JoystickCount() > 0) {
+      if (plat::ReadJoystick(0, state)) joystickId_ = 0;
+      else if (plat::ReadJoystick(1, state)) joystickId_ = 1;
+    }
+  }
+  HookWindow();
+  ResetCodes();
+  int x = 0, y = 0;
+  plat::GetClientMousePos(x, y);
+  lastCursorX_ = mouseX_ = x;
+  lastCursorY_ = mouseY_ = y;
+  acquired_ = true;
+  initialised_ = true;
+  return true;
+}
+
+bool QELInput::Release() {
+  if (!initialised_) return true;
+  acquired_ = false;
+  plat::CloseInputDevices();
+  UnhookWindow();
+  window_ = nullptr;
+  initialised_ = false;
+  return true;
+}
+
+void QELInput::Poll() {
+  if (!initialised_) return;
+  plat::GetClientMousePos(mouseX_, mouseY_);
+  if (directInput_) {
+    if (!acquired_) return;  // devices unacquired while the window is inactive
+    PollKeyboard();
+    PollJoysticks();
+    PollMouseDirect();
+  } else {
+    PollMessageMode();
+  }
+}
+
+void QELInput::PollKeyboard() {
+  uint8_t state[256];
+  plat::ReadKeyboardState(state);
+  for (int i = 0; i <= 211; ++i) SetKey(i, (state[i] & 0x80) != 0);
+}
+
+void QELInput::ApplyJoystick(int index, const plat::JoystickState& state, int buttons) {
+  int base = kJoystickBase + kJoystickStride * index;
+  SetKey(base + 0, state.x < kJoystickCenter - kJoystickDeadZone);
+  SetKey(base + 1, state.x > kJoystickCenter + kJoystickDeadZone);
+  SetKey(base + 2, state.y < kJoystickCenter - kJoystickDeadZone);
+  SetKey(base + 3, state.y > kJoystickCenter + kJoystickDeadZone);
+  for (int b = 0; b < buttons; ++b) SetKey(base + 4 + b, state.buttons[b]);
+}
+
+void QELInput::PollJoysticks() {
+  for (int j = 0; j < plat::kMaxJoysticks; ++j) {
+    plat::JoystickState state;
+    bool present = plat::ReadJoystick(j, state);
+    if (present) {
+      ApplyJoystick(j, state, plat::kJoystickButtons);
+      if (j == 0) { joyX_ = state.x; joyY_ = state.y; }
+    } else if (joystickPresent_[j]) {
+      // Unplugged: nothing holds its codes down any more.
+      ApplyJoystick(j, plat::JoystickState{}, plat::kJoystickButtons);
+    }
+    joystickPresent_[j] = present;
+  }
+}
+
+void QELInput::ApplyMouseMotion(int dx, int dy) {
+  mouseDx_ = dx;
+  mouseDy_ = dy;
+  SetKey(kMouseMoveLeft, dx < -kMouseThreshold);
+  SetKey(kMouseMoveRight, dx > kMouseThreshold);
+  SetKey(kMouseMoveUp, dy < -kMouseThreshold);
+  SetKey(kMouseMoveDown, dy > kMouseThreshold);
+}
+
+void QELInput::PollMouseDirect() {
+  plat::MouseState mouse = plat::ReadMouse();
+  int notches = mouse.wheel / plat::WHEEL_DELTA;  // truncated toward zero
+  if (callback_) {
+    for (int i = notches; i < 0; ++i) callback_(kCallbackWheelToward, 0, 0);
+    for (int i = 0; i < notches; ++i) callback_(kCallbackWheelAway, 0, 0);
+  }
+  ApplyMouseMotion(mouse.dx, mouse.dy);
+  // Codes 216..218 are the logical buttons, as the mouse messages report them.
+  bool left = mouse.buttons[buttonsSwapped_ ? plat::kMouseRight : plat::kMouseLeft];
+  bool right = mouse.buttons[buttonsSwapped_ ? plat::kMouseLeft : plat::kMouseRight];
+  SetKey(kMouseLeftButton, left);
+  SetKey(kMouseRightButton, right);
+  SetKey(kMouseMiddleButton, mouse.buttons[plat::kMouseMiddle]);
+}
+
+void QELInput::PollMessageMode() {
+  plat::JoystickState state;
+  if (joystickId_ != kNoJoystick && plat::ReadJoystick(joystickId_, state)) {
+    ApplyJoystick(0, state, 2);
+    joyX_ = state.x;
+    joyY_ = state.y;
+  }
+  bool physicalLeft = plat::AsyncKeyDown(plat::VK_LBUTTON);
+  bool physicalRight = plat::AsyncKeyDown(plat::VK_RBUTTON);
+  SetKey(buttonsSwapped_ ? kMouseRightButton : kMouseLeftButton, physicalLeft);
+  SetKey(buttonsSwapped_ ? kMouseLeftButton : kMouseRightButton, physicalRight);
+  SetKey(kMouseMiddleButton, plat::AsyncKeyDown(plat::VK_MBUTTON));
+  ApplyMouseMotion(mouseX_ - lastCursorX_, mouseY_ - lastCursorY_);
+  lastCursorX_ = mouseX_;
+  lastCursorY_ = mouseY_;
+  plat::ReadMouse();  // the relative motion and wheel are not used here; drop them
+}
+
+void QELInput::SetKey(int code, bool down) {
+  if (code < 0 || code > kLastCode) return;
+  if (down) {
+    down_[code] = true;
+  } else {
+    down_[code] = false;
+    armed_[code] = true;
+  }
+}
+
+bool QELInput::IsDown(int code) const {
+  if (!initialised_ || code < 0 || code > kLastCode) return false;
+  return down_[code];
+}
+
+bool QELInput::WasPressed(int code) {
+  if (!initialised_ || code < 0 || code > kLastCode) return false;
+  if (!down_[code] || !armed_[code]) return false;
+  armed_[code] = false;
+  return true;
+}
+
+int QELInput::FirstKeyDown() const {
+  if (!initialised_) return 0;
+  for (int code = 1; code <= kLastCode; ++code) {
+    if (down_[code]) return code;
+  }
+  return 0;
+}
+
+unsigned QELInput::MouseButtons() const {
+  unsigned bits = 0;
+  if (IsDown(kMouseLeftButton)) bits |= 1;
+  if (IsDown(kMouseRightButton)) bits |= 2;
+  if (IsDown(kMouseMiddleButton)) bits |= 4;
+  return bits;
+}
+
+void QELInput::Bind(const std::string& name, int code, int mode) {
+  bindings_.emplace(name, Binding{code, mode});
+}
+
+void QELInput::Unbind(const std::string& name) { bindings_.erase(name); }
+
+bool QELInput::IsAction(const std::string& name) {
+  if (!initialised_) return false;
+  auto range = bindings_.equal_range(name);
+  for (auto it = range.first; it != range.second; ++it) {
+    const Binding& b = it->second;
+    bool satisfied = false;
+    switch (b.mode) {
+      case kBindDown: satisfied = IsDown(b.code); break;
+      case kBindUp: satisfied = !IsDown(b.code); break;
+      case kBindPressed: satisfied = WasPressed(b.code); break;
+      default: break;
+    }
+    if (satisfied) return true;
+  }
+  return false;
+}
+
+void QELInput::SetKeyName(int code, const char* name) {
+  if (code < 0 || code >= keytables::kNameRows || !name) return;
+  std::strncpy(names_[code].data(), name, keytables::kNameLength);
+  names_[code][keytables::kNameLength] = '\0';
+}
+
+const char* QELInput::KeyName(int code) {
+  unsigned c = static_cast<unsigned>(code);
+  if (c <= 218) {
+    if (std::strcmp(names_[c].data(), "na") == 0) {
+      std::snprintf(nameBuffer_, sizeof(nameBuffer_), "na%d", code);
+      return nameBuffer_;
+    }
+    return names_[c].data();
+  }
+  if (c <= static_cast<unsigned>(kLastCode)) {
+    unsigned j = (c - kJoystickBase) / kJoystickStride;
+    unsigned k = (c - kJoystickBase) % kJoystickStride;
+    static const char* const kDirections[4] = {"Left", "Right", "Up", "Down"};
+    if (k < 4) {
+      std::snprintf(nameBuffer_, sizeof(nameBuffer_), "Joystick %u %s", j, kDirections[k]);
+    } else {
+      std::snprintf(nameBuffer_, sizeof(nameBuffer_), "Joystick %u Button %u", j, k - 3);
+    }
+    return nameBuffer_;
+  }
+  return "na";
+}

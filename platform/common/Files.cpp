@@ -1,0 +1,257 @@
+// Plain files over POSIX descriptors with the Windows file-call semantics of platform/files.h,
+// and the atomic writer (temporary file beside the target, fsync, rename).
+#include "platform/files.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace plat {
+namespace {
+
+thread_local uint32_t t_lastError = 0;
+
+uint32_t ErrorFromErrno(int err) {
+  switch (err) {
+    case 0: return 0;
+    case ENOENT: return kErrorFileNotFound;
+    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return kErrorPathNotFound;
+    case EMFILE: case ENFILE: return kErrorTooManyOpenFiles;
+    case EACCES: case EPERM: case EISDIR: case ETXTBSY: return kErrorAccessDenied;
+    case EBADF: return kErrorInvalidHandle;
+    case EROFS: return kErrorWriteProtect;
+    case ENOSPC: case EFBIG: case EDQUOT: return kErrorDiskFull;
+    case EINVAL: return kErrorInvalidParameter;
+    default: return kErrorGenFailure;
+  }
+}
+
+bool Fail(int err) {
+  t_lastError = ErrorFromErrno(err);
+  return false;
+}
+
+bool Succeed() {
+  t_lastError = 0;
+  return true;
+}
+
+int Fd(FileHandle file) { return static_cast<int>(file); }
+
+bool ValidHandle(FileHandle file) { return file >= 0 && file <= INT32_MAX; }
+
+}  // namespace
+
+std::string HostPath(const char* path) {
+  std::string out = path ? path : "";
+  for (char& c : out) {
+    if (c == '\\') c = '/';
+  }
+  return out;
+}
+
+FileHandle OpenFile(const char* path, uint32_t access, FileCreation creation) {
+  int flags = O_CLOEXEC;
+  if (access == kAccessRead) flags |= O_RDONLY;
+  else if (access == kAccessWrite) flags |= O_WRONLY;
+  else if (access == kAccessReadWrite) flags |= O_RDWR;
+  else { Fail(EINVAL); return kInvalidFile; }
+  if (creation == FileCreation::CreateAlways) flags |= O_CREAT | O_TRUNC;
+  if (creation == FileCreation::OpenAlways) flags |= O_CREAT;
+  const std::string host = HostPath(path);
+  if (host.empty()) { Fail(ENOENT); return kInvalidFile; }
+  int fd = ::open(host.c_str(), flags, 0666);
+  if (fd < 0) { Fail(errno); return kInvalidFile; }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    Fail(EACCES);
+    return kInvalidFile;
+  }
+  Succeed();
+  return fd;
+}
+
+uint32_t LastFileError() { return t_lastError; }
+
+bool ReadFile(FileHandle file, void* buffer, uint32_t count, uint32_t* got) {
+  if (got) *got = 0;
+  if (!ValidHandle(file)) return Fail(EBADF);
+  uint32_t total = 0;
+  auto* out = static_cast<unsigned char*>(buffer);
+  while (total < count) {
+    ssize_t n = ::read(Fd(file), out + total, count - total);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (got) *got = total;
+      return Fail(errno);
+    }
+    if (n == 0) break;
+    total += static_cast<uint32_t>(n);
+  }
+  if (got) *got = total;
+  return Succeed();
+}
+
+bool WriteFile(FileHandle file, const void* buffer, uint32_t count, uint32_t* written) {
+  if (written) *written = 0;
+  if (!ValidHandle(file)) return Fail(EBADF);
+  uint32_t total = 0;
+  const auto* in = static_cast<const unsigned char*>(buffer);
+  while (total < count) {
+    ssize_t n = ::write(Fd(file), in + total, count - total);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (written) *written = total;
+      return Fail(errno);
+    }
+    if (n == 0) {
+      if (written) *written = total;
+      return Fail(ENOSPC);
+    }
+    total += static_cast<uint32_t>(n);
+  }
+  if (written) *written = total;
+  return Succeed();
+}
+
+uint32_t SetFilePointer(FileHandle file, int32_t distance, int origin) {
+  if (!ValidHandle(file)) { Fail(EBADF); return kInvalidSetFilePointer; }
+  int whence;
+  switch (origin) {
+    case kFileBegin: whence = SEEK_SET; break;
+    case kFileCurrent: whence = SEEK_CUR; break;
+    case kFileEnd: whence = SEEK_END; break;
+    default: Fail(EINVAL); return kInvalidSetFilePointer;
+  }
+  off_t pos = ::lseek(Fd(file), static_cast<off_t>(distance), whence);
+  if (pos < 0) { Fail(errno); return kInvalidSetFilePointer; }
+  Succeed();
+  return static_cast<uint32_t>(static_cast<uint64_t>(pos) & 0xFFFFFFFFu);
+}
+
+uint32_t GetFileSize(FileHandle file) {
+  if (!ValidHandle(file)) { Fail(EBADF); return kInvalidFileSize; }
+  struct stat st;
+  if (::fstat(Fd(file), &st) != 0) { Fail(errno); return kInvalidFileSize; }
+  Succeed();
+  return static_cast<uint32_t>(static_cast<uint64_t>(st.st_size) & 0xFFFFFFFFu);
+}
+
+bool FlushFile(FileHandle file) {
+  if (!ValidHandle(file)) return Fail(EBADF);
+  if (::fsync(Fd(file)) != 0) return Fail(errno);
+  return Succeed();
+}
+
+bool CloseFile(FileHandle file) {
+  if (!ValidHandle(file)) return Fail(EBADF);
+  if (::close(Fd(file)) != 0 && errno != EINTR) return Fail(errno);
+  return Succeed();
+}
+
+bool PathExists(const char* path) {
+  struct stat st;
+  return ::stat(HostPath(path).c_str(), &st) == 0;
+}
+
+bool CreateDirectory(const char* path) {
+  const std::string host = HostPath(path);
+  if (::mkdir(host.c_str(), 0755) == 0) return Succeed();
+  struct stat st;
+  if (errno == EEXIST && ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return Succeed();
+  return Fail(errno);
+}
+
+bool DeleteFile(const char* path) {
+  if (::unlink(HostPath(path).c_str()) != 0) return Fail(errno);
+  return Succeed();
+}
+
+// ---- AtomicFile ----
+
+AtomicFile::~AtomicFile() { Abandon(); }
+
+bool AtomicFile::Begin(const char* path) {
+  if (InProgress()) return false;
+  target_ = HostPath(path);
+  if (target_.empty()) return Fail(ENOENT);
+  static std::atomic<unsigned> counter{0};
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    char suffix[64];
+    std::snprintf(suffix, sizeof suffix, ".tmp-%ld-%u", static_cast<long>(::getpid()),
+                  counter.fetch_add(1));
+    temp_ = target_ + suffix;
+    int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      handle_ = fd;
+      failed_ = false;
+      return Succeed();
+    }
+    if (errno != EEXIST) break;
+  }
+  int err = errno;
+  temp_.clear();
+  return Fail(err);
+}
+
+bool AtomicFile::Write(const void* data, size_t size) {
+  if (!InProgress()) return false;
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  while (size > 0) {
+    uint32_t chunk = size > 0x40000000u ? 0x40000000u : static_cast<uint32_t>(size);
+    uint32_t written = 0;
+    if (!WriteFile(handle_, bytes, chunk, &written) || written != chunk) {
+      failed_ = true;
+      return false;
+    }
+    bytes += chunk;
+    size -= chunk;
+  }
+  return true;
+}
+
+bool AtomicFile::Commit() {
+  if (!InProgress()) return false;
+  bool ok = !failed_ && ::fsync(Fd(handle_)) == 0;
+  int err = ok ? 0 : (errno ? errno : EIO);
+  if (::close(Fd(handle_)) != 0 && ok) { ok = false; err = errno; }
+  handle_ = kInvalidFile;
+  if (ok && ::rename(temp_.c_str(), target_.c_str()) != 0) { ok = false; err = errno; }
+  if (!ok) {
+    ::unlink(temp_.c_str());
+    temp_.clear();
+    return Fail(err);
+  }
+  // Make the rename itself durable: flush the folder that holds the target.
+  std::string dir = target_;
+  size_t slash = dir.find_last_of('/');
+  dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : dir.substr(0, slash));
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  temp_.clear();
+  return Succeed();
+}
+
+void AtomicFile::Abandon() {
+  if (!InProgress()) return;
+  ::close(Fd(handle_));
+  handle_ = kInvalidFile;
+  ::unlink(temp_.c_str());
+  temp_.clear();
+}
+
+bool WriteFileAtomic(const char* path, const void* data, size_t size) {
+  AtomicFile file;
+  if (!file.Begin(path)) return false;
+  if (!file.Write(data, size)) return false;
+  return file.Commit();
+}
+
+}  // namespace plat

@@ -1,0 +1,42 @@
+// The debug channel: the engine's debug reports go to an outside viewer ("DebugHost"). Here the
+// viewer listens on a Unix-domain datagram socket that only the current user can reach: in
+// $XDG_RUNTIME_DIR, else in a 0700 folder /tmp/rivulon-<uid>; never a network port. The variable
+// RIVULON_DEBUG_SOCKET names another socket path (tests use it). Sending never waits: with no
+// listener, or a listener that is not keeping up, the message is dropped. Relies on POSIX sockets.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace plat {
+
+// The socket path the viewer listens on and reports go to; empty when no safe folder exists.
+std::string DebugChannelPath();
+
+// Sends one message to the viewer. True when a listener took it; false at once otherwise.
+bool SendDebugMessage(const void* data, size_t size);
+
+// The viewer's end: receives the messages sent to DebugChannelPath.
+class DebugListener {
+ public:
+  DebugListener() = default;
+  ~DebugListener();
+  DebugListener(const DebugListener&) = delete;
+  DebugListener& operator=(const DebugListener&) = delete;
+
+  // Binds the socket at `path` (DebugChannelPath when empty), replacing a stale one. False when
+  // the path is unusable or another viewer is listening there.
+  bool Open(const std::string& path = std::string());
+  // Waits up to `timeoutMs` (-1: forever) for one message. True with the message in `out`; false
+  // on time-out or error.
+  bool Receive(std::string& out, int timeoutMs);
+  // Stops listening and removes the socket file.
+  void Close();
+  const std::string& Path() const { return path_; }
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+};
+
+}  // namespace plat

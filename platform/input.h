@@ -1,0 +1,119 @@
+// Keyboard, mouse and joystick state of the platform, shared by both backends.
+// Owns: the key table (name -> virtual key, scan code, DirectInput key number), the keyboard
+// state by DirectInput key number, the mouse (client position, physical buttons, relative motion
+// and wheel gathered since the last read), the asynchronous key state, the mouse-button swap
+// setting and 16 joystick slots. The backends feed it: the SDL2 event pump through
+// platform/sdl2/SdlInput.h, the headless input script through the Note* calls below. Each Note*
+// call also returns the window message the transition produces, so the caller can queue it.
+// Relies on: keycodes.h, messages.h, dik.h. One thread; nothing is locked.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "platform/dik.h"
+#include "platform/keycodes.h"
+#include "platform/messages.h"
+
+namespace plat {
+
+// One physical key: its name for input scripts, the virtual-key code its key messages carry in
+// wParam, its set-1 scan code and extended flag (the key-data bits of lParam) and its
+// DirectInput key number.
+struct KeyInfo {
+  const char* name;
+  uint32_t vk;
+  uint8_t scan;
+  bool extended;
+  uint8_t dik;
+};
+
+// Every key of the table, in DirectInput key order.
+std::span<const KeyInfo> KeyTable();
+// The key of that name ("F11", "Return", "A", "Left", "LeftShift"; aliases such as "Enter",
+// "Esc", "Shift", "Ctrl", "Alt"), compared without regard to case; null when unknown.
+const KeyInfo* FindKey(std::string_view name);
+// The key with that DirectInput key number; null when no key has it.
+const KeyInfo* FindKeyByDik(int dik);
+// The key that types `c` on a US layout and whether Shift is needed; null for other characters.
+const KeyInfo* FindKeyForChar(char c, bool* needsShift);
+// The character a key types on a US layout with the given modifiers (Control+letter gives the
+// control characters 1..26; Back 8, Tab 9, Return 13, Escape 27); 0 when it types none.
+uint8_t CharForKey(const KeyInfo& key, bool shift, bool control);
+
+// The key-data word of lParam for a key message: repeat count 1, scan code, extended flag,
+// Alt-held context bit, previous state and transition bits.
+uint32_t KeyData(const KeyInfo& key, bool down, bool wasDown, bool altHeld);
+
+// A window message as the platform hands it to the window procedure.
+struct InputMessage {
+  uint32_t message = WM_NULL;  // WM_NULL: nothing to send
+  uint32_t wParam = 0;
+  uint32_t lParam = 0;
+};
+
+// Physical mouse buttons.
+enum MouseButton : int { kMouseLeft = 0, kMouseRight = 1, kMouseMiddle = 2 };
+
+// --- Feeding the state (backends and input scripts) ---------------------------------------
+
+// Records a key press or release. Returns WM_KEYDOWN/WM_KEYUP, or WM_SYSKEYDOWN/WM_SYSKEYUP for
+// F10, Alt itself and keys pressed with Alt but without Control; a press of a held key is an
+// auto-repeat (previous-state bit set).
+InputMessage NoteKey(const KeyInfo& key, bool down);
+// Records the cursor at client position (x, y) that moved by (dx, dy); returns WM_MOUSEMOVE.
+InputMessage NoteMouseMove(int x, int y, int dx, int dy);
+// Records a physical button transition; returns the button message of the logical button (the
+// swap setting exchanges left and right), wParam holding the MK_ flags, lParam the position.
+InputMessage NoteMouseButton(MouseButton button, bool down);
+// Records wheel motion, 120 per notch, positive away from the user; returns WM_MOUSEWHEEL.
+InputMessage NoteMouseWheel(int delta);
+// Puts a joystick into a slot (0..15) or takes it out; a new one is centred with no button down.
+void NoteJoystickPresent(int slot, bool present);
+// Sets an axis (0 x, 1 y; 0..65535, centre 0x8000) or a button (0..31) of a present joystick.
+void NoteJoystickAxis(int slot, int axis, int value);
+void NoteJoystickButton(int slot, int button, bool down);
+// Releases every key and button and clears motion (focus lost, or a fresh script run).
+void ResetInputState();
+
+// --- Reading the state (the engine's input devices and widgets) ----------------------------
+
+// Writes the keyboard state by DirectInput key number: bit 0x80 set for a key that is down.
+void ReadKeyboardState(uint8_t state[256]);
+bool IsKeyDown(int dik);
+// The asynchronous state of a virtual key: VK_SHIFT/VK_CONTROL/VK_MENU are either side,
+// VK_LBUTTON/VK_RBUTTON/VK_MBUTTON the physical mouse buttons.
+bool AsyncKeyDown(uint32_t vk);
+
+struct MouseState {
+  int x = 0, y = 0;    // cursor in client coordinates
+  int dx = 0, dy = 0;  // motion since the previous ReadMouse
+  int wheel = 0;       // wheel since the previous ReadMouse, 120 per notch
+  bool buttons[3] = {false, false, false};  // physical left, right, middle
+};
+// The mouse state; motion and wheel are consumed by the read.
+MouseState ReadMouse();
+// The last mouse position in client coordinates, without consuming anything.
+void GetClientMousePos(int& x, int& y);
+
+// The system's mouse-button swap setting (false unless set; RIVULON_SWAP_BUTTONS=1 sets it).
+bool MouseButtonsSwapped();
+void SetMouseButtonsSwapped(bool swapped);
+
+constexpr int kMaxJoysticks = 16;
+constexpr int kJoystickButtons = 32;
+struct JoystickState {
+  int x = 0x8000, y = 0x8000;  // 0..65535
+  bool buttons[kJoystickButtons] = {};
+};
+// True and the state when a joystick is in the slot; false for an empty or invalid slot.
+bool ReadJoystick(int slot, JoystickState& out);
+// Number of joysticks plugged in.
+int JoystickCount();
+
+// Starts the backend's input devices (SDL: the joystick subsystem); false only when the backend
+// cannot deliver keyboard and mouse at all. Joysticks missing is not a failure.
+bool OpenInputDevices();
+void CloseInputDevices();
+
+}  // namespace plat

@@ -1,0 +1,32 @@
+// SDL2 side of the platform input: turns SDL keyboard, text, mouse and joystick events into the
+// shared input state (platform/input.h) and the window messages Windows would send for them.
+// The event pump calls TranslateInputEvent for every event it takes from SDL.
+// Relies on: SDL2, platform/input.h. Only platform/sdl2/ includes this header.
+#pragma once
+#include <SDL.h>
+
+#include "platform/input.h"
+
+namespace plat::sdl {
+
+// The DirectInput key number of an SDL scan code; 0 for keys the engine does not know.
+uint8_t ScancodeToDik(SDL_Scancode scancode);
+// The table key of an SDL scan code; null for keys the engine does not know.
+const KeyInfo* KeyForScancode(SDL_Scancode scancode);
+// The virtual-key code of a key event: letters and digits follow the keyboard layout (the SDL
+// key code), every other key its position; 0 for unknown keys.
+uint32_t VirtualKeyFor(const SDL_Keysym& keysym);
+
+// Up to this many messages come from one event.
+constexpr int kMaxMessagesPerEvent = 32;
+// Records the event in the input state and writes the messages it produces (key down/up with
+// key data, WM_CHAR for typed text and for Back, Tab, Return, Escape and Control+letter, the
+// mouse messages); returns how many were written (0 for events that are not input, and for
+// joystick events, which change state only). Never fails.
+int TranslateInputEvent(const SDL_Event& event, InputMessage out[kMaxMessagesPerEvent]);
+
+// Starts the joystick subsystem (hot-plug arrives as events); true even without joysticks.
+bool OpenInputDevices();
+void CloseInputDevices();
+
+}  // namespace plat::sdl
