@@ -1,0 +1,64 @@
+// WaterVisibility: the tile rule and the bitmap built from it.
+#include "game/WaterVisibility.h"
+
+namespace {
+
+bool Has(uint32_t word, uint32_t bits) { return (word & bits) != 0; }
+
+}  // namespace
+
+int WaterTileFor(const LevelData& level, int c, int r, int q) {
+  const uint32_t w = level.Get(c, r);
+  const bool top = q < 2;
+  const bool left = (q & 1) == 0;
+  const uint32_t horizontal = top ? WallTop : WallBottom;
+  const uint32_t vertical = left ? WallLeft : WallRight;
+  const int base = left ? 0 : 16;
+  if (Has(w, horizontal) && Has(w, vertical)) return base;
+  if (Has(w, horizontal)) return base + 32;
+  if (Has(w, vertical)) return base + 64;
+  // Outer corner: the diagonal neighbour's wall ends at this corner.
+  const int dc = left ? -1 : 1;
+  const int dr = top ? -1 : 1;
+  const bool onBoard = (left ? c > 0 : c < LevelData::kColumns - 1) &&
+                       (top ? r > 0 : r < LevelData::kRows - 1);
+  if (!onBoard) return -1;
+  const uint32_t facing = (left ? WallRight : WallLeft) | (top ? WallBottom : WallTop);
+  return Has(level.Get(c + dc, r + dr), facing) ? base + 96 : -1;
+}
+
+bool WaterVisibleAt(const LevelData& level, const MaskTileBits& tiles, int x, int y) {
+  const int q = (x % 32) / 16 + 2 * ((y % 32) / 16);
+  const int tile = WaterTileFor(level, x / 32, y / 32, q);
+  if (tile < 0) return true;
+  const int tx = x % 16;
+  const int ty = y % 16 + (q >= 2 ? 16 : 0);
+  return (tiles.rows[size_t(tile / 16)][size_t(ty)] >> tx) & 1;
+}
+
+void VisibilityMap::Refresh(const LevelData& level, const MaskTileBits& tiles) {
+  if (valid_ && level_ == &level && revision_ == level.Revision() && tiles_ == tiles) return;
+  Build(level, tiles);
+  level_ = &level;
+  revision_ = level.Revision();
+  tiles_ = tiles;
+  valid_ = true;
+}
+
+void VisibilityMap::Build(const LevelData& level, const MaskTileBits& tiles) {
+  for (int r = 0; r < LevelData::kRows; ++r) {
+    for (int c = 0; c < LevelData::kColumns; ++c) {
+      for (int q = 0; q < 4; ++q) {
+        const int tile = WaterTileFor(level, c, r, q);
+        const int x0 = 32 * c + 16 * (q & 1);
+        const int y0 = 32 * r + 16 * (q >> 1);
+        for (int ty = 0; ty < 16; ++ty) {
+          uint64_t chunk = tile < 0 ? 0xFFFF : tiles.rows[size_t(tile / 16)][size_t(ty + (q >= 2 ? 16 : 0))];
+          uint64_t& word = bits_[size_t(y0 + ty) * FloodMask::kWordsPerRow + size_t(x0 >> 6)];
+          const int shift = x0 & 63;
+          word = (word & ~(uint64_t(0xFFFF) << shift)) | (chunk << shift);
+        }
+      }
+    }
+  }
+}

@@ -1,0 +1,43 @@
+// Headless window backend: windows exist only as records, the screen is 1024 x 768, the clock is
+// virtual and the input script fills the message queue. Relies on WindowCore.h, clock.h and the
+// script player.
+#include "platform/clock.h"
+#include "platform/common/WindowCore.h"
+#include "platform/headless/ScriptDriver.h"
+#include "platform/inputscript.h"
+
+namespace plat {
+namespace {
+
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
+// Where the virtual clock starts when nobody set it: far enough from 0 that the first pass of a
+// main loop sees its step clock (-1) as long overdue, as on a machine that has been running.
+constexpr uint32_t kClockStart = 100000;
+
+bool OpenDisplay() {
+  if (!IsVirtualClock()) SetVirtualClock(true, kClockStart);
+  return true;
+}
+bool CreateNative(Window&) { return true; }
+void NoWindow(Window&) {}
+void ShowNative(Window&, bool) {}
+void FillClient(Window&, uint32_t) {}
+void ScreenSize(int& w, int& h) {
+  w = kScreenWidth;
+  h = kScreenHeight;
+}
+void NoWait() {}
+void NoCursor(bool) {}
+
+}  // namespace
+
+const WindowBackend& HeadlessWindowBackend() {
+  static const WindowBackend backend{
+      OpenDisplay, CreateNative, NoWindow,  ShowNative, NoWindow, NoWindow,
+      NoWindow,    FillClient,   headless::PlayInputScript, ScreenSize, NoWait, NoCursor,
+      /*paintBeforePump=*/true};
+  return backend;
+}
+
+}  // namespace plat

@@ -1,0 +1,254 @@
+// Input scripts: parsing into a list of steps and playing them back on the headless message
+// queue. Each step runs when the queue is empty; a wait advances the virtual clock by one
+// millisecond per empty poll, so the main loop makes one pass per virtual millisecond.
+// Relies on platform/input.h and headless/HeadlessInput.h (keys, mouse), platform/clock.h.
+#include "platform/inputscript.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/common/WindowCore.h"
+#include "platform/headless/HeadlessInput.h"
+#include "platform/headless/ScriptDriver.h"
+#include "platform/input.h"
+
+namespace plat {
+namespace {
+
+enum class Op { Wait, KeyDown, KeyUp, Type, Move, ButtonDown, ButtonUp, Wheel, Focus, Close, Capture };
+
+struct Step {
+  Op op = Op::Wait;
+  std::string text;  // key name, text to type, capture file
+  int a = 0, b = 0;  // milliseconds, coordinates, button, notches, focus flag
+};
+
+struct Player {
+  std::vector<Step> steps;
+  size_t next = 0;
+  uint32_t waitLeft = 0;
+  bool closePosted = false;
+  uint32_t sinceClose = 0;
+  bool gaveUp = false;
+  int mouseX = 0, mouseY = 0;
+  CaptureHandler capture;
+};
+
+Player& State() {
+  static Player player;
+  return player;
+}
+
+bool ParseInt(const std::string& word, int& out) {
+  if (word.empty()) return false;
+  char* end = nullptr;
+  long v = std::strtol(word.c_str(), &end, 10);
+  if (*end != '\0' || v < -1000000000L || v > 1000000000L) return false;
+  out = int(v);
+  return true;
+}
+
+bool ParseButton(const std::string& word, int& out) {
+  if (word == "left") out = kMouseLeft;
+  else if (word == "right") out = kMouseRight;
+  else if (word == "middle") out = kMouseMiddle;
+  else return false;
+  return true;
+}
+
+// Parses one line into steps; false with a reason on error.
+bool ParseLine(const std::string& line, uint32_t& holdMs, std::vector<Step>& out, std::string& why) {
+  std::istringstream in(line);
+  std::string cmd;
+  in >> cmd;
+  std::vector<std::string> args;
+  for (std::string w; in >> w;) args.push_back(w);
+  auto number = [&](size_t i, int& v) { return i < args.size() && ParseInt(args[i], v); };
+  int x = 0, y = 0, n = 0;
+  if (cmd == "wait") {
+    if (args.size() != 1 || !number(0, n) || n < 0) return why = "wait needs milliseconds", false;
+    out.push_back({Op::Wait, "", n, 0});
+  } else if (cmd == "hold") {
+    if (args.size() != 1 || !number(0, n) || n < 0) return why = "hold needs milliseconds", false;
+    holdMs = uint32_t(n);
+  } else if (cmd == "key" || cmd == "down" || cmd == "up") {
+    if (args.size() != 1 || !FindKey(args[0])) return why = "unknown key name", false;
+    if (cmd != "up") out.push_back({Op::KeyDown, args[0], 0, 0});
+    if (cmd == "key") out.push_back({Op::Wait, "", int(holdMs), 0});
+    if (cmd != "down") out.push_back({Op::KeyUp, args[0], 0, 0});
+  } else if (cmd == "type") {
+    const size_t at = line.find("type") + 4;
+    if (at >= line.size()) return why = "type needs text", false;
+    out.push_back({Op::Type, line.substr(at + 1), 0, 0});
+  } else if (cmd == "move") {
+    if (args.size() != 2 || !number(0, x) || !number(1, y)) return why = "move needs X Y", false;
+    out.push_back({Op::Move, "", x, y});
+  } else if (cmd == "click") {
+    int button = kMouseLeft;
+    size_t at = 0;
+    if (!args.empty() && ParseButton(args[0], button)) at = 1;
+    if (args.size() == at + 2) {
+      if (!number(at, x) || !number(at + 1, y)) return why = "click needs X Y", false;
+      out.push_back({Op::Move, "", x, y});
+    } else if (args.size() != at) {
+      return why = "click takes [left|right|middle] [X Y]", false;
+    }
+    out.push_back({Op::ButtonDown, "", button, 0});
+    out.push_back({Op::Wait, "", int(holdMs), 0});
+    out.push_back({Op::ButtonUp, "", button, 0});
+  } else if (cmd == "mousedown" || cmd == "mouseup") {
+    int button = 0;
+    if (args.size() != 1 || !ParseButton(args[0], button)) return why = "needs left, right or middle", false;
+    out.push_back({cmd == "mousedown" ? Op::ButtonDown : Op::ButtonUp, "", button, 0});
+  } else if (cmd == "wheel") {
+    if (args.size() != 1 || !number(0, n) || n < -1000 || n > 1000) return why = "wheel needs notches", false;
+    out.push_back({Op::Wheel, "", n, 0});
+  } else if (cmd == "focus") {
+    if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) return why = "focus on|off", false;
+    out.push_back({Op::Focus, "", args[0] == "on" ? 1 : 0, 0});
+  } else if (cmd == "close") {
+    out.push_back({Op::Close, "", 0, 0});
+  } else if (cmd == "capture") {
+    if (args.size() != 1) return why = "capture needs one file name", false;
+    out.push_back({Op::Capture, args[0], 0, 0});
+  } else {
+    return why = "unknown command \"" + cmd + "\"", false;
+  }
+  return true;
+}
+
+void PostAll(const std::vector<InputMessage>& messages) {
+  Window* w = MainWindowRecord();
+  for (const InputMessage& m : messages) {
+    if (m.message != WM_NULL) PostInputMessage(w, m.message, WParam(m.wParam), LParam(int32_t(m.lParam)));
+  }
+}
+
+// Runs one step; true when it queued messages or started a wait (the poll then returns).
+bool RunStep(Player& p, const Step& s) {
+  std::vector<InputMessage> out;
+  Window* w = MainWindowRecord();
+  switch (s.op) {
+    case Op::Wait: p.waitLeft = uint32_t(s.a); return s.a > 0;
+    case Op::KeyDown: headless::PressKey(s.text, true, out); break;
+    case Op::KeyUp: headless::PressKey(s.text, false, out); break;
+    case Op::Type: headless::TypeText(s.text, out); break;
+    case Op::Move:
+      out.push_back(NoteMouseMove(s.a, s.b, s.a - p.mouseX, s.b - p.mouseY));
+      p.mouseX = s.a;
+      p.mouseY = s.b;
+      break;
+    case Op::ButtonDown: out.push_back(NoteMouseButton(MouseButton(s.a), true)); break;
+    case Op::ButtonUp: out.push_back(NoteMouseButton(MouseButton(s.a), false)); break;
+    case Op::Wheel: out.push_back(NoteMouseWheel(s.a * WHEEL_DELTA)); break;
+    case Op::Focus: PostMessage(w, WM_ACTIVATE, s.a ? WA_ACTIVE : WA_INACTIVE, 0); return w != nullptr;
+    case Op::Close: PostMessage(w, WM_CLOSE, 0, 0); return w != nullptr;
+    case Op::Capture:
+      if (!p.capture) {
+        std::fprintf(stderr, "input script: capture %s: no capture handler\n", s.text.c_str());
+      } else if (!p.capture(s.text)) {
+        std::fprintf(stderr, "input script: capture %s failed\n", s.text.c_str());
+      }
+      return false;
+  }
+  PostAll(out);
+  return !out.empty();
+}
+
+// After the last step: close the window once, then give the program a bounded time to quit.
+void RunEnd(Player& p) {
+  Window* w = MainWindowRecord();
+  if (!p.closePosted) {
+    p.closePosted = true;
+    if (w) {
+      PostMessage(w, WM_CLOSE, 0, 0);
+    } else {
+      PostQuitMessage(0);
+    }
+    return;
+  }
+  AdvanceClock(1);
+  if (!p.gaveUp && ++p.sinceClose >= kScriptQuitTimeoutMs) {
+    p.gaveUp = true;
+    std::fprintf(stderr, "input script: the program did not quit after the script ended\n");
+    PostQuitMessage(1);
+  }
+}
+
+}  // namespace
+
+bool LoadInputScript(const std::string& text, std::string* error) {
+  ResetInputScript();
+  std::vector<Step> steps;
+  uint32_t holdMs = kDefaultHoldMs;
+  std::istringstream in(text);
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') continue;
+    std::string why;
+    if (!ParseLine(line.substr(first), holdMs, steps, why)) {
+      if (error) *error = "line " + std::to_string(number) + ": " + why;
+      return false;
+    }
+  }
+  State().steps = std::move(steps);
+  return true;
+}
+
+bool LoadInputScriptFile(const std::string& path, std::string* error) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    ResetInputScript();
+    if (error) *error = "cannot read " + path;
+    return false;
+  }
+  std::stringstream text;
+  text << file.rdbuf();
+  return LoadInputScript(text.str(), error);
+}
+
+bool ConfigureInputScript(int argc, const char* const* argv, std::string* error) {
+  const char* prefix = "--script=";
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i] && std::strncmp(argv[i], prefix, std::strlen(prefix)) == 0) {
+      return LoadInputScriptFile(argv[i] + std::strlen(prefix), error);
+    }
+  }
+  if (const char* env = std::getenv("RIVULON_SCRIPT"); env && *env) return LoadInputScriptFile(env, error);
+  return true;
+}
+
+void ResetInputScript() {
+  CaptureHandler keep = std::move(State().capture);
+  State() = Player{};
+  State().capture = std::move(keep);
+}
+
+bool InputScriptFinished() { return State().next >= State().steps.size() && State().waitLeft == 0; }
+
+void SetCaptureHandler(CaptureHandler handler) { State().capture = std::move(handler); }
+
+namespace headless {
+
+void PlayInputScript() {
+  Player& p = State();
+  if (p.waitLeft > 0) {
+    AdvanceClock(1);
+    --p.waitLeft;
+    return;
+  }
+  while (p.next < p.steps.size()) {
+    if (RunStep(p, p.steps[p.next++])) return;
+  }
+  RunEnd(p);
+}
+
+}  // namespace headless
+}  // namespace plat

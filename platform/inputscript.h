@@ -1,0 +1,37 @@
+// Input scripts for the headless backend: a text file of commands (press and release keys by
+// name, type text, move and click the mouse, roll the wheel, wait on the virtual clock, capture
+// the frame) that the headless message queue plays back. The format is documented in README.md,
+// section "Input scripts". Relies on platform/input.h (key table) and platform/clock.h.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace plat {
+
+// Parses and installs a script, replacing any earlier one (playback starts at its first command).
+// False, with "line N: reason" in `error`, for an unknown command, key name or bad number; the
+// earlier script is then dropped too, so a broken script never half-runs.
+bool LoadInputScript(const std::string& text, std::string* error = nullptr);
+// Reads the file and loads it as above. False when the file cannot be read or does not parse.
+bool LoadInputScriptFile(const std::string& path, std::string* error = nullptr);
+// Loads the script named by "--script=FILE" among the arguments, else by the environment
+// variable RIVULON_SCRIPT. True when neither names one; false when the named one fails.
+bool ConfigureInputScript(int argc, const char* const* argv, std::string* error = nullptr);
+// Drops the script and the playback state (an empty script: the window is closed at once).
+void ResetInputScript();
+// True once every command has run.
+bool InputScriptFinished();
+
+// The handler of "capture FILE": writes the current frame to FILE and returns false on failure.
+// Without a handler, capture commands report an error on stderr and playback goes on.
+using CaptureHandler = std::function<bool(const std::string& file)>;
+void SetCaptureHandler(CaptureHandler handler);
+
+// Virtual milliseconds after the close at the end of a script before the driver gives up on the
+// program and posts WM_QUIT with exit code 1 itself.
+constexpr uint32_t kScriptQuitTimeoutMs = 10000;
+// Default time a "key" or "click" holds its key or button down.
+constexpr uint32_t kDefaultHoldMs = 100;
+
+}  // namespace plat

@@ -1,0 +1,174 @@
+// SDL2 window backend: one SDL window per platform window (created hidden, with the hint
+// SDL_FRAMEBUFFER_ACCELERATION=0 so SDL makes no hidden OpenGL context for the window surface),
+// and the event pump that turns SDL events into window messages: window events here, keyboard
+// and mouse through the input translation of platform/sdl2/SdlInput.h.
+// Relies on SDL2, WindowCore.h.
+#include "platform/sdl2/SdlWindow.h"
+
+#include <algorithm>
+
+#include "platform/common/WindowCore.h"
+#include "platform/sdl2/SdlInput.h"
+
+namespace plat {
+namespace sdl {
+namespace {
+
+int g_scale = 1;
+
+SDL_Window* Native(Window& w) { return static_cast<SDL_Window*>(w.native); }
+
+Uint32 FlagsForStyle(uint32_t style) {
+  Uint32 flags = 0;
+  if ((style & WS_CAPTION) != WS_CAPTION) flags |= SDL_WINDOW_BORDERLESS;
+  if (style & WS_THICKFRAME) flags |= SDL_WINDOW_RESIZABLE;
+  return flags;
+}
+
+bool OpenDisplay() {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+bool CreateNative(Window& w) {
+  const Rect in = FrameInsets(w.style);
+  SDL_Window* native = SDL_CreateWindow(w.title.c_str(), w.outer.left + in.left, w.outer.top + in.top,
+                                        std::max(1, w.clientWidth * g_scale),
+                                        std::max(1, w.clientHeight * g_scale),
+                                        SDL_WINDOW_HIDDEN | FlagsForStyle(w.style));
+  w.native = native;
+  return native != nullptr;
+}
+
+void DestroyNative(Window& w) {
+  if (SDL_Window* native = Native(w)) SDL_DestroyWindow(native);
+}
+
+void ShowNative(Window& w, bool show) {
+  if (SDL_Window* native = Native(w)) {
+    if (show) {
+      SDL_ShowWindow(native);
+      SDL_RaiseWindow(native);
+    } else {
+      SDL_HideWindow(native);
+    }
+  }
+}
+
+void ApplyTitle(Window& w) {
+  if (SDL_Window* native = Native(w)) SDL_SetWindowTitle(native, w.title.c_str());
+}
+
+void ApplyStyle(Window& w) {
+  if (SDL_Window* native = Native(w)) {
+    SDL_SetWindowBordered(native, (w.style & WS_CAPTION) == WS_CAPTION ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowResizable(native, (w.style & WS_THICKFRAME) ? SDL_TRUE : SDL_FALSE);
+  }
+}
+
+void ApplyGeometry(Window& w) {
+  SDL_Window* native = Native(w);
+  if (!native || (SDL_GetWindowFlags(native) & SDL_WINDOW_FULLSCREEN)) return;
+  const Rect in = FrameInsets(w.style);
+  SDL_SetWindowSize(native, std::max(1, w.clientWidth * g_scale), std::max(1, w.clientHeight * g_scale));
+  SDL_SetWindowPosition(native, w.outer.left + in.left, w.outer.top + in.top);
+}
+
+// The loading screen goes through the window surface: no renderer is made here, so the presenter
+// can create the window's one renderer later.
+void FillClient(Window& w, uint32_t rgb) {
+  SDL_Window* native = Native(w);
+  SDL_Surface* surface = native ? SDL_GetWindowSurface(native) : nullptr;
+  if (!surface) return;
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+  SDL_UpdateWindowSurface(native);
+}
+
+void HandleWindowEvent(const SDL_WindowEvent& e) {
+  Window* w = FindWindowByNative(SDL_GetWindowFromID(e.windowID));
+  if (!w) return;
+  switch (e.event) {
+    case SDL_WINDOWEVENT_CLOSE: PostMessage(w, WM_CLOSE, 0, 0); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: PostMessage(w, WM_ACTIVATE, WA_ACTIVE, 0); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: PostMessage(w, WM_ACTIVATE, WA_INACTIVE, 0); break;
+    case SDL_WINDOWEVENT_EXPOSED: InvalidateWindow(w, false); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      // Only a sizable window follows the user's resizing; other size changes come from the
+      // presenter (scale, full screen) and leave the engine's client size alone.
+      if (w->style & WS_THICKFRAME) SetClientSize(*w, e.data1 / g_scale, e.data2 / g_scale);
+      InvalidateWindow(w, false);
+      break;
+    default: break;
+  }
+}
+
+void PumpEvents() {
+  SDL_Event event;
+  InputMessage out[kMaxMessagesPerEvent];
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_WINDOWEVENT) {
+      HandleWindowEvent(event.window);
+      continue;
+    }
+    if (event.type == SDL_QUIT) {  // e.g. SIGINT: close the frame window like the user would
+      if (Window* w = MainWindowRecord()) PostMessage(w, WM_CLOSE, 0, 0);
+      continue;
+    }
+    const int n = TranslateInputEvent(event, out);
+    Window* w = MainWindowRecord();
+    for (int i = 0; i < n; ++i) {
+      if (out[i].message != WM_NULL) {
+        PostInputMessage(w, out[i].message, WParam(out[i].wParam), LParam(int32_t(out[i].lParam)));
+      }
+    }
+  }
+}
+
+void ScreenSize(int& width, int& height) {
+  SDL_DisplayMode mode;
+  if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+    width = mode.w;
+    height = mode.h;
+  } else {
+    width = 640;
+    height = 480;
+  }
+}
+
+void IdleWait() { SDL_Delay(1); }
+
+void SetCursor(bool visible) {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+}  // namespace
+
+SDL_Window* MainWindow() {
+  Window* w = MainWindowRecord();
+  return w ? static_cast<SDL_Window*>(w->native) : nullptr;
+}
+
+SDL_Window* NativeWindow(Window* window) {
+  return IsWindow(window) ? static_cast<SDL_Window*>(window->native) : nullptr;
+}
+
+void SetPixelScale(int scale) {
+  g_scale = std::clamp(scale, 1, 8);
+  if (Window* w = MainWindowRecord()) ApplyGeometry(*w);
+}
+
+int PixelScale() { return g_scale; }
+
+}  // namespace sdl
+
+const WindowBackend& SdlWindowBackend() {
+  static const WindowBackend backend{
+      sdl::OpenDisplay, sdl::CreateNative, sdl::DestroyNative, sdl::ShowNative,
+      sdl::ApplyTitle,  sdl::ApplyStyle,   sdl::ApplyGeometry, sdl::FillClient,
+      sdl::PumpEvents,  sdl::ScreenSize,   sdl::IdleWait,      sdl::SetCursor,
+      /*paintBeforePump=*/false};
+  return backend;
+}
+
+}  // namespace plat

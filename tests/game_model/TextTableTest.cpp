@@ -1,0 +1,54 @@
+// TextTable: sections by exact name, replacement of duplicates, magic and version, short files.
+#include <gtest/gtest.h>
+
+#include "engine/files/Stream.h"
+#include "game/TextTable.h"
+#include "tests/game_model/TestFiles.h"
+
+class TextTableFile : public ScratchDir {
+ protected:
+  // Loads the bytes through a file stream, as the frame does; the stream must come back closed.
+  bool LoadBytes(const std::string& bytes) {
+    WriteBytes(PathOf("texts.dat"), bytes);
+    FileStream stream(PathOf("texts.dat").c_str(), FileStream::kModeRead);
+    EXPECT_TRUE(stream.IsOpen());
+    bool ok = table.Load(stream);
+    EXPECT_FALSE(stream.IsOpen());
+    return ok;
+  }
+  TextTable table;
+};
+
+TEST_F(TextTableFile, SectionsByExactNameWithDuplicatesReplaced) {
+  ASSERT_TRUE(LoadBytes(TextTable::Encode({{"Menu", {"Play", "Quit"}},
+                                           {"Codes", {"ABCD"}},
+                                           {"Menu", {"Second"}},
+                                           {"Empty", {}}})));
+  EXPECT_EQ(table.Section("Menu").Get(0), "Second");
+  EXPECT_EQ(table.Section("Menu").Get(1), "Invalid Index (1)");
+  EXPECT_EQ(table.Section("Codes").Get(0), "ABCD");
+  EXPECT_EQ(table.Section("menu").Get(0), "Invalid Index (0)");
+  EXPECT_EQ(table.Section("Empty").Get(0), "Invalid Index (0)");
+  EXPECT_EQ(table.Section("Missing").Get(-1), "Invalid Index (-1)");
+}
+
+TEST_F(TextTableFile, MagicAndVersion) {
+  std::string bytes = TextTable::Encode({{"Menu", {"Play"}}});
+  std::string badMagic = bytes;
+  badMagic[0] = 0x35;
+  EXPECT_FALSE(LoadBytes(badMagic));
+  EXPECT_EQ(table.Section("Menu").Get(0), "Invalid Index (0)");
+
+  std::string otherVersion = bytes;
+  otherVersion[4] = 2;
+  EXPECT_TRUE(LoadBytes(otherVersion));
+  EXPECT_EQ(table.Section("Menu").Get(0), "Invalid Index (0)");
+}
+
+TEST_F(TextTableFile, ShortFileKeepsCompleteEntriesAndHugeCountsStop) {
+  std::string bytes = TextTable::Encode({{"Info", {"first", "second"}}});
+  bytes.resize(bytes.size() - 10);  // cut inside the second entry
+  bytes[8] = char(0xFF), bytes[9] = char(0xFF), bytes[10] = char(0xFF), bytes[11] = 0x7F;
+  ASSERT_TRUE(LoadBytes(bytes));
+  EXPECT_EQ(table.Section("Info").Get(0), "first");
+}

@@ -1,0 +1,321 @@
+// QELInput in both modes on the headless backend: press reporting, code ranges, joystick dead
+// zone and hot-plug, mouse thresholds and wheel notches, bindings, message-mode translation.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/input/QELInput.h"
+#include "platform/platform.h"
+
+namespace {
+
+struct Call {
+  int kind, a, b;
+};
+std::vector<Call> g_calls;
+void Record(int kind, int a, int b) { g_calls.push_back({kind, a, b}); }
+
+class InputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plat::SetBackend(plat::Backend::Headless);
+    plat::ResetInputState();
+    plat::SetMouseButtonsSwapped(false);
+    plat::ReadMouse();
+    g_calls.clear();
+  }
+  void TearDown() override {
+    for (int j = 0; j < plat::kMaxJoysticks; ++j) plat::NoteJoystickPresent(j, false);
+    plat::SetMouseButtonsSwapped(false);
+    plat::ResetInputState();
+  }
+  void Key(const char* name, bool down) { plat::NoteKey(*plat::FindKey(name), down); }
+  // Sends a key message as Windows would to the input's window procedure.
+  void Message(QELInput& input, const char* name, bool down) {
+    plat::InputMessage m = plat::NoteKey(*plat::FindKey(name), down);
+    input.HandleMessage(m.message, m.wParam, m.lParam);
+  }
+};
+
+TEST_F(InputTest, HeldKeyIsReportedOncePerPress) {
+  QELInput input;
+  ASSERT_TRUE(input.Init(nullptr, nullptr, true, false));
+  Key("F11", true);
+  for (int i = 0; i < 3; ++i) {
+    input.Poll();
+    EXPECT_TRUE(input.IsDown(87));
+    EXPECT_EQ(input.WasPressed(87), i == 0) << "poll " << i;
+  }
+  Key("F11", false);
+  input.Poll();
+  EXPECT_FALSE(input.IsDown(87));
+  Key("F11", true);
+  input.Poll();
+  EXPECT_TRUE(input.WasPressed(87));
+
+  // Pressed and released between two queries: up when asked, not reported.
+  Key("A", true);
+  input.Poll();
+  Key("A", false);
+  input.Poll();
+  EXPECT_FALSE(input.WasPressed(30));
+}
+
+TEST_F(InputTest, CodesOutsideTheSpaceAndBeforeInitAreNeverDown) {
+  QELInput input;
+  Key("Escape", true);
+  input.Poll();
+  EXPECT_FALSE(input.IsDown(1));
+  EXPECT_FALSE(input.WasPressed(1));
+  EXPECT_EQ(input.FirstKeyDown(), 0);
+  ASSERT_TRUE(input.Init(nullptr, nullptr, true, false));
+  EXPECT_TRUE(input.Init(nullptr, nullptr, false, false));  // already: no effect
+  EXPECT_TRUE(input.UsesDirectInput());
+  input.SetKey(794, true);
+  input.SetKey(795, true);
+  input.SetKey(-1, true);
+  EXPECT_TRUE(input.IsDown(794));
+  EXPECT_FALSE(input.IsDown(795));
+  EXPECT_FALSE(input.WasPressed(-1));
+  input.Poll();
+  EXPECT_EQ(input.FirstKeyDown(), 1);
+  EXPECT_TRUE(input.Release());
+  EXPECT_FALSE(input.IsDown(1));
+}
+
+TEST_F(InputTest, JoystickDeadZoneButtonsAndUnplug) {
+  QELInput input;
+  ASSERT_TRUE(input.Init(nullptr, nullptr, true, false));
+  plat::NoteJoystickPresent(2, true);  // plugged in while running
+  const int base = 219 + 36 * 2;
+  struct Case {
+    int x, y;
+    bool left, right, up, down;
+  } cases[] = {
+      {0x8000 - 16000, 0x8000 + 16000, false, false, false, false},
+      {0x8000 - 16001, 0x8000 + 16001, true, false, false, true},
+      {0x8000 + 16001, 0x8000 - 16001, false, true, true, false},
+      {0, 65535, true, false, false, true},
+  };
+  for (const Case& c : cases) {
+    plat::NoteJoystickAxis(2, 0, c.x);
+    plat::NoteJoystickAxis(2, 1, c.y);
+    input.Poll();
+    EXPECT_EQ(input.IsDown(base + 0), c.left) << c.x;
+    EXPECT_EQ(input.IsDown(base + 1), c.right) << c.x;
+    EXPECT_EQ(input.IsDown(base + 2), c.up) << c.y;
+    EXPECT_EQ(input.IsDown(base + 3), c.down) << c.y;
+  }
+  plat::NoteJoystickButton(2, 0, true);
+  plat::NoteJoystickButton(2, 31, true);
+  input.Poll();
+  EXPECT_TRUE(input.IsDown(base + 4));
+  EXPECT_TRUE(input.IsDown(base + 35));
+  EXPECT_STREQ(input.KeyName(base + 35), "Joystick 2 Button 32");
+
+  plat::NoteJoystickPresent(2, false);  // pulled out while held
+  input.Poll();
+  EXPECT_FALSE(input.IsDown(base + 0));
+  EXPECT_FALSE(input.IsDown(base + 3));
+  EXPECT_FALSE(input.IsDown(base + 4));
+  EXPECT_FALSE(input.IsDown(base + 35));
+}
+
+TEST_F(InputTest, MouseThresholdsButtonsAndWheelNotches) {
+  QELInput input;
+  input.SetCallback(Record);
+  ASSERT_TRUE(input.Init(nullptr, nullptr, true, false));
+  struct Case {
+    int dx, dy;
+    bool left, right, up, down;
+  } cases[] = {
+      {5, -5, false, false, false, false},
+      {6, -6, false, true, true, false},
+      {-6, 6, true, false, false, true},
+  };
+  for (const Case& c : cases) {
+    plat::NoteMouseMove(320 + c.dx, 240 + c.dy, c.dx, c.dy);
+    input.Poll();
+    EXPECT_EQ(input.IsDown(212), c.left) << c.dx;
+    EXPECT_EQ(input.IsDown(213), c.right) << c.dx;
+    EXPECT_EQ(input.IsDown(214), c.up) << c.dy;
+    EXPECT_EQ(input.IsDown(215), c.down) << c.dy;
+  }
+  input.Poll();  // no motion since the last poll
+  EXPECT_FALSE(input.IsDown(212));
+  EXPECT_FALSE(input.IsDown(215));
+  EXPECT_EQ(input.MouseX(), 314);
+  EXPECT_EQ(input.MouseY(), 246);
+
+  plat::NoteMouseWheel(-240);
+  input.Poll();
+  plat::NoteMouseWheel(100);
+  input.Poll();
+  plat::NoteMouseWheel(120);
+  input.Poll();
+  ASSERT_EQ(g_calls.size(), 3u);
+  EXPECT_EQ(g_calls[0].kind, 3);
+  EXPECT_EQ(g_calls[1].kind, 3);
+  EXPECT_EQ(g_calls[2].kind, 2);
+
+  plat::NoteMouseButton(plat::kMouseMiddle, true);
+  plat::NoteMouseButton(plat::kMouseRight, true);
+  input.Poll();
+  EXPECT_EQ(input.MouseButtons(), 6u);
+}
+
+TEST_F(InputTest, SwappedButtonsSetTheLogicalCodeInBothModes) {
+  plat::SetMouseButtonsSwapped(true);
+  for (bool directInput : {false, true}) {
+    QELInput input;
+    ASSERT_TRUE(input.Init(nullptr, nullptr, directInput, false));
+    EXPECT_TRUE(input.ButtonsSwapped());
+    plat::NoteMouseButton(plat::kMouseLeft, true);
+    input.Poll();
+    EXPECT_TRUE(input.IsDown(217)) << directInput;
+    EXPECT_FALSE(input.IsDown(216)) << directInput;
+    plat::NoteMouseButton(plat::kMouseLeft, false);
+    input.Poll();
+    EXPECT_FALSE(input.IsDown(217)) << directInput;
+  }
+}
+
+TEST_F(InputTest, BindingsInInsertionOrderWithTheirModes) {
+  QELInput input;
+  EXPECT_FALSE(input.IsAction("left"));  // before Init
+  ASSERT_TRUE(input.Init(nullptr, nullptr, true, false));
+  input.Bind("left", 203, QELInput::kBindDown);
+  input.Bind("left", 30, QELInput::kBindDown);
+  input.Bind("idle", 57, QELInput::kBindUp);
+  input.Bind("ok", 28, QELInput::kBindPressed);
+  input.Poll();
+  EXPECT_FALSE(input.IsAction("left"));
+  EXPECT_TRUE(input.IsAction("idle"));  // mode 1: true while the key is up
+  EXPECT_FALSE(input.IsAction("Left"));  // names are case-sensitive
+
+  Key("A", true);
+  Key("Space", true);
+  Key("Return", true);
+  input.Poll();
+  EXPECT_TRUE(input.IsAction("left"));
+  EXPECT_FALSE(input.IsAction("idle"));
+  EXPECT_TRUE(input.IsAction("ok"));
+  EXPECT_FALSE(input.IsAction("ok"));  // the press was consumed
+  input.Unbind("left");
+  EXPECT_FALSE(input.IsAction("left"));
+  input.Release();
+  ASSERT_TRUE(input.Init(nullptr, nullptr, true, false));
+  input.Poll();
+  EXPECT_FALSE(input.IsAction("idle"));  // bindings survive Release and Init
+}
+
+TEST_F(InputTest, MessageModeTranslatesVirtualKeys) {
+  QELInput input;
+  ASSERT_TRUE(input.Init(nullptr, nullptr, false, false));
+  struct Case {
+    const char* key;
+    int code;
+  } cases[] = {
+      {"RightShift", 54}, {"LeftShift", 42}, {"KeypadEnter", 156}, {"Return", 28},
+      {"Up", 200},        {"Left", 203},     {"Right", 205},       {"Down", 208},
+      {"Keypad8", 72},    {"Keypad4", 75},   {"Keypad6", 77},      {"Keypad2", 80},
+      {"RightControl", 157}, {"Y", 44},      {"Z", 21},            {"Semicolon", 26},
+      {"KeypadPeriod", 52}, {"F11", 87},     {"Escape", 1},
+  };
+  for (const Case& c : cases) {
+    Message(input, c.key, true);
+    EXPECT_TRUE(input.IsDown(c.code)) << c.key;
+    EXPECT_EQ(input.FirstKeyDown(), c.code) << c.key;
+    Message(input, c.key, false);
+    EXPECT_FALSE(input.IsDown(c.code)) << c.key;
+  }
+  // Keypad navigation keys with Num Lock off: no extended flag.
+  const plat::KeyInfo& keypad8 = *plat::FindKey("Keypad8");
+  input.HandleMessage(plat::WM_KEYDOWN, plat::VK_UP, plat::KeyData(keypad8, true, false, false));
+  EXPECT_TRUE(input.IsDown(72));
+  EXPECT_FALSE(input.IsDown(200));
+  input.HandleMessage(plat::WM_KEYUP, plat::VK_UP, plat::KeyData(keypad8, false, true, false));
+  EXPECT_FALSE(input.IsDown(72));
+  // Untranslated and out-of-range virtual keys change nothing.
+  input.HandleMessage(plat::WM_KEYDOWN, 0xFF, 0);
+  input.HandleMessage(plat::WM_KEYDOWN, plat::VK_LWIN, 0);
+  EXPECT_EQ(input.FirstKeyDown(), 0);
+}
+
+TEST_F(InputTest, AltGrLeavesLeftControlUpUnlessItWasHeld) {
+  QELInput input;
+  ASSERT_TRUE(input.Init(nullptr, nullptr, false, false));
+  // AltGr: the system sends left Control, then right Alt.
+  Message(input, "LeftControl", true);
+  Message(input, "RightAlt", true);
+  EXPECT_FALSE(input.IsDown(29));
+  EXPECT_TRUE(input.IsDown(184));
+  Message(input, "LeftControl", false);
+  Message(input, "RightAlt", false);
+  EXPECT_FALSE(input.IsDown(184));
+
+  Message(input, "LeftControl", true);  // the player holds left Control
+  input.HandleMessage(plat::WM_KEYDOWN, plat::VK_CONTROL,
+                      plat::KeyData(*plat::FindKey("LeftControl"), true, true, false));
+  Message(input, "RightAlt", true);
+  EXPECT_TRUE(input.IsDown(29));
+  EXPECT_TRUE(input.IsDown(184));
+}
+
+TEST_F(InputTest, DirectInputModeIgnoresKeyMessages) {
+  QELInput input;
+  ASSERT_TRUE(input.Init(nullptr, nullptr, true, false));
+  input.HandleMessage(plat::WM_KEYDOWN, plat::VK_F11, 0x00570001);
+  EXPECT_FALSE(input.IsDown(87));
+  // Deactivation unacquires the devices until the window is active again.
+  input.HandleMessage(plat::WM_ACTIVATE, plat::WA_INACTIVE, 0);
+  Key("F11", true);
+  input.Poll();
+  EXPECT_FALSE(input.IsDown(87));
+  input.HandleMessage(plat::WM_ACTIVATE, plat::WA_ACTIVE, 0);
+  input.Poll();
+  EXPECT_TRUE(input.IsDown(87));
+}
+
+TEST_F(InputTest, CharactersAndMouseFlagsFromMessages) {
+  QELInput input;
+  input.SetCallback(Record);
+  ASSERT_TRUE(input.Init(nullptr, nullptr, false, false));
+  input.HandleMessage(plat::WM_CHAR, 'A', 0);
+  input.HandleMessage(plat::WM_CHAR, 0xF0, 0);
+  ASSERT_EQ(g_calls.size(), 2u);
+  EXPECT_EQ(g_calls[0].kind, 1);
+  EXPECT_EQ(g_calls[0].a, 30);  // the translation table's entry for 0x41
+  EXPECT_EQ(g_calls[0].b, 'A');
+  EXPECT_EQ(g_calls[1].a, 0);
+  EXPECT_EQ(g_calls[1].b, 0xF0);
+
+  input.HandleMessage(plat::WM_MOUSEMOVE, plat::MK_LBUTTON | plat::MK_MBUTTON, 0);
+  EXPECT_EQ(input.MouseButtons(), 5u);
+  input.HandleMessage(plat::WM_RBUTTONDBLCLK, plat::MK_RBUTTON, 0);
+  EXPECT_EQ(input.MouseButtons(), 2u);
+  input.HandleMessage(plat::WM_MOUSEWHEEL, plat::MK_LBUTTON, 0);  // outside the mouse range
+  EXPECT_EQ(input.MouseButtons(), 2u);
+}
+
+TEST_F(InputTest, MessageModeMouseMotionAndJoystick) {
+  plat::NoteJoystickPresent(1, true);
+  plat::NoteMouseMove(100, 100, 0, 0);
+  QELInput input;
+  ASSERT_TRUE(input.Init(nullptr, nullptr, false, false));
+  EXPECT_EQ(input.JoystickId(), 1);
+  plat::NoteMouseMove(110, 97, 10, -3);
+  plat::NoteJoystickAxis(1, 0, 0);
+  plat::NoteJoystickButton(1, 1, true);
+  plat::NoteJoystickButton(1, 2, true);  // message mode reads two buttons
+  input.Poll();
+  EXPECT_TRUE(input.IsDown(213));
+  EXPECT_FALSE(input.IsDown(214));
+  EXPECT_TRUE(input.IsDown(219));  // the joystick in use counts as joystick 0
+  EXPECT_TRUE(input.IsDown(224));
+  EXPECT_FALSE(input.IsDown(225));
+  input.Poll();
+  EXPECT_FALSE(input.IsDown(213));
+}
+
+}  // namespace

@@ -1,0 +1,252 @@
+// CQELSound on the headless backend: ids, WAV acceptance, volume table and result values, and
+// what the captured mix sounds like for looping, stopping and the master volume.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/files/Stream.h"
+#include "engine/sound/CQELSound.h"
+#include "platform/platform.h"
+
+namespace {
+
+void PutU16(std::string& s, uint16_t v) { s += char(v & 0xFF); s += char(v >> 8); }
+void PutU32(std::string& s, uint32_t v) { PutU16(s, uint16_t(v & 0xFFFF)); PutU16(s, uint16_t(v >> 16)); }
+
+struct WavSpec {
+  uint32_t formatSize = 16;
+  std::string between;        // a chunk between the format and the data chunk
+  uint16_t channels = 1;
+  uint16_t bits = 16;
+  uint32_t rate = 44100;
+  uint32_t frames = 4410;     // 0.1 s
+  int amplitude = 20000;
+  int64_t declaredData = -1;  // the data size written, -1 for the true size
+};
+
+// A default spec changed by `edit`.
+template <typename Edit>
+WavSpec Spec(Edit edit) {
+  WavSpec spec;
+  edit(spec);
+  return spec;
+}
+
+// A square wave of +-amplitude with a period of 100 frames.
+std::string MakeWav(const WavSpec& spec) {
+  std::string data;
+  for (uint32_t i = 0; i < spec.frames; ++i) {
+    int value = (i / 50) % 2 ? -spec.amplitude : spec.amplitude;
+    for (int c = 0; c < spec.channels; ++c) {
+      if (spec.bits == 8) data += char(128 + value / 256);
+      else PutU16(data, uint16_t(int16_t(value)));
+    }
+  }
+  std::string fmt;
+  PutU16(fmt, 1);
+  PutU16(fmt, spec.channels);
+  PutU32(fmt, spec.rate);
+  uint16_t align = uint16_t(spec.channels * spec.bits / 8);
+  PutU32(fmt, spec.rate * align);
+  PutU16(fmt, align);
+  PutU16(fmt, spec.bits);
+  fmt.resize(spec.formatSize, '\0');
+  std::string body = "WAVEfmt ";
+  PutU32(body, spec.formatSize);
+  body += fmt + spec.between + "data";
+  PutU32(body, spec.declaredData < 0 ? uint32_t(data.size()) : uint32_t(spec.declaredData));
+  body += data;
+  std::string file = "RIFF";
+  PutU32(file, uint32_t(body.size()));
+  return file + body;
+}
+
+class SoundTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plat::SetBackend(plat::Backend::Headless);
+    plat::headless::SetAudioOpenResult(plat::AudioOpen::Ok);
+  }
+  void TearDown() override {
+    sound.Shutdown();
+    plat::headless::SetAudioOpenResult(plat::AudioOpen::Ok);
+    for (const std::string& path : files) std::remove(path.c_str());
+  }
+  // Writes the bytes to a file and loads it; checks that the stream is closed afterwards.
+  uint32_t Load(const std::string& bytes) {
+    std::string path = ::testing::TempDir() + "rivulon_sound_" + std::to_string(files.size()) + ".wav";
+    files.push_back(path);
+    FILE* f = std::fopen(path.c_str(), "wb");
+    EXPECT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    FileStream stream(path.c_str(), FileStream::kModeRead);
+    EXPECT_TRUE(stream.IsOpen());
+    uint32_t id = sound.LoadWave(&stream, false);
+    EXPECT_FALSE(stream.IsOpen()) << "stream left open";
+    return id;
+  }
+  // Largest sample magnitude in the capture from `from` (interleaved stereo index) on.
+  static int Peak(size_t from, size_t to) {
+    const std::vector<int16_t>& c = plat::headless::CapturedAudio();
+    int peak = 0;
+    for (size_t i = from; i < std::min(to, c.size()); ++i) peak = std::max(peak, std::abs(int(c[i])));
+    return peak;
+  }
+
+  CQELSound sound;
+  std::vector<std::string> files;
+};
+
+TEST_F(SoundTest, IdsStartAtOneAndTheSmallestFreeIdIsReused) {
+  ASSERT_TRUE(sound.Init(nullptr));
+  ASSERT_TRUE(sound.IsInitialised());
+  std::string wav = MakeWav({});
+  EXPECT_EQ(Load(wav), 1u);
+  EXPECT_EQ(Load(wav), 2u);
+  EXPECT_EQ(Load(wav), 3u);
+  EXPECT_TRUE(sound.Remove(2));
+  EXPECT_FALSE(sound.Remove(2));
+  EXPECT_EQ(sound.Count(), 2);
+  EXPECT_EQ(Load(wav), 2u);
+  EXPECT_EQ(Load(wav), 4u);
+  EXPECT_EQ(plat::SoundBufferCount(), 4);
+}
+
+TEST_F(SoundTest, WavAcceptanceRules) {
+  ASSERT_TRUE(sound.Init(nullptr));
+  std::string good = MakeWav({});
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool accepted;
+  } cases[] = {
+      {"plain 16-bit mono", good, true},
+      {"8-bit stereo", MakeWav(Spec([](WavSpec& s) { s.channels = 2; s.bits = 8; s.rate = 22050; })), true},
+      {"format chunk of 18 bytes", MakeWav(Spec([](WavSpec& s) { s.formatSize = 18; })), false},
+      {"LIST chunk before data", MakeWav(Spec([](WavSpec& s) { s.between = std::string("LIST\4\0\0\0abcd", 12); })), false},
+      {"fact chunk before data", MakeWav(Spec([](WavSpec& s) { s.between = std::string("fact\4\0\0\0\0\0\0\0", 12); })), false},
+      {"not RIFF", "RIFX" + good.substr(4), false},
+      {"not WAVE", good.substr(0, 8) + "AVI " + good.substr(12), false},
+      {"cut inside the format chunk", good.substr(0, 30), false},
+      {"cut before the data size", good.substr(0, 40), false},
+      {"24-bit samples", MakeWav(Spec([](WavSpec& s) { s.bits = 24; })), false},
+      {"no samples", MakeWav(Spec([](WavSpec& s) { s.frames = 0; })), false},
+      {"three channels", MakeWav(Spec([](WavSpec& s) { s.channels = 3; })), false},
+      {"empty file", "", false},
+  };
+  for (const Case& c : cases) {
+    uint32_t id = Load(c.bytes);
+    EXPECT_EQ(id != 0, c.accepted) << c.what;
+    if (id) sound.Remove(id);
+  }
+  EXPECT_EQ(plat::SoundBufferCount(), 0);  // no buffer left behind by a rejection
+}
+
+TEST_F(SoundTest, DataSizeBeyondTheFileIsCutToWhatTheFileHolds) {
+  ASSERT_TRUE(sound.Init(nullptr));
+  uint32_t id = Load(MakeWav(Spec([](WavSpec& s) { s.frames = 100; s.declaredData = 0x0FFFFFF0; })));
+  ASSERT_NE(id, 0u);
+  ASSERT_TRUE(sound.Play(id));
+  plat::headless::ClearCapturedAudio();
+  plat::headless::PullAudioFrames(150);
+  EXPECT_GT(Peak(0, 200), 19000);     // the 100 frames sound
+  EXPECT_EQ(Peak(200, 300), 0);       // then it ends
+}
+
+TEST_F(SoundTest, VolumeTable) {
+  struct Case {
+    int volume;
+    int32_t entry;
+  } cases[] = {{0, -10000}, {1, -6644}, {10, -3322}, {25, -2000}, {50, -1000}, {100, 0}};
+  for (const Case& c : cases) EXPECT_EQ(CQELSound::VolumeTableEntry(c.volume), c.entry) << c.volume;
+}
+
+TEST_F(SoundTest, ResultValuesAndVolumeOfEveryBuffer) {
+  EXPECT_TRUE(sound.SetVolume(150));  // not initialised: true without effect
+  EXPECT_FALSE(sound.Play(1));
+  EXPECT_FALSE(sound.StopAll());
+  EXPECT_FALSE(sound.ReleaseBuffer(1));
+  ASSERT_TRUE(sound.Init(nullptr));
+  uint32_t a = Load(MakeWav({}));
+  uint32_t b = Load(MakeWav({}));
+  EXPECT_FALSE(sound.Play(99));
+  EXPECT_FALSE(sound.Stop(99));
+  EXPECT_TRUE(sound.Stop(a));  // not playing
+  EXPECT_TRUE(sound.Play(a));
+  EXPECT_TRUE(sound.StopAll());
+
+  EXPECT_TRUE(sound.SetVolume(50));
+  for (uint32_t id : {a, b}) {
+    int32_t volume = 1;
+    ASSERT_TRUE(plat::GetSoundBufferVolume(sound.BufferOf(id), volume));
+    EXPECT_EQ(volume, -1000);
+  }
+  EXPECT_FALSE(sound.SetVolume(101));
+  EXPECT_FALSE(sound.SetVolume(-1));
+  EXPECT_EQ(sound.MasterVolume(), 50);
+
+  EXPECT_TRUE(sound.ReleaseBuffer(b));
+  EXPECT_EQ(sound.BufferOf(b), 0u);
+  EXPECT_EQ(sound.Count(), 2);
+  EXPECT_TRUE(sound.Play(b));  // an entry without a buffer: true, nothing plays
+  EXPECT_FALSE(sound.ReleaseBuffer(99));
+}
+
+TEST_F(SoundTest, WithoutADeviceTheGameRunsSilently) {
+  plat::headless::SetAudioOpenResult(plat::AudioOpen::NoDriver);
+  EXPECT_TRUE(sound.Init(nullptr));
+  EXPECT_FALSE(sound.IsInitialised());
+  EXPECT_EQ(Load(MakeWav({})), 0u);
+  EXPECT_FALSE(sound.Play(1));
+  EXPECT_TRUE(sound.SetVolume(50));
+  sound.Shutdown();
+
+  plat::headless::SetAudioOpenResult(plat::AudioOpen::Busy);
+  EXPECT_TRUE(sound.Init(nullptr));
+  EXPECT_TRUE(sound.IsInitialised());
+  EXPECT_TRUE(sound.IsDeviceBusy());
+  EXPECT_EQ(Load(MakeWav({})), 0u);
+  EXPECT_FALSE(sound.Play(1));
+  EXPECT_FALSE(sound.StopAll());
+}
+
+TEST_F(SoundTest, CaptureLoopingStoppingAndMasterVolume) {
+  ASSERT_TRUE(sound.Init(nullptr));
+  uint32_t looped = Load(MakeWav({}));  // 0.1 s
+  uint32_t once = Load(MakeWav(Spec([](WavSpec& s) { s.amplitude = 5000; })));
+  ASSERT_TRUE(sound.Loop(looped));
+  plat::headless::ClearCapturedAudio();
+  plat::headless::AdvanceAudio(350);  // three and a half lengths
+  size_t quarter = plat::headless::CapturedAudio().size() / 4;
+  EXPECT_EQ(Peak(0, quarter), 20000);
+  EXPECT_EQ(Peak(3 * quarter, 4 * quarter), 20000);  // still sounding after its end
+
+  sound.SetVolume(50);
+  plat::headless::ClearCapturedAudio();
+  plat::headless::AdvanceAudio(50);
+  double ratio = Peak(0, SIZE_MAX) / 20000.0;
+  EXPECT_NEAR(ratio, std::pow(10.0, -1000.0 / 2000.0), 0.01 * std::pow(10.0, -0.5));
+
+  ASSERT_TRUE(sound.Stop(looped));
+  plat::headless::ClearCapturedAudio();
+  plat::headless::AdvanceAudio(100);
+  EXPECT_EQ(Peak(0, SIZE_MAX), 0);
+
+  sound.SetVolume(100);
+  ASSERT_TRUE(sound.Play(once));  // plays once, then falls silent
+  plat::headless::ClearCapturedAudio();
+  plat::headless::AdvanceAudio(200);
+  size_t half = plat::headless::CapturedAudio().size() / 2;
+  EXPECT_EQ(Peak(0, half), 5000);
+  EXPECT_EQ(Peak(half, SIZE_MAX), 0);
+  uint32_t status = 1;
+  ASSERT_TRUE(plat::GetSoundBufferStatus(sound.BufferOf(once), status));
+  EXPECT_EQ(status, 0u);
+}
+
+}  // namespace
