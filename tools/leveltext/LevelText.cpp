@@ -1,6 +1,8 @@
 // LevelText: parsing and printing of the level text form, and the level file's bytes.
 #include "LevelText.h"
 
+#include "game/LevelData.h"
+
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -158,14 +160,8 @@ bool Parse(const std::string& text, Level& out, std::string& error) {
       if (field.size() > 65535) return fail("text longer than 65535 bytes");
     } else if (key == "fill") {
       long long v;
-      if (value == "none") {
-        level.hasFill = false;
-      } else if (ParseNumber(value, v) && v >= INT32_MIN && v <= INT32_MAX) {
-        level.hasFill = true;
-        level.fill = static_cast<int32_t>(v);
-      } else {
-        return fail("fill is a whole number or none");
-      }
+      if (!ParseNumber(value, v) || v < INT32_MIN || v > INT32_MAX) return fail("fill is a whole number");
+      level.fill = static_cast<int32_t>(v);
     } else if (key == "board") {
       if (sawBoard) return fail("second board");
       sawBoard = true;
@@ -195,7 +191,7 @@ std::string Print(const Level& level) {
   std::string s;
   s += "description: " + Escape(level.description) + "\n";
   s += "author: " + Escape(level.author) + "\n";
-  s += level.hasFill ? "fill: " + std::to_string(level.fill) + "\n" : "fill: none\n";
+  s += "fill: " + std::to_string(level.fill) + "\n";
   s += "board:\n";
   auto hasBit = [&](int c, int r, uint32_t bit) {
     return c >= 0 && c < kColumns && r >= 0 && r < kRows && (level.Get(c, r) & bit);
@@ -254,39 +250,36 @@ std::string Print(const Level& level) {
   return s;
 }
 
+void ToLevelData(const Level& level, LevelData& out) {
+  out.Reset();
+  out.SetDescription(level.description);
+  out.SetAuthor(level.author);
+  out.SetFillLimit(level.fill);
+  for (int c = 0; c < kColumns; ++c)
+    for (int r = 0; r < kRows; ++r) out.Set(c, r, level.Get(c, r));
+}
+
+Level FromLevelData(const LevelData& data) {
+  Level level;
+  level.description = data.Description();
+  level.author = data.Author();
+  level.fill = data.FillLimit();
+  for (int c = 0; c < kColumns; ++c)
+    for (int r = 0; r < kRows; ++r) level.At(c, r) = data.Get(c, r);
+  return level;
+}
+
 std::vector<uint8_t> Encode(const Level& level) {
-  std::vector<uint8_t> out;
-  auto u16 = [&](uint32_t v) { out.push_back(v & 0xFF), out.push_back((v >> 8) & 0xFF); };
-  auto u32 = [&](uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); };
-  for (uint32_t w : level.cells) u32(w);
-  u16(static_cast<uint32_t>(level.description.size()));
-  out.insert(out.end(), level.description.begin(), level.description.end());
-  u16(static_cast<uint32_t>(level.author.size()));
-  out.insert(out.end(), level.author.begin(), level.author.end());
-  if (level.hasFill) {
-    u32(4660);
-    u32(static_cast<uint32_t>(level.fill));
-  }
-  return out;
+  LevelData data;
+  ToLevelData(level, data);
+  const std::string bytes = data.SaveToBytes();
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 Level Decode(const std::vector<uint8_t>& bytes) {
-  Level level;
-  level.At(0, 0) = kPlayerStart;
-  level.At(kColumns - 1, kRows - 1) = kFaucet;
-  size_t pos = 0;
-  auto u8 = [&]() -> uint32_t { return pos < bytes.size() ? bytes[pos++] : (pos++, 0u); };
-  auto u16 = [&]() { const uint32_t lo = u8(); return lo | (u8() << 8); };
-  auto u32 = [&]() { const uint32_t lo = u16(); return lo | (u16() << 16); };
-  for (int i = 0; i < kColumns * kRows && pos + 4 <= bytes.size(); ++i) level.cells[i] = u32();
-  pos = 1200;
-  level.description.clear();
-  for (uint32_t n = u16(), i = 0; i < n && pos < bytes.size(); ++i) level.description.push_back(static_cast<char>(u8()));
-  level.author.clear();
-  for (uint32_t n = u16(), i = 0; i < n && pos < bytes.size(); ++i) level.author.push_back(static_cast<char>(u8()));
-  level.hasFill = u32() == 4660;
-  level.fill = level.hasFill ? static_cast<int32_t>(u32()) : 50;
-  return level;
+  LevelData data;
+  data.LoadFromBytes(bytes.data(), bytes.size());
+  return FromLevelData(data);
 }
 
 }  // namespace leveltext

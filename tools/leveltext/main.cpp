@@ -1,5 +1,6 @@
 // leveltext: compiles the readable level text into the game's level file ("level\level%d.dat") and
-// decompiles a level file back into text. Relies on LevelText and tools/common.
+// decompiles a level file back into text. Relies on LevelText (and through it LevelData) and
+// tools/common.
 #include <cstdio>
 #include <string>
 
@@ -14,7 +15,7 @@ const char* kHelp =
     "       leveltext decompile IN.dat [OUT.txt] level file to text (standard output without OUT)\n"
     "\n"
     "Level text:\n"
-    "  description: TEXT      author: TEXT      fill: PERCENT (or none)\n"
+    "  description: TEXT      author: TEXT      fill: PERCENT\n"
     "  board:                 then 31 lines: 16 corner lines and 15 cell lines, 61 characters each\n"
     "    corner line  +--+  .  +   \"--\" is a wall on that cell edge, blanks none; corners are free\n"
     "    cell line    |S |F    \"|\" is a wall on the edge between two cells; two letters per cell:\n"

@@ -1,7 +1,7 @@
 // texts: compiles the readable text source of the game's screens into "data\texts.dat" (magic 4660,
 // version 1, named sections of entries, each a sized text and an empty second text), and prints a
 // compiled file back as source. The source is UTF-8; the file holds Windows-1252.
-// Relies on tools/common (Args, file reading and writing).
+// Relies on TextTable for the file layout and tools/common (Args, file reading and writing).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,6 +10,7 @@
 
 #include "../common/Args.h"
 #include "../common/Igf.h"
+#include "game/TextTable.h"
 
 namespace {
 
@@ -127,32 +128,16 @@ bool Parse(const std::string& path, const std::string& text, std::vector<Section
   return true;
 }
 
-void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-void PutString(std::vector<uint8_t>& out, const std::string& s) {
-  PutU32(out, static_cast<uint32_t>(s.size()));
-  out.insert(out.end(), s.begin(), s.end());
-}
-
 int Compile(const std::string& source, const std::string& target) {
   std::vector<uint8_t> bytes;
   std::string error;
   if (!ReadFileBytes(source, bytes, error)) return std::fprintf(stderr, "texts: %s\n", error.c_str()), 1;
   std::vector<Section> sections;
   if (!Parse(source, std::string(bytes.begin(), bytes.end()), sections)) return 1;
-  std::vector<uint8_t> out;
-  PutU32(out, 4660);
-  PutU32(out, 1);
-  PutU32(out, static_cast<uint32_t>(sections.size()));
-  for (const Section& s : sections) {
-    PutString(out, s.name);
-    PutU32(out, static_cast<uint32_t>(s.entries.size()));
-    for (const std::string& e : s.entries) {
-      PutString(out, e);
-      PutString(out, "");
-    }
-  }
+  std::vector<TextTable::SectionTexts> table;
+  for (const Section& s : sections) table.emplace_back(s.name, s.entries);
+  const std::string encoded = TextTable::Encode(table);
+  const std::vector<uint8_t> out(encoded.begin(), encoded.end());
   if (!WriteFileBytes(target, out, error)) return std::fprintf(stderr, "texts: %s\n", error.c_str()), 1;
   return 0;
 }
