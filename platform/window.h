@@ -181,5 +181,8 @@ void FillClientArea(Window* window, uint32_t rgb);
 
 // Number of live windows (tests).
 int WindowCount();
+// Destroys every window (without sending messages) and empties the queue, so that a test starts
+// from nothing. The window classes stay registered.
+void ResetWindows();
 
 }  // namespace plat

@@ -168,15 +168,19 @@ void QELMasterFrame::ShowMouseCursor(bool show) {
 }
 
 void QELMasterFrame::ParseCommandLine() {
-  commandLineWords_.clear();
   commandLine_ = plat::GetCommandLine();
+  commandLineWords_ = SplitCommandLine(commandLine_);
+}
+
+std::vector<std::string> QELMasterFrame::SplitCommandLine(const std::string& line) {
+  std::vector<std::string> words;
   std::string word;
-  bool quoted = false;  // inside double quotes
-  for (char c : commandLine_) {
+  bool quoted = false;
+  for (char c : line) {
     if (quoted) {
       if (c == '"') {
         quoted = false;
-        commandLineWords_.push_back(word);  // stored at the closing quote, even when empty
+        words.push_back(word);  // stored at the closing quote, even when empty
         word.clear();
       } else {
         word += c;
@@ -184,13 +188,14 @@ void QELMasterFrame::ParseCommandLine() {
     } else if (c == '"') {
       quoted = true;
     } else if (c == ' ') {
-      if (!word.empty()) commandLineWords_.push_back(word);
+      if (!word.empty()) words.push_back(word);
       word.clear();
     } else {
       word += c;
     }
   }
-  if (!word.empty()) commandLineWords_.push_back(word);
+  if (!word.empty()) words.push_back(word);
+  return words;
 }
 
 bool QELMasterFrame::HasSwitch(const std::string& name) const {

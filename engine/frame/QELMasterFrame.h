@@ -110,6 +110,9 @@ class QELMasterFrame {
   // True when some word is "-name" or "/name" (case-sensitive).
   bool HasSwitch(const std::string& name) const;
 
+  // Splits a command line into words: blanks separate, double quotes group (the quotes are not
+  // kept; a closing quote ends the word even when it is empty; an unclosed one runs to the end).
+  static std::vector<std::string> SplitCommandLine(const std::string& line);
   // The base directory of an executable path with backslashes: cut after the last backslash,
   // then a last directory named Release, then one named Debug (any case), keeping the backslash.
   static std::string BaseDirectoryFor(const std::string& exePath);

@@ -56,6 +56,17 @@ int WindowCount() {
   return n;
 }
 
+void ResetWindows() {
+  for (auto& w : Records()) {
+    if (!w->alive) continue;
+    w->alive = false;
+    w->visible = false;
+    w->backend->destroyNative(*w);
+    w->native = nullptr;
+  }
+  ClearMessageQueue();
+}
+
 Rect FrameInsets(uint32_t style) {
   int side = 0;
   if (style & WS_THICKFRAME) {

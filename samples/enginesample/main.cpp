@@ -30,6 +30,7 @@ class SampleFrame : public QELMasterFrame {
   }
 
   void OnExit() override {
+    ReportConsole();
     Report("exit");
     std::fflush(stdout);
   }
