@@ -50,7 +50,10 @@ void FastFront::ClearRows(std::vector<uint64_t>& bits, std::vector<uint16_t>& us
 
 uint32_t FastFront::FillOpenPoints(const FloodCanvas& canvas, const VisibilityMap& visible) {
   FloodMask& mask = *canvas.mask;
+  // Blending needs the fill pixel; rows and columns beyond the fill image draw nothing.
   const bool blend = canvas.CanBlend();
+  const int blendRows = blend ? canvas.fillHeight : 0;
+  const int blendColumns = blend ? canvas.fillWidth : 0;
   uint32_t filled = 0;
   int lo = kRows, hi = -1;
   for (int y = lo_; y <= hi_; ++y) {
@@ -59,6 +62,8 @@ uint32_t FastFront::FillOpenPoints(const FloodCanvas& canvas, const VisibilityMa
     uint64_t* open = &open_[size_t(y) * kWordsPerRow];
     uint64_t* wet = mask.Row(y);
     const uint64_t* show = visible.Row(y);
+    uint16_t* picture = y < blendRows ? canvas.picture + size_t(y) * size_t(canvas.picturePitch) : nullptr;
+    const uint16_t* fill = y < blendRows ? canvas.fill + size_t(y) * size_t(canvas.fillPitch) : nullptr;
     unsigned kept = 0;
     for (; used != 0; used &= used - 1) {
       const int w = std::countr_zero(used);
@@ -68,9 +73,10 @@ uint32_t FastFront::FillOpenPoints(const FloodCanvas& canvas, const VisibilityMa
       kept |= 1u << w;
       wet[w] |= bits;
       filled += uint32_t(std::popcount(bits));
-      if (!blend) continue;
+      if (picture == nullptr) continue;
       for (uint64_t s = bits & show[w]; s != 0; s &= s - 1) {
-        canvas.BlendAt(64 * w + std::countr_zero(s), y);
+        const int x = 64 * w + std::countr_zero(s);
+        if (x < blendColumns) picture[x] = BlendWaterPixel(picture[x], fill[x], canvas.alpha, canvas.pictureDepth);
       }
     }
     used_[size_t(y)] = uint16_t(kept);
@@ -89,33 +95,43 @@ bool FastFront::BuildNextFront(const FloodMask& mask) {
   const int first = lo_ > 0 ? lo_ - 1 : 0;
   const int last = hi_ < kRows - 1 ? hi_ + 1 : kRows - 1;
   for (int y = first; y <= last; ++y) {
+    const unsigned own = used_[size_t(y)];
     const unsigned above = y > 0 ? used_[size_t(y - 1)] : 0;
     const unsigned below = y < kRows - 1 ? used_[size_t(y + 1)] : 0;
-    const unsigned source = above | used_[size_t(y)] | below;
-    if (source == 0) continue;
+    if ((own | above | below) == 0) continue;
     const uint64_t* a = &open_[size_t(y) * kWordsPerRow];
-    const uint64_t* up = y > 0 ? a - kWordsPerRow : nullptr;
-    const uint64_t* down = y < kRows - 1 ? a + kWordsPerRow : nullptr;
+    const uint64_t* up = a - kWordsPerRow;    // read only where `above` has the word
+    const uint64_t* down = a + kWordsPerRow;  // read only where `below` has the word
     const uint64_t* m1 = mask.Row(y);
     uint64_t* out = &next_[size_t(y) * kWordsPerRow];
+    // Words that take points from this row: the filled words themselves, and their neighbours
+    // when the two outermost bits spill over.
+    unsigned across = own;
+    for (unsigned u = own; u != 0; u &= u - 1) {
+      const int w = std::countr_zero(u);
+      if (w > 0 && (a[w] & 3) != 0) across |= 1u << (w - 1);
+      if (w < kWordsPerRow - 1 && (a[w] >> 62) != 0) across |= 1u << (w + 1);
+    }
     unsigned made = 0;
-    for (unsigned words = (source | source << 1 | source >> 1) & kRowWords; words != 0;
-         words &= words - 1) {
+    for (unsigned words = across | above | below; words != 0; words &= words - 1) {
       const int w = std::countr_zero(words);
-      const uint64_t aL = w > 0 ? a[w - 1] : 0, aC = a[w];
-      const uint64_t aR = w < kWordsPerRow - 1 ? a[w + 1] : 0;
-      const uint64_t mL = w > 0 ? m1[w - 1] : kAll, mC = m1[w];
-      const uint64_t mR = w < kWordsPerRow - 1 ? m1[w + 1] : kAll;
-      const uint64_t openBeforeL = ~(mL & ~aL), openBeforeC = ~(mC & ~aC);  // not in M0
-      const uint64_t fromLeft = (aC << 1) | (aL >> 63);
-      const uint64_t fromRight = (aC >> 1) | (aR << 63);
-      const uint64_t jumpRight = ((aC << 2) | (aL >> 62)) & ((openBeforeC << 1) | (openBeforeL >> 63));
-      const uint64_t jumpLeft = ((aC >> 2) | (aR << 62)) & ((~mC >> 1) | (~mR << 63));
-      const uint64_t vertical = (up != nullptr ? up[w] : 0) | (down != nullptr ? down[w] : 0);
-      const uint64_t next = ~mC & (vertical | fromLeft | fromRight | jumpRight | jumpLeft);
+      const unsigned bit = 1u << w;
+      uint64_t from = ((above & bit) ? up[w] : 0) | ((below & bit) ? down[w] : 0);
+      const uint64_t mC = m1[w];
+      if (across & bit) {
+        const uint64_t aL = w > 0 ? a[w - 1] : 0, aC = a[w];
+        const uint64_t aR = w < kWordsPerRow - 1 ? a[w + 1] : 0;
+        const uint64_t mL = w > 0 ? m1[w - 1] : kAll;
+        const uint64_t mR = w < kWordsPerRow - 1 ? m1[w + 1] : kAll;
+        const uint64_t openBeforeL = ~(mL & ~aL), openBeforeC = ~(mC & ~aC);  // not in M0
+        from |= (aC << 1) | (aL >> 63) | (aC >> 1) | (aR << 63);
+        from |= ((aC << 2) | (aL >> 62)) & ((openBeforeC << 1) | (openBeforeL >> 63));
+        from |= ((aC >> 2) | (aR << 62)) & ((~mC >> 1) | (~mR << 63));
+      }
+      const uint64_t next = ~mC & from;
       if (next == 0) continue;
       out[w] = next;
-      made |= 1u << w;
+      made |= bit;
     }
     nextUsed_[size_t(y)] = uint16_t(made);
     if (made != 0) {

@@ -37,6 +37,13 @@ void PutLE(std::string& out, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(char((value >> (8 * i)) & 0xFF));
 }
 
+// Revisions are handed out from one counter, so equal revisions mean equal cells even across
+// copies of a level.
+uint64_t NextRevision() {
+  static uint64_t counter = 0;
+  return ++counter;
+}
+
 }  // namespace
 
 LevelData::LevelData() { Reset(); }
@@ -47,7 +54,7 @@ void LevelData::Reset() {
   cells_.fill(0);
   cells_[0] = PlayerStart;
   cells_[kRows * 19 + 14] = Faucet;
-  ++revision_;
+  revision_ = NextRevision();
 }
 
 uint32_t LevelData::Get(int c, int r) const {
@@ -59,7 +66,7 @@ uint32_t LevelData::Get(int c, int r) const {
 void LevelData::Set(int c, int r, uint32_t word) {
   if (c < 0 || c >= kColumns || r < 0 || r >= kRows) return;
   cells_[kRows * c + r] = word;
-  ++revision_;
+  revision_ = NextRevision();
 }
 
 bool LevelData::LoadFromBytes(const uint8_t* data, size_t size) {
@@ -80,7 +87,7 @@ bool LevelData::LoadFromBytes(const uint8_t* data, size_t size) {
     fillLimit_ = int32_t(in.Read(4));
     if (variables_ != nullptr) variables_->SetInt("FillLimit", fillLimit_);
   }
-  ++revision_;
+  revision_ = NextRevision();
   return true;
 }
 

@@ -66,7 +66,8 @@ class LevelData {
   // The store that holds "FillLimit"; null detaches it. The store must outlive this level.
   void AttachVariables(VariableStore* variables) { variables_ = variables; }
 
-  // Grows by one whenever a cell changes; lets caches of the board notice edits.
+  // Changes whenever a cell changes (a copy keeps it with the cells); lets caches of the board
+  // notice edits.
   uint64_t Revision() const { return revision_; }
 
   // Parses the bytes of a level file; the same rules as Load. Returns false only for null data

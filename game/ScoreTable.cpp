@@ -39,9 +39,9 @@ int32_t ScoreTable::ScoreAt(uint32_t position) const {
 
 std::string ScoreTable::NameAt(uint32_t position) const {
   if (!HasStorage() || position == 0 || position > count_) return {};
-  // A name read from a file may lack its terminator: never read past the field.
+  // A name read from a file may lack its terminator: it ends where a stored name must end.
   const char* name = reinterpret_cast<const char*>(Record(position) + 4);
-  return std::string(name, strnlen(name, nameBytes_));
+  return std::string(name, strnlen(name, nameBytes_ - 1));
 }
 
 uint32_t ScoreTable::Place(int32_t score) const {

@@ -21,7 +21,8 @@ class ScoreTable {
   // Writes one record. False without storage, for a position outside 1..count, or for a name of
   // nameBytes characters or more. Extra data (extraBytes bytes) is copied when given.
   bool Set(uint32_t position, int32_t score, const std::string& name, const void* extra = nullptr);
-  // Score and name at a position; 0 and the empty text outside 1..count.
+  // Score and name at a position; 0 and the empty text outside 1..count. A name is at most
+  // nameBytes - 1 characters, even when a file left out its terminator.
   int32_t ScoreAt(uint32_t position) const;
   std::string NameAt(uint32_t position) const;
   // The position a score would take (an equal score goes above), or 0 when it takes none.

@@ -9,15 +9,23 @@
 #include "engine/graphics/SurfaceData.h"
 
 struct SurfaceRoutines;
+class CQELImage;
+class CQELGfxPage;
 
 class CContextDescriptor : public CSurfaceData {
 public:
   // An empty descriptor: no buffer, depth 0, no routines; every operation does nothing.
   CContextDescriptor() = default;
+  // View over an image (ViewImage with its pixels, size and depth); null gives an empty view.
+  explicit CContextDescriptor(CQELImage* image, const QELGfxPalette* palette = nullptr);
+  // View over a page (ViewPage with its buffer, size, depth, pitch and origin); null gives an
+  // empty view. A page that needs a lock must be inside its drawing bracket while this is used.
+  explicit CContextDescriptor(CQELGfxPage* page, const QELGfxPalette* palette = nullptr);
   ~CContextDescriptor() override = default;
 
   // View over an image's packed pixels (pitch = RowBytes of the depth). For depth <= 8 a copy of
   // `palette` (may be null) is kept. Clip = whole surface. A null buffer gives an empty view.
+  // The pixels must not belong to this descriptor (its own buffer is released first).
   void ViewImage(uint8_t* pixels, int32_t width, int32_t height, int32_t depth,
                  const QELGfxPalette* palette);
   // View over a page's buffer with its pitch; a drawing origin moves the buffer start to

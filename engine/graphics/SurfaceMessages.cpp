@@ -1,31 +1,20 @@
-// Outlet of the surface messages. Until the engine's logging is wired in, the default sink
-// writes debug reports and log lines to standard error.
+// Sends the surface messages through the graphics outlets, formatted by the engine's formatter.
+// Relies on engine/frame/Log.h (FormatTextV) and GfxLog.h.
 #include "engine/graphics/SurfaceMessages.h"
 
-#include <cstdio>
+#include "engine/frame/Log.h"
+#include "engine/graphics/GfxLog.h"
 
 namespace surfmsg {
-namespace {
-
-void DefaultSink(Outlet, const char* text) { std::fputs(text, stderr); }
-
-Sink g_sink = &DefaultSink;
-
-}  // namespace
 
 void Report(Outlet outlet, const char* format, ...) {
-  char text[1024];
+  char text[kFormatLimit];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
+  FormatTextV(text, sizeof text, format, args);
   va_end(args);
-  g_sink(outlet, text);
-}
-
-Sink SetSink(Sink sink) {
-  Sink previous = g_sink;
-  g_sink = sink ? sink : &DefaultSink;
-  return previous;
+  if (outlet == Outlet::LogFile) GfxLogLine("%s", text);
+  else GfxDebugReport("%s", text);
 }
 
 }  // namespace surfmsg

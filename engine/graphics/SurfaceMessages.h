@@ -1,5 +1,6 @@
 // The diagnostic texts of the pixel surfaces, the palette and the conversions, kept in one place,
-// and the outlet they are sent through. Relies on the engine's logging (debug report, log file).
+// and the outlet they are sent through: the graphics outlets of GfxLog.h (log file, debug report),
+// where tests capture them with SetGfxSink. Formatting uses the engine's one formatter.
 #pragma once
 
 #include <cstdarg>
@@ -19,12 +20,8 @@ inline constexpr const char* kPaletteGetBlue = "Fehler: QELGfxPalette.GetBlue Ke
 
 // Where a formatted message goes: the debug report or the log file.
 enum class Outlet { DebugReport, LogFile };
-using Sink = void (*)(Outlet outlet, const char* text);
 
-// Formats (integers and strings only) and sends one message; never fails.
+// Formats one of the texts above and sends it; never fails.
 void Report(Outlet outlet, const char* format, ...);
-// Replaces the outlet (tests capture messages this way); null restores the engine's logging.
-// Returns the previous sink.
-Sink SetSink(Sink sink);
 
 }  // namespace surfmsg
