@@ -1,7 +1,8 @@
 // contactsheet: draws every picture of an archive (IGF images, animation strips, FNH fonts, and the
 // wave forms of WAV sounds) with its member name into one PNG, so the game's art can be reviewed at
 // a glance. Transparent pixels show a checkerboard; 640 x 480 boards are halved.
-// Relies on the engine's CWADArchive, tools/common (IGF, PNG) and FreeType for the labels.
+// Relies on the engine's CWADFileSystem and readers (CQELImage, LoadIgfStrip, CQELFont),
+// tools/common (pixels, PNG) and FreeType for the labels.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -17,6 +18,9 @@
 #include "../common/Igf.h"
 #include "../common/Png.h"
 #include "engine/files/WADFileSystem.h"
+#include "engine/graphics/Font.h"
+#include "engine/graphics/IgfFile.h"
+#include "engine/graphics/Image.h"
 
 namespace {
 
@@ -69,43 +73,45 @@ RgbaPicture OnChecker(const RgbaPicture& picture, int shrink) {
   return out;
 }
 
-bool DecodeImage(const std::vector<uint8_t>& bytes, RgbaPicture& out) {
-  IgfFile file;
-  std::string error;
-  if (!IgfDecode(bytes, file, error) || file.records.empty()) return false;
+// An image or a strip (frames side by side), read by the engine from the archive.
+bool DecodeImage(CWADFileSystem& files, const std::string& name, const std::vector<uint8_t>& bytes, RgbaPicture& out) {
+  if (bytes.size() < 6) return false;
+  const uint32_t count = bytes[2] | (bytes[3] << 8) | (bytes[4] << 16) | (static_cast<uint32_t>(bytes[5]) << 24);
+  std::vector<std::unique_ptr<CQELImage>> images;
+  FileStream stream = files.OpenFile(name.c_str());
+  if (count == 1) {
+    auto image = std::make_unique<CQELImage>();
+    if (!image->Load(stream) || image->GetDepth() == 0) return false;
+    images.push_back(std::move(image));
+  } else if (!LoadIgfStrip(stream, images) || images.empty()) {
+    return false;
+  }
+  const int gap = images.size() > 1 ? 2 : 0;
   int width = 0, height = 0;
-  for (const IgfRecord& r : file.records) width += r.width + (file.records.size() > 1 ? 2 : 0), height = std::max(height, r.height);
+  for (const auto& i : images) width += i->GetWidth() + gap, height = std::max(height, i->GetHeight());
   if (width == 0 || height == 0) return false;
   RgbaPicture strip;
   strip.Resize(width, height);
   int x = 0;
-  for (const IgfRecord& r : file.records) {
-    Copy(strip, IgfToRgba(r, file.depth, file.depth != 8), x, 0);
-    x += r.width + (file.records.size() > 1 ? 2 : 0);
+  for (const auto& i : images) {
+    Copy(strip, IgfToRgba(*i, i->GetDepth() != 8), x, 0);
+    x += i->GetWidth() + gap;
   }
   out = OnChecker(strip, width >= 640 && height >= 480 ? 2 : 1);
   return true;
 }
 
-// A font: the sample text drawn with its own glyphs.
-bool DecodeFont(const std::vector<uint8_t>& bytes, RgbaPicture& out) {
-  if (bytes.size() < 32) return false;
-  const int count = bytes[23] | (bytes[24] << 8);
-  if (count > 256) return false;
+// A font, read by the engine as the game does (depth 16, key 0x7C1F): sample lines in its glyphs.
+bool DecodeFont(CWADFileSystem& files, const std::string& name, RgbaPicture& out) {
+  CQELFont font(true);
+  FileStream stream = files.OpenFile(name.c_str());
+  if (!font.Load(stream, 16)) return false;
   std::vector<RgbaPicture> glyphs(256);
-  size_t pos = 32;
-  for (int i = 0; i < count; ++i) {
-    if (bytes.size() - pos < 4) return false;
-    IgfRecord r;
-    r.width = bytes[pos] | (bytes[pos + 1] << 8);
-    r.height = bytes[pos + 2] | (bytes[pos + 3] << 8);
-    r.colourKey = 0x7C1F;
-    pos += 4;
-    const size_t n = IgfRowBytes(15, r.width) * r.height;
-    if (bytes.size() - pos < n) return false;
-    r.pixels.assign(bytes.begin() + pos, bytes.begin() + pos + n);
-    pos += n;
-    glyphs[i] = IgfToRgba(r, 15, true);
+  for (int i = 0; i < 256; ++i) {
+    CQELImage* glyph = font.GetGlyph(i);
+    if (!glyph || glyph->GetWidth() == 0) continue;
+    glyph->SetColourKey(0x7C1F);
+    glyphs[i] = IgfToRgba(*glyph, true);
   }
   const char* lines[] = {"Rivulon: Level Code ABCD 0123456789 %",
                          "The quick brown fox jumps over the lazy dog.",
@@ -193,8 +199,10 @@ int main(int argc, char** argv) {
   }
   const std::string archivePath = args.Words()[0];
   CWADArchive archive;
+  CWADFileSystem files;
   std::vector<uint8_t> data;
-  if (!archive.Open(archivePath.c_str()) || !ReadFileBytes(archivePath, data, error)) {
+  if (!archive.Open(archivePath.c_str()) || !files.AddArchive(archivePath.c_str()) ||
+      !ReadFileBytes(archivePath, data, error)) {
     return std::fprintf(stderr, "contactsheet: %s is not a readable archive\n", archivePath.c_str()), 1;
   }
   std::vector<Tile> tiles;
@@ -210,8 +218,8 @@ int main(int argc, char** argv) {
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     Tile tile{entries[i].name, {}};
     const auto ends = [&](const char* s) { return lower.size() >= 4 && lower.compare(lower.size() - 4, 4, s) == 0; };
-    const bool ok = ends(".igf") ? DecodeImage(bytes, tile.picture)
-                  : ends(".fnh") ? DecodeFont(bytes, tile.picture)
+    const bool ok = ends(".igf") ? DecodeImage(files, entries[i].name, bytes, tile.picture)
+                  : ends(".fnh") ? DecodeFont(files, entries[i].name, tile.picture)
                   : ends(".wav") ? DecodeWave(bytes, tile.picture) : false;
     if (ok) tiles.push_back(std::move(tile));
     else if (ends(".igf") || ends(".fnh") || ends(".wav")) std::fprintf(stderr, "contactsheet: cannot read %s\n", entries[i].name.c_str());

@@ -1,5 +1,5 @@
 // image: converts pictures between PNG and the game's IGF format, and describes IGF files.
-// Relies on tools/common (Png, Igf, Args).
+// Relies on the engine's CQELImage (run lists, reading) and IGF writers, and tools/common.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -7,6 +7,8 @@
 #include "../common/Args.h"
 #include "../common/Igf.h"
 #include "../common/Png.h"
+#include "engine/graphics/IgfFile.h"
+#include "engine/graphics/Image.h"
 
 namespace {
 
@@ -38,45 +40,42 @@ uint32_t Blend(uint32_t over, uint32_t under, int alpha) {
   return (over * alpha + under * (255 - alpha) + 127) / 255;
 }
 
-IgfRecord MakeRecord(const RgbaPicture& png, int x0, int width, const ToIgfOptions& o) {
-  IgfRecord record;
-  record.width = width;
-  record.height = png.height;
-  record.pixels.assign(IgfRowBytes(o.depth, width) * png.height, 0);
-  if (o.hasKey) {
-    record.colourKey = IgfEncodeColour(o.depth, o.keyRgb >> 16, (o.keyRgb >> 8) & 0xFF, o.keyRgb & 0xFF);
-  }
+std::unique_ptr<CQELImage> MakeImage(const RgbaPicture& png, int x0, int width, const ToIgfOptions& o) {
+  const uint32_t key = o.hasKey ? IgfEncodeColour(o.depth, o.keyRgb >> 16, (o.keyRgb >> 8) & 0xFF, o.keyRgb & 0xFF) : 0;
+  auto image = std::make_unique<CQELImage>(width, png.height, o.depth, key);
+  const int bpp = CQELImage::GetFaktor(o.depth);
   for (int y = 0; y < png.height; ++y) {
+    uint8_t* row = image->GetData() + y * image->GetRowBytes();
     for (int x = 0; x < width; ++x) {
       const uint8_t* p = png.At(x0 + x, y);
       uint32_t value;
       if (o.depth == 8) {
         value = o.alphaChannel ? p[3] : IgfEncodeColour(8, p[0], p[1], p[2]);
       } else if (o.hasKey && p[3] < o.threshold) {
-        value = record.colourKey;
+        value = key;
       } else {
         const int a = o.depth == 32 ? 255 : p[3];
         value = IgfEncodeColour(o.depth, Blend(p[0], o.matte >> 16, a), Blend(p[1], (o.matte >> 8) & 0xFF, a),
                                 Blend(p[2], o.matte & 0xFF, a), p[3]);
-        if (o.hasKey && value == record.colourKey) value ^= 1;  // an opaque pixel must not vanish
+        if (o.hasKey && value == key) value ^= 1;  // an opaque pixel must not vanish
       }
-      IgfWritePixel(record, o.depth, x, y, value);
+      for (int i = 0; i < bpp; ++i) row[x * bpp + i] = static_cast<uint8_t>(value >> (8 * i));
     }
   }
-  return record;
+  return image;
 }
 
 int ToIgf(const Args& args) {
   if (args.Words().size() != 3) return std::fputs(kHelp, stderr), 2;
   ToIgfOptions o;
-  long depth = 15, frames = 1, threshold = 128;
-  if (!args.GetInt("depth", depth) || IgfRowBytes(static_cast<int>(depth), 1) == 0) {
+  long depth = 15, frameCount = 1, threshold = 128;
+  if (!args.GetInt("depth", depth) || (depth != 8 && depth != 15 && depth != 16 && depth != 24 && depth != 32)) {
     return std::fputs("image: --depth must be 8, 15, 16, 24 or 32\n", stderr), 2;
   }
-  if (!args.GetInt("frames", frames) || frames < 1) return std::fputs("image: bad --frames\n", stderr), 2;
+  if (!args.GetInt("frames", frameCount) || frameCount < 1) return std::fputs("image: bad --frames\n", stderr), 2;
   if (!args.GetInt("threshold", threshold)) return std::fputs("image: bad --threshold\n", stderr), 2;
   o.depth = static_cast<int>(depth);
-  o.frames = static_cast<int>(frames);
+  o.frames = static_cast<int>(frameCount);
   o.threshold = static_cast<int>(threshold);
   o.list = args.Has("list");
   o.alphaChannel = args.Get("channel", "grey") == "alpha";
@@ -94,50 +93,54 @@ int ToIgf(const Args& args) {
     return std::fprintf(stderr, "image: %s: width %d does not split into %d frames\n", args.Words()[1].c_str(),
                         png.width, o.frames), 1;
   }
-  IgfFile file;
-  file.depth = o.depth;
-  file.kind = o.list ? 5 : 1;
   const int frameWidth = png.width / o.frames;
-  for (int f = 0; f < o.frames; ++f) file.records.push_back(MakeRecord(png, f * frameWidth, frameWidth, o));
-  if (o.list) file.compressList = IgfBuildCompressList(file.records[0], o.depth);
-  if (!WriteFileBytes(args.Words()[2], IgfEncode(file), error)) return std::fprintf(stderr, "image: %s\n", error.c_str()), 1;
+  std::vector<std::unique_ptr<CQELImage>> frames;
+  for (int f = 0; f < o.frames; ++f) frames.push_back(MakeImage(png, f * frameWidth, frameWidth, o));
+  std::vector<uint8_t> bytes;
+  if (o.frames == 1) {
+    if (o.list && frames[0]->Compress(true) == 0) return std::fputs("image: the run list cannot be built\n", stderr), 1;
+    bytes = EncodeIgf(*frames[0], o.list, nullptr);
+  } else {
+    if (o.list) std::fputs("image: --list is ignored for a strip (the game builds the lists of its frames)\n", stderr);
+    std::vector<const CQELImage*> pointers;
+    for (const auto& f : frames) pointers.push_back(f.get());
+    bytes = EncodeIgfStrip(pointers);
+  }
+  if (!WriteFileBytes(args.Words()[2], bytes, error)) return std::fprintf(stderr, "image: %s\n", error.c_str()), 1;
   return 0;
 }
 
-bool Load(const std::string& path, IgfFile& file) {
-  std::vector<uint8_t> bytes;
+bool Load(const std::string& path, IgfContents& file) {
   std::string error;
-  if (!ReadFileBytes(path, bytes, error) || !IgfDecode(bytes, file, error)) {
-    std::fprintf(stderr, "image: %s: %s\n", path.c_str(), error.c_str());
-    return false;
-  }
-  return true;
+  if (IgfRead(path, file, error)) return true;
+  std::fprintf(stderr, "image: %s\n", error.c_str());
+  return false;
 }
 
 int ToPng(const Args& args) {
   if (args.Words().size() != 3) return std::fputs(kHelp, stderr), 2;
-  IgfFile file;
+  IgfContents file;
   if (!Load(args.Words()[1], file)) return 1;
-  if (file.records.empty()) return std::fputs("image: the file holds no image\n", stderr), 1;
+  if (file.images.empty()) return std::fputs("image: the file holds no image\n", stderr), 1;
   const bool keyed = !args.Has("opaque");
   long frame = -1;
-  if (!args.GetInt("frame", frame) || frame >= static_cast<long>(file.records.size())) {
+  if (!args.GetInt("frame", frame) || frame >= static_cast<long>(file.images.size())) {
     return std::fputs("image: bad --frame\n", stderr), 2;
   }
   RgbaPicture out;
   if (frame >= 0) {
-    out = IgfToRgba(file.records[frame], file.depth, keyed);
+    out = IgfToRgba(*file.images[frame], keyed);
   } else {
     int width = 0, height = 0;
-    for (const IgfRecord& r : file.records) width += r.width, height = std::max(height, r.height);
+    for (const auto& r : file.images) width += r->GetWidth(), height = std::max(height, r->GetHeight());
     out.Resize(width, height);
     int x0 = 0;
-    for (const IgfRecord& r : file.records) {
-      RgbaPicture one = IgfToRgba(r, file.depth, keyed);
+    for (const auto& r : file.images) {
+      RgbaPicture one = IgfToRgba(*r, keyed);
       for (int y = 0; y < one.height; ++y)
         for (int x = 0; x < one.width; ++x)
           for (int c = 0; c < 4; ++c) out.At(x0 + x, y)[c] = one.At(x, y)[c];
-      x0 += r.width;
+      x0 += r->GetWidth();
     }
   }
   std::string error;
@@ -147,13 +150,14 @@ int ToPng(const Args& args) {
 
 int Info(const Args& args) {
   if (args.Words().size() != 2) return std::fputs(kHelp, stderr), 2;
-  IgfFile file;
+  IgfContents file;
   if (!Load(args.Words()[1], file)) return 1;
-  std::printf("kind %d depth %d count %zu", file.kind, file.depth, file.records.size());
-  if (file.kind == 5 || file.kind == 7) std::printf(" list %zu bytes", file.compressList.size());
+  std::printf("kind %d depth %d count %u", file.kind, file.depth, file.count);
+  if (file.count == 1 && file.images[0]->GetListSize()) std::printf(" list %u bytes", file.images[0]->GetListSize());
   std::printf("\n");
-  for (size_t i = 0; i < file.records.size(); ++i) {
-    std::printf("  %zu: %d x %d key 0x%X\n", i, file.records[i].width, file.records[i].height, file.records[i].colourKey);
+  for (size_t i = 0; i < file.images.size(); ++i) {
+    const CQELImage& image = *file.images[i];
+    std::printf("  %zu: %d x %d key 0x%X\n", i, image.GetWidth(), image.GetHeight(), image.GetColourKey());
   }
   return 0;
 }
