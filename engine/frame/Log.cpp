@@ -68,19 +68,22 @@ bool DebugReport(const char* format, ...) {
   return plat::SendDebugMessage(text.data(), text.size());
 }
 
+std::string StripBuildFolder(const std::string& dir) {
+  if (dir.size() < 2) return dir;
+  size_t end = dir.size() - 1;  // the trailing slash
+  size_t start = dir.find_last_of('/', end - 1);
+  if (start == std::string::npos) return dir;
+  std::string last = dir.substr(start + 1, end - start - 1);
+  if (strcasecmp(last.c_str(), "release") == 0 || strcasecmp(last.c_str(), "debug") == 0) {
+    return dir.substr(0, start + 1);
+  }
+  return dir;
+}
+
 const char* GetExeDirectory(const void* /*instance*/, bool strip) {
   static std::string buffer;
   buffer = plat::GetExecutableDirectory();
-  if (strip && buffer.size() > 1) {
-    size_t end = buffer.size() - 1;  // the trailing slash
-    size_t start = buffer.find_last_of('/', end - 1);
-    if (start != std::string::npos) {
-      std::string last = buffer.substr(start + 1, end - start - 1);
-      if (strcasecmp(last.c_str(), "release") == 0 || strcasecmp(last.c_str(), "debug") == 0) {
-        buffer.resize(start + 1);
-      }
-    }
-  }
+  if (strip) buffer = StripBuildFolder(buffer);
   return buffer.c_str();
 }
 

@@ -40,6 +40,8 @@ const char* LogTimestamp();
 // folder named Release or Debug (any case) is cut off as well. `instance` names the module; there
 // is only the executable here, so it is not looked at.
 const char* GetExeDirectory(const void* instance = nullptr, bool strip = false);
+// `dir` (ending in a slash) without a last folder named Release or Debug (any case).
+std::string StripBuildFolder(const std::string& dir);
 
 // The file log: appends raw text (no stamp, no line end) to ".\log.txt" in the current directory
 // unless disabled. A file that cannot be opened drops the text.

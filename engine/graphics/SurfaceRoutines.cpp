@@ -151,9 +151,10 @@ void KeyedRowCopy(const uint8_t* src, int32_t sx, uint8_t* dst, int32_t dx, int3
                   uint32_t key) {
   const uint8_t* s = src + sx * B;
   uint8_t* d = dst + dx * B;
+  // Written as a select so that the loop vectorizes; key pixels store the destination back.
   for (int32_t i = 0; i < n; ++i, s += B, d += B) {
     uint32_t p = Px<B>::Load(s);
-    if (p != key) Px<B>::Store(d, p);
+    Px<B>::Store(d, p != key ? p : Px<B>::Load(d));
   }
 }
 void KeyedRowCopy4(const uint8_t* src, int32_t sx, uint8_t* dst, int32_t dx, int32_t n,
@@ -194,8 +195,8 @@ void AlphaKeyedRow16(const uint8_t* src, int32_t sx, uint8_t* dst, int32_t dx, i
   const uint8_t* s = src + sx * 2;
   uint8_t* d = dst + dx * 2;
   for (int32_t i = 0; i < n; ++i, s += 2, d += 2) {
-    uint32_t p = Px<2>::Load(s);
-    if (p != key) Px<2>::Store(d, Blend(Px<2>::Load(d), p, a));
+    uint32_t p = Px<2>::Load(s), q = Px<2>::Load(d);
+    Px<2>::Store(d, p != key ? Blend(q, p, a) : q);
   }
 }
 // 24 bits compare the low three bytes with the key, 32 bits the whole dword.
@@ -213,8 +214,8 @@ void AlphaMaskRow15(const uint8_t* src, int32_t sx, uint8_t* dst, int32_t dx, in
   const uint8_t* s = src + sx * 2;
   uint8_t* d = dst + dx * 2;
   for (int32_t i = 0; i < n; ++i, s += 2, d += 2) {
-    uint32_t m = mask[i];
-    if (m) Px<2>::Store(d, pix::Blend555(Px<2>::Load(d), Px<2>::Load(s), a * m / 255));
+    uint32_t m = mask[i], q = Px<2>::Load(d);
+    Px<2>::Store(d, m ? pix::Blend555(q, Px<2>::Load(s), a * m / 255) : q);
   }
 }
 template <int B>

@@ -364,3 +364,39 @@ TEST(Blends, ColourThroughAMapWeighsEachByteByM32Over255) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AreaCopies, OutOfRangeArgumentsStayInsideTheSurfaces) {
+  CContextDescriptor src, dst, mask;
+  MakeSurface(src, 4, 4, 15, 0x7FFF);
+  MakeSurface(dst, 4, 4, 15, 0x0421);
+  MakeSurface(mask, 4, 4, 8, 255);
+  // Zero sizes would divide by zero in the 16.16 steps.
+  src.StretchAreaAlphaMask(0, 0, 0, 4, 0, 0, 4, 4, 32, &mask, &dst);
+  src.StretchAreaAlphaMask(0, 0, 4, 4, 0, 0, 0, 4, 32, &mask, &dst);
+  src.StretchAreaAlphaMask(0, 0, 4, 4, 0, 0, 4, -2, 32, &mask, &dst);
+  // Huge rectangles are cut to the clip rectangles.
+  src.FillRectAlpha(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 0, 16);
+  EXPECT_EQ(Pixels(dst), std::vector<uint32_t>(16, 0x0421));
+  src.CopyArea(INT32_MIN + 1, 0, INT32_MAX, 4, 0, 0, &dst);
+  EXPECT_EQ(Pixels(dst), std::vector<uint32_t>(16, 0x0421));
+  // Weights above 32 count as 32, below 0 as 0.
+  src.CopyAreaAlpha(0, 0, 2, 4, 0, 0, 40, &dst);
+  src.CopyAreaAlpha(0, 0, 2, 4, 2, 0, -8, &dst);
+  EXPECT_EQ(dst.GetDirectPixel(1, 3), 0x7FFFu);
+  EXPECT_EQ(dst.GetDirectPixel(2, 3), 0x0421u);
+}
+
+TEST(AreaCopies, PageViewOriginOutsideThePageIsKeptInside) {
+  CContextDescriptor page;
+  MakeSurface(page, 4, 4, 16);
+  CContextDescriptor view;
+  view.ViewPage(page.GetBuffer(), 4, 4, 16, page.GetPitch(), -3, 9, nullptr);
+  EXPECT_EQ(view.GetWidth(), 4);
+  EXPECT_EQ(view.GetHeight(), 0);
+  view.FillRect(0, 0, 4, 4, 0xFFFFFF);
+  EXPECT_EQ(Pixels(page), std::vector<uint32_t>(16, 0));
+}
+
+}  // namespace
