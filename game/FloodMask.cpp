@@ -20,6 +20,6 @@ void FloodMask::SetColumn(int x, int y0, int y1) {
 
 size_t FloodMask::Count() const {
   size_t n = 0;
-  for (uint64_t word : bits_) n += size_t(std::popcount(word));
+  for (uint64_t word : tiles_) n += size_t(std::popcount(word));
   return n;
 }

@@ -64,8 +64,8 @@ void GameState::FloodStep(int n) {
       break;
     }
   }
-  if (variables_ != nullptr) variables_->AddInt("Score", int32_t(dry / 20));
-  if (play_ != nullptr) play_->AddDryTotal(dry);
+  if (variables_ != nullptr && dry >= 20) variables_->AddInt("Score", int32_t(dry / 20));
+  if (play_ != nullptr && dry != 0) play_->AddDryTotal(dry);
 }
 
 // Restarts the dry fill in the first cell whose inner corner pixel is still 0.

@@ -59,19 +59,18 @@ class FastFront final : public WaterFront {
   uint32_t Step(const FloodCanvas& canvas, const WaterVisibilitySource& visibility) override;
 
  private:
-  static constexpr int kRows = FloodMask::kHeight;
-  static constexpr int kWordsPerRow = FloodMask::kWordsPerRow;
-
   uint32_t FillOpenPoints(const FloodCanvas& canvas, const VisibilityMap& visible);
-  bool BuildNextFront(const FloodMask& mask);
+  void Queue(unsigned tile);
+  void BuildNextFront(const FloodMask& mask);
   bool AnyPointLeaves(const FloodMask& mask) const;
-  void ClearRows(std::vector<uint64_t>& bits, std::vector<uint16_t>& used, int lo, int hi);
 
-  // Candidate pixels on the board (the open part of the front), one bit each, and per row the
-  // set of non-zero words. Points off the board or already set count only towards nonEmpty_.
+  // The open part of the front (points on the board not yet set when added), one bit per pixel
+  // in the flood mask's tile layout, with the list of tiles that may hold bits. Points off the
+  // board or already set count only towards nonEmpty_.
   std::vector<uint64_t> open_, next_;
-  std::vector<uint16_t> used_, nextUsed_;
-  int lo_ = kRows, hi_ = -1;          // rows of open_ that may hold bits
-  int nextLo_ = kRows, nextHi_ = -1;  // the same for next_ while a step builds it
+  std::vector<uint16_t> active_, nextActive_;
+  std::vector<uint16_t> candidates_;  // the first candidateCount_ entries are this step's
+  size_t candidateCount_ = 0;
+  std::vector<uint8_t> queued_;  // per tile: already among the candidates of this step
   bool nonEmpty_ = false;
 };

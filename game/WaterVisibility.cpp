@@ -46,19 +46,20 @@ void VisibilityMap::Refresh(const LevelData& level, const MaskTileBits& tiles) {
 }
 
 void VisibilityMap::Build(const LevelData& level, const MaskTileBits& tiles) {
-  for (int r = 0; r < LevelData::kRows; ++r) {
-    for (int c = 0; c < LevelData::kColumns; ++c) {
-      for (int q = 0; q < 4; ++q) {
-        const int tile = WaterTileFor(level, c, r, q);
-        const int x0 = 32 * c + 16 * (q & 1);
-        const int y0 = 32 * r + 16 * (q >> 1);
-        for (int ty = 0; ty < 16; ++ty) {
-          uint64_t chunk = tile < 0 ? 0xFFFF : tiles.rows[size_t(tile / 16)][size_t(ty + (q >= 2 ? 16 : 0))];
-          uint64_t& word = bits_[size_t(y0 + ty) * FloodMask::kWordsPerRow + size_t(x0 >> 6)];
-          const int shift = x0 & 63;
-          word = (word & ~(uint64_t(0xFFFF) << shift)) | (chunk << shift);
-        }
-      }
+  // The 16 visibility bits of every quadrant row, then each tile's 8 x 8 share of them.
+  std::array<int, LevelData::kCells * 4> choice{};
+  for (int c = 0; c < LevelData::kColumns; ++c)
+    for (int r = 0; r < LevelData::kRows; ++r)
+      for (int q = 0; q < 4; ++q) choice[size_t((c * LevelData::kRows + r) * 4 + q)] = WaterTileFor(level, c, r, q);
+  for (int y = 0; y < FloodMask::kHeight; ++y) {
+    for (int x = 0; x < FloodMask::kWidth; x += 8) {
+      const int q = (x % 32) / 16 + 2 * ((y % 32) / 16);
+      const int tile = choice[size_t(((x / 32) * LevelData::kRows + y / 32) * 4 + q)];
+      const uint32_t row = tile < 0 ? 0xFFFF : tiles.rows[size_t(tile / 16)][size_t(y % 16 + (q >= 2 ? 16 : 0))];
+      const uint64_t byte = (row >> (x % 16)) & 0xFF;
+      uint64_t& word = bits_[FloodMask::TileOf(x, y)];
+      const int shift = (y & 7) * 8;
+      word = (word & ~(uint64_t(0xFF) << shift)) | (byte << shift);
     }
   }
 }

@@ -31,12 +31,13 @@ class VisibilityMap {
   void Refresh(const LevelData& level, const MaskTileBits& tiles);
   // Forces the next Refresh to rebuild.
   void Invalidate() { valid_ = false; }
-  const uint64_t* Row(int y) const { return &bits_[size_t(y) * FloodMask::kWordsPerRow]; }
+  // The visibility of the pixels of one tile, laid out like the flood mask's tiles.
+  uint64_t Tile(size_t index) const { return bits_[index]; }
 
  private:
   void Build(const LevelData& level, const MaskTileBits& tiles);
 
-  std::array<uint64_t, FloodMask::kWords> bits_{};
+  std::array<uint64_t, FloodMask::kTiles> bits_{};
   MaskTileBits tiles_{};
   const LevelData* level_ = nullptr;
   uint64_t revision_ = 0;

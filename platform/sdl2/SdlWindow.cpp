@@ -1,13 +1,14 @@
 // SDL2 window backend: one SDL window per platform window (created hidden, with the hint
 // SDL_FRAMEBUFFER_ACCELERATION=0 so SDL makes no hidden OpenGL context for the window surface),
 // and the event pump that turns SDL events into window messages: window events here, keyboard
-// and mouse through the input translation of platform/sdl2/SdlInput.h.
-// Relies on SDL2, WindowCore.h.
+// and mouse through the input translation of platform/sdl2/SdlInput.h, mouse positions mapped
+// to page pixels by the presenter. Relies on SDL2, WindowCore.h, platform/presenter.h.
 #include "platform/sdl2/SdlWindow.h"
 
 #include <algorithm>
 
 #include "platform/common/WindowCore.h"
+#include "platform/presenter.h"
 #include "platform/sdl2/SdlInput.h"
 
 namespace plat {
@@ -103,6 +104,22 @@ void HandleWindowEvent(const SDL_WindowEvent& e) {
   }
 }
 
+// Mouse positions go to the engine in page pixels: the presenter knows the scale and the
+// letterbox offset of the last frame shown.
+void MapMouseToPage(SDL_Event& event) {
+  if (event.type == SDL_MOUSEMOTION) {
+    int x = 0, y = 0, fromX = 0, fromY = 0;
+    WindowToPage(event.motion.x, event.motion.y, x, y);
+    WindowToPage(event.motion.x - event.motion.xrel, event.motion.y - event.motion.yrel, fromX, fromY);
+    event.motion.x = x;
+    event.motion.y = y;
+    event.motion.xrel = x - fromX;
+    event.motion.yrel = y - fromY;
+  } else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+    WindowToPage(event.button.x, event.button.y, event.button.x, event.button.y);
+  }
+}
+
 void PumpEvents() {
   SDL_Event event;
   InputMessage out[kMaxMessagesPerEvent];
@@ -115,6 +132,7 @@ void PumpEvents() {
       if (Window* w = MainWindowRecord()) PostMessage(w, WM_CLOSE, 0, 0);
       continue;
     }
+    MapMouseToPage(event);
     const int n = TranslateInputEvent(event, out);
     Window* w = MainWindowRecord();
     for (int i = 0; i < n; ++i) {

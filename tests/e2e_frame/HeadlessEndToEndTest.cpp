@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -90,7 +91,7 @@ std::string ReadFile(const std::string& path) {
 }
 
 TEST(HeadlessEndToEndTest, EngineSampleRunsTheScript) {
-  const std::string dir = ::testing::TempDir();
+  const std::string dir = ::testing::TempDir() + std::to_string(getpid()) + "_";
   const std::string script = dir + "frame_e2e_script.txt";
   const std::string out = dir + "frame_e2e_out.txt";
   std::ofstream(script) << kScript;
@@ -108,6 +109,8 @@ TEST(HeadlessEndToEndTest, EngineSampleRunsTheScript) {
   std::ofstream(script) << "press F11\n";
   EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2);
   EXPECT_NE(ReadFile(out).find("line 1: unknown command \"press\""), std::string::npos);
+  std::remove(script.c_str());
+  std::remove(out.c_str());
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // Tokenizer: the scanning rules on a table of lines, keywords and the word table.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -99,13 +103,21 @@ TEST(TokenizerTest, RemovesNewlinesAndComments) {
 }
 
 TEST(TokenizerTest, LineBreakInAStringIsWrittenToTheFileLog) {
-  std::remove("log.txt");
+  // The file log is ".\\log.txt" in the current folder: work in a folder of this test's own.
+  char folder[] = "/tmp/tokenizer_log_XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  char* previous = getcwd(nullptr, 0);
+  ASSERT_EQ(chdir(folder), 0);
   Tokenizer t;
   t.Tokenize("\"unfinished\r\n");
   std::ifstream log("log.txt", std::ios::binary);
   std::stringstream text;
   text << log.rdbuf();
   EXPECT_EQ(text.str(), "Tokenizer: Fehler! Zeilenumbruch innerhalb einer Konstanten!\n\"unfinished...\n");
+  std::remove("log.txt");
+  EXPECT_EQ(chdir(previous), 0);
+  std::free(previous);
+  rmdir(folder);
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+// The engine sample on the SDL2 backend. With SDL's dummy video driver it must start and end
+// cleanly when asked to terminate (SDL turns the signal into a close of the window).
 // Real X input: the engine sample runs on SDL2 under Xvfb, and xdotool sends key presses, typed
 // text and a mouse click through the X server. The frame must see them as the right virtual-key
 // numbers, characters, input codes (F11 is 87, the left button 216) and mouse messages, and the
@@ -77,11 +79,53 @@ int Xdotool(const std::string& display, const std::string& args, std::string* ou
   return pclose(pipe);
 }
 
+// A file name in the temporary folder that no other test process uses (tests of several build
+// trees may run at the same time on one machine).
+std::string UniqueTempPath(const std::string& name) {
+  return ::testing::TempDir() + std::to_string(getpid()) + "_" + name;
+}
+
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// Starts the engine sample with `display` ("" for SDL's dummy driver), output to `out`.
+void StartSample(Child& sample, const std::string& display, const std::string& out) {
+  sample.pid = fork();
+  if (sample.pid != 0) return;
+  const int file = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  dup2(file, 1);
+  dup2(file, 2);
+  if (display.empty()) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+  } else {
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+  }
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);  // the X and SDL libraries keep memory until exit
+  unsetenv("RIVULON_BACKEND");
+  unsetenv("RIVULON_SCRIPT");
+  const std::string exe = std::string(RIVULON_BIN_DIR) + "/enginesample";
+  execl(exe.c_str(), exe.c_str(), "--backend=sdl2", "--trace", static_cast<char*>(nullptr));
+  _exit(127);
+}
+
+TEST(SdlDummyTest, EngineSampleRunsAndEndsOnTerminate) {
+  const std::string out = UniqueTempPath("frame_sdl_dummy_out.txt");
+  Child sample;
+  StartSample(sample, "", out);
+  std::this_thread::sleep_for(1500ms);
+  ASSERT_EQ(waitpid(sample.pid, nullptr, WNOHANG), 0) << "the sample ended by itself:\n" << ReadFile(out);
+  kill(sample.pid, SIGTERM);
+  EXPECT_EQ(sample.Wait(10s), 0) << ReadFile(out);
+  const std::string text = ReadFile(out);
+  EXPECT_NE(text.find("console: QELMasterFrame V0.99\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("exit\n"), std::string::npos) << text;
+  std::remove(out.c_str());
 }
 
 TEST(XvfbTest, RealKeyPressesAndClicksReachTheFrame) {
@@ -92,29 +136,17 @@ TEST(XvfbTest, RealKeyPressesAndClicksReachTheFrame) {
   const std::string display = StartXvfb(xvfb);
   if (display.empty()) GTEST_SKIP() << "Xvfb cannot start on this machine";
 
-  const std::string out = ::testing::TempDir() + "frame_xvfb_out.txt";
+  const std::string out = UniqueTempPath("frame_xvfb_out.txt");
   Child sample;
-  sample.pid = fork();
-  if (sample.pid == 0) {
-    const int file = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(file, 1);
-    dup2(file, 2);
-    setenv("DISPLAY", display.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);  // the X libraries keep memory until exit
-    unsetenv("RIVULON_BACKEND");
-    unsetenv("RIVULON_SCRIPT");
-    const std::string exe = std::string(RIVULON_BIN_DIR) + "/enginesample";
-    execl(exe.c_str(), exe.c_str(), "--backend=sdl2", "--trace", static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  StartSample(sample, display, out);
 
   std::string window;
   ASSERT_EQ(Xdotool(display, "search --sync --name \"Rivulon engine sample\"", &window), 0) << ReadFile(out);
   window = window.substr(0, window.find('\n'));
   ASSERT_EQ(Xdotool(display, "windowfocus --sync " + window), 0);
-  Xdotool(display, "key --delay 150 F11");
+  // Keys and buttons are held for a while: the frame samples device state once per update step,
+  // as the engine always has, and a tap shorter than a step is not seen as held.
+  Xdotool(display, "keydown F11 sleep 0.3 keyup F11");
   Xdotool(display, "type --delay 60 \"set x 5\"");
   Xdotool(display, "key --delay 150 Return");
   Xdotool(display, "mousemove --window " + window + " 100 80");
@@ -135,6 +167,7 @@ TEST(XvfbTest, RealKeyPressesAndClicksReachTheFrame) {
                            "console: >set x 5\n", "console: >quit\n", "exit\n"}) {
     EXPECT_NE(text.find(line), std::string::npos) << "missing: " << line << "in\n" << text;
   }
+  std::remove(out.c_str());
 }
 
 }  // namespace

@@ -1,0 +1,15 @@
+// The game's 8-bit text encoding (Windows-1252): byte to Unicode code point, for drawing text
+// with outline fonts. Bytes without a character map to 0.
+#pragma once
+#include <cstdint>
+
+inline uint32_t Cp1252ToUnicode(uint8_t byte) {
+  static constexpr uint16_t kHigh[32] = {
+      0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 0x80
+      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,       // 0x88
+      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 0x90
+      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,  // 0x98
+  };
+  if (byte >= 0x80 && byte < 0xA0) return kHigh[byte - 0x80];
+  return byte;
+}
