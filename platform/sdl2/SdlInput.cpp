@@ -1,7 +1,6 @@
 // SDL2 input events to the shared input state and to window messages; joystick hot-plug.
 // Relies on: SDL2 (events, joysticks), platform/input.h.
 #include "platform/sdl2/SdlInput.h"
-#include "platform/sdl2/SdlPresenter.h"
 
 namespace plat::sdl {
 namespace {
@@ -102,10 +101,8 @@ int TranslateButton(const SDL_MouseButtonEvent& button, InputMessage out[]) {
   }
   int x, y;
   GetClientMousePos(x, y);
-  int bx, by;
-  WindowToPage(button.x, button.y, bx, by);
   int count = 0;
-  if (bx != x || by != y) out[count++] = NoteMouseMove(bx, by, bx - x, by - y);
+  if (button.x != x || button.y != y) out[count++] = NoteMouseMove(button.x, button.y, button.x - x, button.y - y);
   out[count++] = NoteMouseButton(which, button.state == SDL_PRESSED);
   return count;
 }
@@ -128,13 +125,8 @@ int TranslateInputEvent(const SDL_Event& event, InputMessage out[kMaxMessagesPer
     case SDL_TEXTINPUT:
       return AppendText(event.text.text, out, 0);
     case SDL_MOUSEMOTION:
-    {
-      // Window pixels to page pixels: the page is scaled and, in full screen, letterboxed.
-      int x, y;
-      WindowToPage(event.motion.x, event.motion.y, x, y);
-      out[0] = NoteMouseMove(x, y, event.motion.xrel, event.motion.yrel);
+      out[0] = NoteMouseMove(event.motion.x, event.motion.y, event.motion.xrel, event.motion.yrel);
       return 1;
-    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       return TranslateButton(event.button, out);
