@@ -72,26 +72,26 @@ const ImageSpec kImages[] = {
 };
 
 TEST_F(ArchiveTest, EveryImageLoadsWithItsSizeDepthAndKey) {
-  for (const ImageSpec& spec : kImages) {
-    SCOPED_TRACE(spec.name);
-    FileStream stream = files.OpenFile(spec.name);
+  for (const ImageSpec& want : kImages) {
+    SCOPED_TRACE(want.name);
+    FileStream stream = files.OpenFile(want.name);
     ASSERT_TRUE(stream.IsOpen());
     CQELImage image;
     ASSERT_TRUE(image.Load(stream));
-    if (spec.depth) {
-      EXPECT_EQ(image.GetDepth(), spec.depth);
+    if (want.depth) {
+      EXPECT_EQ(image.GetDepth(), want.depth);
     } else {
       EXPECT_TRUE(image.GetDepth() == 15 || image.GetDepth() == 16 || image.GetDepth() >= 24);
     }
-    if (spec.width) {
-      EXPECT_EQ(image.GetWidth(), spec.width);
+    if (want.width) {
+      EXPECT_EQ(image.GetWidth(), want.width);
     }
-    if (spec.height) {
-      EXPECT_EQ(image.GetHeight(), spec.height);
+    if (want.height) {
+      EXPECT_EQ(image.GetHeight(), want.height);
     }
     EXPECT_GT(image.GetWidth(), 0);
     EXPECT_GT(image.GetHeight(), 0);
-    if (spec.keyed) {
+    if (want.keyed) {
       EXPECT_EQ(image.GetColourKey(), 0x7C1Fu);
       EXPECT_GT(image.GetListSize(), 0u) << "drawn as loaded, its transparency needs the run list";
       EXPECT_EQ(image.GetPixel(0, 0), 0x7C1Fu) << "the corner of a sprite is transparent";

@@ -30,37 +30,37 @@ struct WavSpec {
   int64_t declaredData = -1;  // the data size written, -1 for the true size
 };
 
-// A default spec changed by `edit`.
+// A default WAV description changed by `edit`.
 template <typename Edit>
-WavSpec Spec(Edit edit) {
-  WavSpec spec;
-  edit(spec);
-  return spec;
+WavSpec WavWith(Edit edit) {
+  WavSpec wav;
+  edit(wav);
+  return wav;
 }
 
 // A square wave of +-amplitude with a period of 100 frames.
-std::string MakeWav(const WavSpec& spec) {
+std::string MakeWav(const WavSpec& wav) {
   std::string data;
-  for (uint32_t i = 0; i < spec.frames; ++i) {
-    int value = (i / 50) % 2 ? -spec.amplitude : spec.amplitude;
-    for (int c = 0; c < spec.channels; ++c) {
-      if (spec.bits == 8) data += char(128 + value / 256);
+  for (uint32_t i = 0; i < wav.frames; ++i) {
+    int value = (i / 50) % 2 ? -wav.amplitude : wav.amplitude;
+    for (int c = 0; c < wav.channels; ++c) {
+      if (wav.bits == 8) data += char(128 + value / 256);
       else PutU16(data, uint16_t(int16_t(value)));
     }
   }
   std::string fmt;
   PutU16(fmt, 1);
-  PutU16(fmt, spec.channels);
-  PutU32(fmt, spec.rate);
-  uint16_t align = uint16_t(spec.channels * spec.bits / 8);
-  PutU32(fmt, spec.rate * align);
+  PutU16(fmt, wav.channels);
+  PutU32(fmt, wav.rate);
+  uint16_t align = uint16_t(wav.channels * wav.bits / 8);
+  PutU32(fmt, wav.rate * align);
   PutU16(fmt, align);
-  PutU16(fmt, spec.bits);
-  fmt.resize(spec.formatSize, '\0');
+  PutU16(fmt, wav.bits);
+  fmt.resize(wav.formatSize, '\0');
   std::string body = "WAVEfmt ";
-  PutU32(body, spec.formatSize);
-  body += fmt + spec.between + "data";
-  PutU32(body, spec.declaredData < 0 ? uint32_t(data.size()) : uint32_t(spec.declaredData));
+  PutU32(body, wav.formatSize);
+  body += fmt + wav.between + "data";
+  PutU32(body, wav.declaredData < 0 ? uint32_t(data.size()) : uint32_t(wav.declaredData));
   body += data;
   std::string file = "RIFF";
   PutU32(file, uint32_t(body.size()));
@@ -128,17 +128,17 @@ TEST_F(SoundTest, WavAcceptanceRules) {
     bool accepted;
   } cases[] = {
       {"plain 16-bit mono", good, true},
-      {"8-bit stereo", MakeWav(Spec([](WavSpec& s) { s.channels = 2; s.bits = 8; s.rate = 22050; })), true},
-      {"format chunk of 18 bytes", MakeWav(Spec([](WavSpec& s) { s.formatSize = 18; })), false},
-      {"LIST chunk before data", MakeWav(Spec([](WavSpec& s) { s.between = std::string("LIST\4\0\0\0abcd", 12); })), false},
-      {"fact chunk before data", MakeWav(Spec([](WavSpec& s) { s.between = std::string("fact\4\0\0\0\0\0\0\0", 12); })), false},
+      {"8-bit stereo", MakeWav(WavWith([](WavSpec& s) { s.channels = 2; s.bits = 8; s.rate = 22050; })), true},
+      {"format chunk of 18 bytes", MakeWav(WavWith([](WavSpec& s) { s.formatSize = 18; })), false},
+      {"LIST chunk before data", MakeWav(WavWith([](WavSpec& s) { s.between = std::string("LIST\4\0\0\0abcd", 12); })), false},
+      {"fact chunk before data", MakeWav(WavWith([](WavSpec& s) { s.between = std::string("fact\4\0\0\0\0\0\0\0", 12); })), false},
       {"not RIFF", "RIFX" + good.substr(4), false},
       {"not WAVE", good.substr(0, 8) + "AVI " + good.substr(12), false},
       {"cut inside the format chunk", good.substr(0, 30), false},
       {"cut before the data size", good.substr(0, 40), false},
-      {"24-bit samples", MakeWav(Spec([](WavSpec& s) { s.bits = 24; })), false},
-      {"no samples", MakeWav(Spec([](WavSpec& s) { s.frames = 0; })), false},
-      {"three channels", MakeWav(Spec([](WavSpec& s) { s.channels = 3; })), false},
+      {"24-bit samples", MakeWav(WavWith([](WavSpec& s) { s.bits = 24; })), false},
+      {"no samples", MakeWav(WavWith([](WavSpec& s) { s.frames = 0; })), false},
+      {"three channels", MakeWav(WavWith([](WavSpec& s) { s.channels = 3; })), false},
       {"empty file", "", false},
   };
   for (const Case& c : cases) {
@@ -151,7 +151,7 @@ TEST_F(SoundTest, WavAcceptanceRules) {
 
 TEST_F(SoundTest, DataSizeBeyondTheFileIsCutToWhatTheFileHolds) {
   ASSERT_TRUE(sound.Init(nullptr));
-  uint32_t id = Load(MakeWav(Spec([](WavSpec& s) { s.frames = 100; s.declaredData = 0x0FFFFFF0; })));
+  uint32_t id = Load(MakeWav(WavWith([](WavSpec& s) { s.frames = 100; s.declaredData = 0x0FFFFFF0; })));
   ASSERT_NE(id, 0u);
   ASSERT_TRUE(sound.Play(id));
   plat::headless::ClearCapturedAudio();
@@ -220,7 +220,7 @@ TEST_F(SoundTest, WithoutADeviceTheGameRunsSilently) {
 TEST_F(SoundTest, CaptureLoopingStoppingAndMasterVolume) {
   ASSERT_TRUE(sound.Init(nullptr));
   uint32_t looped = Load(MakeWav({}));  // 0.1 s
-  uint32_t once = Load(MakeWav(Spec([](WavSpec& s) { s.amplitude = 5000; })));
+  uint32_t once = Load(MakeWav(WavWith([](WavSpec& s) { s.amplitude = 5000; })));
   ASSERT_TRUE(sound.Loop(looped));
   plat::headless::ClearCapturedAudio();
   plat::headless::AdvanceAudio(350);  // three and a half lengths
