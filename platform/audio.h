@@ -77,12 +77,14 @@ namespace headless {
 // Makes the next OpenAudioDevice of the headless backend answer `result` (tests of the no-driver
 // and busy paths); Ok by default.
 void SetAudioOpenResult(AudioOpen result);
-// Mixes the audio for `ms` milliseconds of virtual time into the capture (called as the virtual
-// clock advances). Does nothing when the device is not open.
+// With the virtual clock on, the capture follows it by itself: every audio call and every read
+// of the capture first mixes the time the clock moved. Without it, drivers pull explicitly.
+// Mixes the audio for `ms` milliseconds into the capture. Does nothing when the device is not
+// open.
 void AdvanceAudio(uint32_t ms);
 // Mixes exactly `frames` stereo frames into the capture.
 void PullAudioFrames(int frames);
-// The captured interleaved stereo samples since the last clear.
+// The captured interleaved stereo samples since the last clear (the last minute at most).
 const std::vector<int16_t>& CapturedAudio();
 void ClearCapturedAudio();
 }  // namespace headless

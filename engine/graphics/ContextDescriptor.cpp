@@ -98,7 +98,7 @@ void CContextDescriptor::ViewImage(uint8_t* pixels, int32_t width, int32_t heigh
                                    const QELGfxPalette* palette) {
   Release();
   m_depth = depth;
-  if (pixels && width > 0 && height > 0) {
+  if (pixels && width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide) {
     m_buffer = pixels;
     m_width = width;
     m_height = height;
@@ -113,7 +113,9 @@ void CContextDescriptor::ViewPage(uint8_t* buffer, int32_t width, int32_t height
                                   const QELGfxPalette* palette) {
   Release();
   m_depth = depth;
-  if (buffer && width > 0 && height > 0 && pitch > 0) {
+  int32_t format = NativeFormatForDepth(depth);
+  if (buffer && width > 0 && height > 0 && format != FMT_NONE && pitch >= RowBytes(format, width) &&
+      width <= kMaxSide && height <= kMaxSide) {
     m_buffer = buffer;
     m_width = width;
     m_height = height;
@@ -183,7 +185,7 @@ const uint8_t* CContextDescriptor::PaletteBytes() const {
 // ---- pixels ----
 
 uint8_t* CContextDescriptor::GetPixelAddress(int32_t x, int32_t y) const {
-  if (y < 0 || y >= m_height) return m_buffer;
+  if (!m_buffer || y < 0 || y >= m_height) return m_buffer;
   int32_t bytes = BytesPerPixel(m_format);
   int64_t column = bytes ? static_cast<int64_t>(x) * bytes
                          : static_cast<int64_t>(x) * BitsPerPixel(m_format) / 8;

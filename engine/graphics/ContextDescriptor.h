@@ -29,7 +29,8 @@ public:
   void ViewImage(uint8_t* pixels, int32_t width, int32_t height, int32_t depth,
                  const QELGfxPalette* palette);
   // View over a page's buffer with its pitch; a drawing origin moves the buffer start to
-  // (originX, originY) and shrinks the size by it. For depth < 9 a copy of `palette` is kept.
+  // (originX, originY) (kept inside the page) and shrinks the size by it. For depth < 9 a copy
+  // of `palette` is kept. An unknown depth or a pitch below a row's bytes gives an empty view.
   void ViewPage(uint8_t* buffer, int32_t width, int32_t height, int32_t depth, int32_t pitch,
                 int32_t originX, int32_t originY, const QELGfxPalette* palette);
 

@@ -13,10 +13,7 @@
 #include <string>
 
 #include "platform/input.h"
-
-namespace plat {
-struct Window;
-}
+#include "platform/window.h"
 
 class QELInput {
  public:
@@ -106,6 +103,8 @@ class QELInput {
 
   // The input object the window procedure reaches (the last one constructed).
   static QELInput* Instance();
+  // The window procedure Init replaced (null before Init or without a window).
+  plat::WindowProc PreviousWindowProc() const { return oldProc_; }
 
  private:
   struct Binding {
@@ -131,7 +130,7 @@ class QELInput {
   bool buttonsSwapped_ = false;
   bool acquired_ = false;
   plat::Window* window_ = nullptr;
-  void* oldProc_ = nullptr;
+  plat::WindowProc oldProc_ = nullptr;
   std::array<bool, kCodeCount> down_{};
   std::array<bool, kCodeCount> armed_{};
   int mouseX_ = 0, mouseY_ = 0;

@@ -17,6 +17,7 @@ void UnlockAudio();
 namespace headless {
 AudioOpen OpenAudio(Mixer* mixer);
 void CloseAudio();
+void SyncAudio();
 }  // namespace headless
 
 namespace {
@@ -25,10 +26,14 @@ Mixer g_mixer;
 bool g_open = false;
 bool g_sdl = false;
 
-// Holds SDL's audio lock for its scope while the SDL device runs.
+// Holds SDL's audio lock for its scope while the SDL device runs; on the headless device it first
+// mixes the virtual time that passed, so a change takes effect at the tick it was made.
 class AudioLock {
  public:
-  AudioLock() : locked_(g_open && g_sdl) { if (locked_) sdl::LockAudio(); }
+  AudioLock() : locked_(g_open && g_sdl) {
+    if (locked_) sdl::LockAudio();
+    else if (g_open) headless::SyncAudio();
+  }
   ~AudioLock() { if (locked_) sdl::UnlockAudio(); }
   AudioLock(const AudioLock&) = delete;
   AudioLock& operator=(const AudioLock&) = delete;
@@ -56,6 +61,7 @@ AudioOpen OpenAudioDevice() {
 
 void CloseAudioDevice() {
   if (!g_open) return;
+  if (!g_sdl) headless::SyncAudio();
   if (g_sdl) sdl::CloseAudio();
   else headless::CloseAudio();
   g_open = false;

@@ -121,7 +121,7 @@ void Mixer::MixBuffer(Buffer& b, int32_t* acc, int frames) {
         b.position = 0;
         return;
       }
-      b.position -= total << 32;
+      b.position %= total << 32;  // a step may pass more than one whole length
       frame = b.position >> 32;
     }
     int32_t left = SampleAt(b.data, b.format, frame, 0);

@@ -397,6 +397,12 @@ TEST(AreaCopies, PageViewOriginOutsideThePageIsKeptInside) {
   EXPECT_EQ(view.GetHeight(), 0);
   view.FillRect(0, 0, 4, 4, 0xFFFFFF);
   EXPECT_EQ(Pixels(page), std::vector<uint32_t>(16, 0));
+  CContextDescriptor narrow;  // rows of 8 bytes cannot lie 6 bytes apart
+  narrow.ViewPage(page.GetBuffer(), 4, 4, 16, 6, 0, 0, nullptr);
+  EXPECT_EQ(narrow.GetBuffer(), nullptr);
+  EXPECT_EQ(narrow.GetPixelAddress(1, 1), nullptr);
+  narrow.FillRect(0, 0, 4, 4, 0xFFFFFF);
+  EXPECT_EQ(Pixels(page), std::vector<uint32_t>(16, 0));
 }
 
 }  // namespace

@@ -319,3 +319,37 @@ TEST_F(InputTest, MessageModeMouseMotionAndJoystick) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<uint32_t> g_frameMessages;
+plat::LResult FrameProc(plat::Window* window, uint32_t message, plat::WParam wParam, plat::LParam lParam) {
+  g_frameMessages.push_back(message);
+  return plat::DefWindowProc(window, message, wParam, lParam);
+}
+
+TEST_F(InputTest, InitHooksTheWindowProcedureAndReleasePutsItBack) {
+  plat::WindowClass windowClass;
+  windowClass.name = "InputTestClass";
+  windowClass.proc = FrameProc;
+  ASSERT_TRUE(plat::RegisterWindowClass(windowClass));
+  plat::Window* window = plat::CreateWindow("InputTestClass", "input", 0, 0, 0, 640, 480);
+  ASSERT_NE(window, nullptr);
+  {
+    QELInput input;
+    ASSERT_TRUE(input.Init(nullptr, window, false, false));
+    EXPECT_NE(plat::GetWindowProc(window), FrameProc);
+    g_frameMessages.clear();
+    plat::InputMessage m = plat::NoteKey(*plat::FindKey("RightShift"), true);
+    plat::SendMessage(window, m.message, m.wParam, m.lParam);
+    EXPECT_TRUE(input.IsDown(54));
+    ASSERT_EQ(g_frameMessages.size(), 1u);  // passed on to the frame's procedure
+    EXPECT_EQ(g_frameMessages[0], plat::WM_KEYDOWN);
+    input.Release();
+    EXPECT_EQ(plat::GetWindowProc(window), FrameProc);
+  }
+  plat::DestroyWindow(window);
+  plat::UnregisterWindowClass("InputTestClass");
+}
+
+}  // namespace

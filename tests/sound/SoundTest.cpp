@@ -10,6 +10,7 @@
 
 #include "engine/files/Stream.h"
 #include "engine/sound/CQELSound.h"
+#include "platform/clock.h"
 #include "platform/platform.h"
 
 namespace {
@@ -247,6 +248,45 @@ TEST_F(SoundTest, CaptureLoopingStoppingAndMasterVolume) {
   uint32_t status = 1;
   ASSERT_TRUE(plat::GetSoundBufferStatus(sound.BufferOf(once), status));
   EXPECT_EQ(status, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SoundClock, CaptureFollowsTheVirtualClock) {
+  plat::SetBackend(plat::Backend::Headless);
+  plat::SetVirtualClock(true, 1000);
+  CQELSound sound;
+  ASSERT_TRUE(sound.Init(nullptr));
+  const std::string path = ::testing::TempDir() + "rivulon_clock.wav";
+  {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::string bytes = MakeWav({});
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  FileStream stream(path.c_str(), FileStream::kModeRead);
+  uint32_t id = sound.LoadWave(&stream, false);
+  ASSERT_NE(id, 0u);
+  plat::headless::ClearCapturedAudio();
+  sound.Loop(id);
+  plat::AdvanceClock(200);
+  sound.Stop(id);  // takes effect at tick 1200
+  plat::AdvanceClock(100);
+  const std::vector<int16_t>& capture = plat::headless::CapturedAudio();
+  ASSERT_EQ(capture.size(), size_t(300 * 441 / 10 * 2));
+  size_t stopAt = 200 * 441 / 10 * 2;
+  int peak[2] = {0, 0};  // before and after the stop
+  for (size_t i = 0; i < capture.size(); ++i) {
+    int& p = peak[i < stopAt ? 0 : 1];
+    p = std::max(p, std::abs(int(capture[i])));
+  }
+  EXPECT_EQ(peak[0], 20000);
+  EXPECT_EQ(peak[1], 0);
+  sound.Shutdown();
+  plat::SetVirtualClock(false);
+  std::remove(path.c_str());
 }
 
 }  // namespace
