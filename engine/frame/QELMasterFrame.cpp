@@ -155,7 +155,8 @@ int QELMasterFrame::RunMainLoop() {
       worked = before != stepClock_ || !fixedStep_;
       if (quitRequested_) {
         ReleaseDevices();
-        plat::PostMessage(window_, plat::WM_CLOSE, 0, 0);
+        // Without a window no close can lead to the quit message: post it directly.
+        if (!plat::IsWindow(window_) || !plat::PostMessage(window_, plat::WM_CLOSE, 0, 0)) plat::PostQuitMessage(0);
         continue;
       }
     }

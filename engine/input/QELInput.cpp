@@ -50,6 +50,8 @@ bool QELInput::Init(void* /*instance*/, plat::Window* window, bool useDirectInpu
       else if (plat::ReadJoystick(1, state)) joystickId_ = 1;
     }
   }
+  // The platform reports no names of its own for the keyboard's keys, so the built-in (German)
+  // names stay in both modes; SetKeyName is where device names would go.
   HookWindow();
   ResetCodes();
   int x = 0, y = 0;

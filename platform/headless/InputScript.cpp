@@ -61,6 +61,23 @@ bool ParseButton(const std::string& word, int& out) {
   return true;
 }
 
+// Scripts are usually saved as UTF-8: characters up to U+00FF become their Latin-1 byte, the
+// program's character set. Other bytes pass through as they are.
+std::string ToLatin1(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = text[i];
+    const unsigned char next = i + 1 < text.size() ? text[i + 1] : 0;
+    if ((c == 0xC2 || c == 0xC3) && (next & 0xC0) == 0x80) {
+      out += char(((c & 0x03) << 6) | (next & 0x3F));
+      ++i;
+    } else {
+      out += char(c);
+    }
+  }
+  return out;
+}
+
 // Parses one line into steps; false with a reason on error.
 bool ParseLine(const std::string& line, uint32_t& holdMs, std::vector<Step>& out, std::string& why) {
   std::istringstream in(line);
@@ -84,7 +101,7 @@ bool ParseLine(const std::string& line, uint32_t& holdMs, std::vector<Step>& out
   } else if (cmd == "type") {
     const size_t at = line.find("type") + 4;
     if (at >= line.size()) return why = "type needs text", false;
-    out.push_back({Op::Type, line.substr(at + 1), 0, 0});
+    out.push_back({Op::Type, ToLatin1(line.substr(at + 1)), 0, 0});
   } else if (cmd == "move") {
     if (args.size() != 2 || !number(0, x) || !number(1, y)) return why = "move needs X Y", false;
     out.push_back({Op::Move, "", x, y});

@@ -101,7 +101,7 @@ TEST(HeadlessEndToEndTest, EngineSampleRunsTheScript) {
   ASSERT_TRUE(WIFEXITED(status));
   const std::string text = ReadFile(out);
   EXPECT_EQ(WEXITSTATUS(status), 0) << text;
-  for (const char* line : {"keydown vk=122\n", "input down 87\n", "console shown\n", "char 115\n",
+  for (const char* line : {"keydown vk=122\n", "input down 87\n", "console shown\n", "char 115\n", "char=115\n",
                            "console: >set x 5\n", "console: >quit\n", "exit\n"}) {
     EXPECT_NE(text.find(line), std::string::npos) << "missing: " << line << "in\n" << text;
   }

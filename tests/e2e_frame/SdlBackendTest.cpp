@@ -160,6 +160,7 @@ TEST(XvfbTest, RealKeyPressesAndClicksReachTheFrame) {
                            "input down 87\n",            // DIK_F11
                            "console shown\n",
                            "keydown vk=83\n", "char 115\n",  // 's'
+                           "char=115\n",                // 's' through the input callback
                            "char 32\n", "char 53\n",     // blank, '5'
                            "keydown vk=13\n", "char 13\n",   // Return
                            "mousedown left 100 80\n",

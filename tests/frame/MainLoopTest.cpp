@@ -144,6 +144,21 @@ TEST_F(MainLoopTest, DispatchRunsEventsPostedMeanwhileInTheSamePass) {
   EXPECT_EQ(frame.PendingEvents(), 0u);
 }
 
+TEST_F(MainLoopTest, QuitWithoutAWindowStillEndsTheLoop) {
+  struct WindowlessFrame : TestFrame {
+    int OnInit() override { return 1; }
+  } frame;
+  frame.quitAtUpdate = 0;
+  EXPECT_EQ(RunWith(frame, "wait 100000"), 0);
+  EXPECT_EQ(frame.updates.size(), 1u);
+}
+
+TEST_F(MainLoopTest, ScriptTypesUtf8TextAsLatin1) {
+  TestFrame frame;
+  RunWith(frame, "key F11\nwait 100\ntype set w Gr\xC3\xB6\xC3\x9F" "e\nkey Return");
+  EXPECT_EQ(frame.Variables().GetValue("w"), "Gr\xF6\xDF" "e");
+}
+
 TEST_F(MainLoopTest, FailedOnInitReturnsZeroWithDevicesReleased) {
   struct FailingFrame : TestFrame {
     int OnInit() override { return TestFrame::OnInit() ? 0 : 0; }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -287,6 +288,50 @@ TEST(SoundClock, CaptureFollowsTheVirtualClock) {
   sound.Shutdown();
   plat::SetVirtualClock(false);
   std::remove(path.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// SDL2 backend: the dummy driver is a working device; a driver that does not exist is the
+// "no sound available" case, never a failure.
+TEST(SdlSound, DummyDriverPlaysAndAMissingDriverIsSilence) {
+  plat::SetBackend(plat::Backend::Sdl2);
+  const char* old = std::getenv("SDL_AUDIODRIVER");
+  std::string saved = old ? old : "";
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  {
+    CQELSound sound;
+    ASSERT_TRUE(sound.Init(nullptr));
+    ASSERT_TRUE(sound.IsInitialised());
+    const std::string path = ::testing::TempDir() + "rivulon_sdl.wav";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::string bytes = MakeWav({});
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    FileStream stream(path.c_str(), FileStream::kModeRead);
+    uint32_t id = sound.LoadWave(&stream, false);
+    ASSERT_EQ(id, 1u);
+    EXPECT_TRUE(sound.Loop(id));
+    uint32_t status = 0;
+    ASSERT_TRUE(plat::GetSoundBufferStatus(sound.BufferOf(id), status));
+    EXPECT_EQ(status, plat::kSoundPlaying | plat::kSoundLooping);
+    EXPECT_TRUE(sound.SetVolume(30));
+    EXPECT_TRUE(sound.Stop(id));
+    sound.Shutdown();
+    EXPECT_FALSE(plat::IsAudioOpen());
+    std::remove(path.c_str());
+  }
+  setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+  {
+    CQELSound sound;
+    EXPECT_TRUE(sound.Init(nullptr));
+    EXPECT_FALSE(sound.IsInitialised());
+  }
+  if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  else unsetenv("SDL_AUDIODRIVER");
+  plat::SetBackend(plat::Backend::Headless);
 }
 
 }  // namespace

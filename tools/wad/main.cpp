@@ -23,8 +23,8 @@ void PrintUsage() {
       "usage: wad pack [--format a|b] FOLDER ARCHIVE   pack every file below FOLDER\n"
       "       wad list ARCHIVE                         list name, offset and size of each member\n"
       "       wad unpack ARCHIVE FOLDER                write every member below FOLDER\n"
-      "Format a stores names as sized strings (the default); format b in 128-byte fields\n"
-      "(names of at most 127 characters). Member names use backslashes: images\\faucet.igf.\n");
+      "Format b (the default) stores names in 128-byte fields (names of at most 127 characters);\n"
+      "format a as sized strings. Member names use backslashes: images\\faucet.igf.\n");
 }
 
 bool ReadWholeFile(const fs::path& path, std::string& out) {
@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
   const std::string command = args[0];
   args.erase(args.begin());
   if (command == "pack") {
-    WADFormat format = WADFormat::SizedNames;
+    WADFormat format = WADFormat::NameFields;
     if (args.size() >= 2 && args[0] == "--format") {
       if (args[1] == "b" || args[1] == "B") format = WADFormat::NameFields;
       else if (args[1] != "a" && args[1] != "A") {

@@ -1,0 +1,179 @@
+// image: converts pictures between PNG and the game's IGF format, and describes IGF files.
+// Relies on the engine's CQELImage (run lists, reading) and IGF writers, and tools/common.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "../common/Args.h"
+#include "../common/Igf.h"
+#include "../common/Png.h"
+#include "engine/graphics/IgfFile.h"
+#include "engine/graphics/Image.h"
+
+namespace {
+
+const char* kHelp =
+    "usage: image toigf IN.png OUT.igf [options]   PNG to IGF\n"
+    "       image topng IN.igf OUT.png [--frame N] [--opaque]   IGF to PNG (all frames side by side by default)\n"
+    "       image info IN.igf   prints kind, depth, count, sizes and colour key\n"
+    "options of toigf:\n"
+    "  --depth 8|15|16|24|32  bits per pixel (default 15)\n"
+    "  --key RRGGBB           transparent colour; PNG pixels with alpha below --threshold get it\n"
+    "  --list                 add the run list of the first image (kind 5)\n"
+    "  --frames N             cut the PNG into N frames of equal width (a multi-image strip)\n"
+    "  --matte RRGGBB         colour under half-transparent pixels (default 202020)\n"
+    "  --channel grey|alpha   what a depth-8 pixel holds (default grey)\n"
+    "  --threshold N          alpha below which a pixel is transparent (default 128)\n";
+
+struct ToIgfOptions {
+  int depth = 15;
+  bool hasKey = false;
+  uint32_t keyRgb = 0;
+  bool list = false;
+  int frames = 1;
+  uint32_t matte = 0x202020;
+  bool alphaChannel = false;
+  int threshold = 128;
+};
+
+uint32_t Blend(uint32_t over, uint32_t under, int alpha) {
+  return (over * alpha + under * (255 - alpha) + 127) / 255;
+}
+
+std::unique_ptr<CQELImage> MakeImage(const RgbaPicture& png, int x0, int width, const ToIgfOptions& o) {
+  const uint32_t key = o.hasKey ? IgfEncodeColour(o.depth, o.keyRgb >> 16, (o.keyRgb >> 8) & 0xFF, o.keyRgb & 0xFF) : 0;
+  auto image = std::make_unique<CQELImage>(width, png.height, o.depth, key);
+  const int bpp = CQELImage::GetFaktor(o.depth);
+  for (int y = 0; y < png.height; ++y) {
+    uint8_t* row = image->GetData() + y * image->GetRowBytes();
+    for (int x = 0; x < width; ++x) {
+      const uint8_t* p = png.At(x0 + x, y);
+      uint32_t value;
+      if (o.depth == 8) {
+        value = o.alphaChannel ? p[3] : IgfEncodeColour(8, p[0], p[1], p[2]);
+      } else if (o.hasKey && p[3] < o.threshold) {
+        value = key;
+      } else {
+        const int a = o.depth == 32 ? 255 : p[3];
+        value = IgfEncodeColour(o.depth, Blend(p[0], o.matte >> 16, a), Blend(p[1], (o.matte >> 8) & 0xFF, a),
+                                Blend(p[2], o.matte & 0xFF, a), p[3]);
+        if (o.hasKey && value == key) value ^= 1;  // an opaque pixel must not vanish
+      }
+      for (int i = 0; i < bpp; ++i) row[x * bpp + i] = static_cast<uint8_t>(value >> (8 * i));
+    }
+  }
+  return image;
+}
+
+int ToIgf(const Args& args) {
+  if (args.Words().size() != 3) return std::fputs(kHelp, stderr), 2;
+  ToIgfOptions o;
+  long depth = 15, frameCount = 1, threshold = 128;
+  if (!args.GetInt("depth", depth) || (depth != 8 && depth != 15 && depth != 16 && depth != 24 && depth != 32)) {
+    return std::fputs("image: --depth must be 8, 15, 16, 24 or 32\n", stderr), 2;
+  }
+  if (!args.GetInt("frames", frameCount) || frameCount < 1) return std::fputs("image: bad --frames\n", stderr), 2;
+  if (!args.GetInt("threshold", threshold)) return std::fputs("image: bad --threshold\n", stderr), 2;
+  o.depth = static_cast<int>(depth);
+  o.frames = static_cast<int>(frameCount);
+  o.threshold = static_cast<int>(threshold);
+  o.list = args.Has("list");
+  o.alphaChannel = args.Get("channel", "grey") == "alpha";
+  if (args.Has("key")) {
+    o.hasKey = true;
+    if (!ParseHexColour(args.Get("key"), o.keyRgb)) return std::fputs("image: bad --key\n", stderr), 2;
+  }
+  if (args.Has("matte") && !ParseHexColour(args.Get("matte"), o.matte)) {
+    return std::fputs("image: bad --matte\n", stderr), 2;
+  }
+  RgbaPicture png;
+  std::string error;
+  if (!ReadPng(args.Words()[1], png, error)) return std::fprintf(stderr, "image: %s\n", error.c_str()), 1;
+  if (png.width % o.frames != 0 || png.width / o.frames > 65535 || png.height > 65535) {
+    return std::fprintf(stderr, "image: %s: width %d does not split into %d frames\n", args.Words()[1].c_str(),
+                        png.width, o.frames), 1;
+  }
+  const int frameWidth = png.width / o.frames;
+  std::vector<std::unique_ptr<CQELImage>> frames;
+  for (int f = 0; f < o.frames; ++f) frames.push_back(MakeImage(png, f * frameWidth, frameWidth, o));
+  std::vector<uint8_t> bytes;
+  if (o.frames == 1) {
+    if (o.list && frames[0]->Compress(true) == 0) return std::fputs("image: the run list cannot be built\n", stderr), 1;
+    bytes = EncodeIgf(*frames[0], o.list, nullptr);
+  } else {
+    if (o.list) std::fputs("image: --list is ignored for a strip (the game builds the lists of its frames)\n", stderr);
+    std::vector<const CQELImage*> pointers;
+    for (const auto& f : frames) pointers.push_back(f.get());
+    bytes = EncodeIgfStrip(pointers);
+  }
+  if (!WriteFileBytes(args.Words()[2], bytes, error)) return std::fprintf(stderr, "image: %s\n", error.c_str()), 1;
+  return 0;
+}
+
+bool Load(const std::string& path, IgfContents& file) {
+  std::string error;
+  if (IgfRead(path, file, error)) return true;
+  std::fprintf(stderr, "image: %s\n", error.c_str());
+  return false;
+}
+
+int ToPng(const Args& args) {
+  if (args.Words().size() != 3) return std::fputs(kHelp, stderr), 2;
+  IgfContents file;
+  if (!Load(args.Words()[1], file)) return 1;
+  if (file.images.empty()) return std::fputs("image: the file holds no image\n", stderr), 1;
+  const bool keyed = !args.Has("opaque");
+  long frame = -1;
+  if (!args.GetInt("frame", frame) || frame >= static_cast<long>(file.images.size())) {
+    return std::fputs("image: bad --frame\n", stderr), 2;
+  }
+  RgbaPicture out;
+  if (frame >= 0) {
+    out = IgfToRgba(*file.images[frame], keyed);
+  } else {
+    int width = 0, height = 0;
+    for (const auto& r : file.images) width += r->GetWidth(), height = std::max(height, r->GetHeight());
+    out.Resize(width, height);
+    int x0 = 0;
+    for (const auto& r : file.images) {
+      RgbaPicture one = IgfToRgba(*r, keyed);
+      for (int y = 0; y < one.height; ++y)
+        for (int x = 0; x < one.width; ++x)
+          for (int c = 0; c < 4; ++c) out.At(x0 + x, y)[c] = one.At(x, y)[c];
+      x0 += r->GetWidth();
+    }
+  }
+  std::string error;
+  if (!WritePng(args.Words()[2], out, error)) return std::fprintf(stderr, "image: %s\n", error.c_str()), 1;
+  return 0;
+}
+
+int Info(const Args& args) {
+  if (args.Words().size() != 2) return std::fputs(kHelp, stderr), 2;
+  IgfContents file;
+  if (!Load(args.Words()[1], file)) return 1;
+  std::printf("kind %d depth %d count %u", file.kind, file.depth, file.count);
+  if (file.count == 1 && file.images[0]->GetListSize()) std::printf(" list %u bytes", file.images[0]->GetListSize());
+  std::printf("\n");
+  for (size_t i = 0; i < file.images.size(); ++i) {
+    const CQELImage& image = *file.images[i];
+    std::printf("  %zu: %d x %d key 0x%X\n", i, image.GetWidth(), image.GetHeight(), image.GetColourKey());
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Args args;
+  std::string error;
+  if (!args.Parse(argc, argv, {"help", "list", "opaque"}, error)) return std::fprintf(stderr, "image: %s\n", error.c_str()), 2;
+  if (args.Has("help")) return std::fputs(kHelp, stdout), 0;
+  if (args.Words().empty()) return std::fputs(kHelp, stderr), 2;
+  const std::string& command = args.Words()[0];
+  if (command == "toigf") return ToIgf(args);
+  if (command == "topng") return ToPng(args);
+  if (command == "info") return Info(args);
+  std::fputs(kHelp, stderr);
+  return 2;
+}
