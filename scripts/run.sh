@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# Builds Rivulon (game, tools and data) and starts the game. Arguments go to the game, e.g. -f.
+# Builds Rivulon (game, tools and data) and starts the game. Arguments go to the game, e.g. -f
+# for full screen or -scale=2 for a window twice the page size.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)"
-if [ -x build/bin/Rivulon ]; then
-  exec build/bin/Rivulon "$@"
-fi
-exec build/bin/enginesample "$@"
+# The game once it exists; until then the display sample, which shows what the engine draws.
+for program in Rivulon displaysample enginesample; do
+  if [ -x "build/bin/$program" ]; then
+    exec "build/bin/$program" "$@"
+  fi
+done
+echo "run.sh: nothing to start in build/bin" >&2
+exit 1

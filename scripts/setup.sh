@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libpng-dev libfreetype-dev fonts-dejavu-core
   clang libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-utils librsvg2-bin
+  xvfb xdotool x11-utils openbox librsvg2-bin
 )
 
 missing=()

@@ -20,7 +20,6 @@ constexpr int32_t kScrollBarWidth = 20;
 ListView::ListView(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t listFlags,
                    int32_t id)
     : Component(x, y, width, height, id, FS_SUNKEN), listFlags_(listFlags) {
-  buttonWasUp_ = false;
   scrollBar_ = new ScrollBar(width - kScrollBarWidth, 0, kScrollBarWidth, height, 0, id);
   AddChild(scrollBar_);
   scrollBar_->SetRange(0, 0, 0);

@@ -94,6 +94,18 @@ void HandleWindowEvent(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_FOCUS_GAINED: PostMessage(w, WM_ACTIVATE, WA_ACTIVE, 0); break;
     case SDL_WINDOWEVENT_FOCUS_LOST: PostMessage(w, WM_ACTIVATE, WA_INACTIVE, 0); break;
     case SDL_WINDOWEVENT_EXPOSED: InvalidateWindow(w, false); break;
+    case SDL_WINDOWEVENT_MOVED:
+      // The window manager places and moves the window: keep the outer rectangle in step, so a
+      // saved placement (before full screen) is where the window really was.
+      if (!(SDL_GetWindowFlags(SDL_GetWindowFromID(e.windowID)) & SDL_WINDOW_FULLSCREEN)) {
+        const Rect in = FrameInsets(w->style);
+        const int width = w->outer.Width(), height = w->outer.Height();
+        w->outer.left = e.data1 - in.left;
+        w->outer.top = e.data2 - in.top;
+        w->outer.right = w->outer.left + width;
+        w->outer.bottom = w->outer.top + height;
+      }
+      break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       // Only a sizable window follows the user's resizing; other size changes come from the
       // presenter (scale, full screen) and leave the engine's client size alone.

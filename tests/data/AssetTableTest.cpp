@@ -4,7 +4,9 @@
 // Relies on a finished build of the data beside the binaries (RIVULON_BIN_DIR).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -155,6 +157,26 @@ TEST_F(ArchiveTest, SoundsAreAcceptedByTheSoundSystem) {
     EXPECT_EQ(sound.LoadWave(&stream, false), expected++) << name;
   }
   sound.Shutdown();
+}
+
+// The sounds loop: the step from the last sample back to the first is no bigger than the steps
+// that 99 % of the neighbouring samples inside the sound make (a click would stand out).
+TEST_F(ArchiveTest, SoundsLoopWithoutAClickAtTheSeam) {
+  for (const char* name : {"sounds\\water.wav", "sounds\\bonus.wav", "sounds\\clocktick.wav"}) {
+    SCOPED_TRACE(name);
+    FileStream stream = files.OpenFile(name);
+    char header[44];
+    ASSERT_EQ(stream.Read(header, 44), 44u);
+    ASSERT_EQ(std::string(header + 36, 4), "data");
+    const uint32_t bytes = uint8_t(header[40]) | uint8_t(header[41]) << 8 | uint8_t(header[42]) << 16 | uint32_t(uint8_t(header[43])) << 24;
+    std::vector<int16_t> samples(bytes / 2);
+    ASSERT_EQ(stream.Read(samples.data(), bytes), bytes);
+    stream.Close();
+    std::vector<int> steps;
+    for (size_t i = 1; i < samples.size(); ++i) steps.push_back(std::abs(samples[i] - samples[i - 1]));
+    std::sort(steps.begin(), steps.end());
+    EXPECT_LE(std::abs(samples.front() - samples.back()), steps[steps.size() * 99 / 100]);
+  }
 }
 
 TEST_F(ArchiveTest, TextTableHoldsEveryIndexTheScreensUse) {

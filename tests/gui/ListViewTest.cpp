@@ -157,3 +157,16 @@ TEST_F(List, WheelScrollsByThreeRowsAndEmptyingTheListScrollsBack) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(List, HoldingTheButtonOnTheSelectedRowIsNoDoubleClick) {
+  AddRows(4);
+  Pointer(root, 50, RowY(2), MB_LEFT);
+  for (int i = 0; i < 5; ++i) {
+    plat::AdvanceClock(30);
+    Pointer(root, 50, RowY(2), MB_LEFT);
+  }
+  EXPECT_EQ(Selections(), std::vector<int>{2});
+  EXPECT_FALSE(heard.Heard(LN_DOUBLE_CLICK));
+}
+}  // namespace

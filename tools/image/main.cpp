@@ -23,7 +23,8 @@ const char* kHelp =
     "  --frames N             cut the PNG into N frames of equal width (a multi-image strip)\n"
     "  --matte RRGGBB         colour under half-transparent pixels (default 202020)\n"
     "  --channel grey|alpha   what a depth-8 pixel holds (default grey)\n"
-    "  --threshold N          alpha below which a pixel is transparent (default 128)\n";
+    "  --threshold N          alpha below which a pixel is transparent (default 128)\n"
+    "  --dither               ordered dithering at 15 and 16 bits (smooth gradients without bands)\n";
 
 struct ToIgfOptions {
   int depth = 15;
@@ -34,7 +35,17 @@ struct ToIgfOptions {
   uint32_t matte = 0x202020;
   bool alphaChannel = false;
   int threshold = 128;
+  bool dither = false;
 };
+
+// Adds a 4 x 4 ordered-dither offset of up to half a step of the depth's channel to a colour
+// channel, so that gradients break up into fine patterns instead of bands.
+uint8_t Dither(uint32_t value, int x, int y, int bits) {
+  static const int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+  const int step = 1 << (8 - bits);
+  const int v = static_cast<int>(value) + (kBayer[y & 3][x & 3] * step) / 16 - step / 2 + step / 32;
+  return static_cast<uint8_t>(std::clamp(v, 0, 255));
+}
 
 uint32_t Blend(uint32_t over, uint32_t under, int alpha) {
   return (over * alpha + under * (255 - alpha) + 127) / 255;
@@ -55,8 +66,11 @@ std::unique_ptr<CQELImage> MakeImage(const RgbaPicture& png, int x0, int width, 
         value = key;
       } else {
         const int a = o.depth == 32 ? 255 : p[3];
-        value = IgfEncodeColour(o.depth, Blend(p[0], o.matte >> 16, a), Blend(p[1], (o.matte >> 8) & 0xFF, a),
-                                Blend(p[2], o.matte & 0xFF, a), p[3]);
+        uint32_t r = Blend(p[0], o.matte >> 16, a), g = Blend(p[1], (o.matte >> 8) & 0xFF, a), b = Blend(p[2], o.matte & 0xFF, a);
+        if (o.dither && (o.depth == 15 || o.depth == 16)) {
+          r = Dither(r, x, y, 5), g = Dither(g, x, y, o.depth == 16 ? 6 : 5), b = Dither(b, x, y, 5);
+        }
+        value = IgfEncodeColour(o.depth, r, g, b, p[3]);
         if (o.hasKey && value == key) value ^= 1;  // an opaque pixel must not vanish
       }
       for (int i = 0; i < bpp; ++i) row[x * bpp + i] = static_cast<uint8_t>(value >> (8 * i));
@@ -78,6 +92,7 @@ int ToIgf(const Args& args) {
   o.frames = static_cast<int>(frameCount);
   o.threshold = static_cast<int>(threshold);
   o.list = args.Has("list");
+  o.dither = args.Has("dither");
   o.alphaChannel = args.Get("channel", "grey") == "alpha";
   if (args.Has("key")) {
     o.hasKey = true;
@@ -167,7 +182,7 @@ int Info(const Args& args) {
 int main(int argc, char** argv) {
   Args args;
   std::string error;
-  if (!args.Parse(argc, argv, {"help", "list", "opaque"}, error)) return std::fprintf(stderr, "image: %s\n", error.c_str()), 2;
+  if (!args.Parse(argc, argv, {"help", "list", "opaque", "dither"}, error)) return std::fprintf(stderr, "image: %s\n", error.c_str()), 2;
   if (args.Has("help")) return std::fputs(kHelp, stdout), 0;
   if (args.Words().empty()) return std::fputs(kHelp, stderr), 2;
   const std::string& command = args.Words()[0];

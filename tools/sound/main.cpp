@@ -73,7 +73,7 @@ Buffer Bonus(int rate) {
     AddTone(b, rate, t, notes[k], 0.0, 5.0, 1.2, 0.30);
     AddTone(b, rate, t, notes[k] * 2.0, 0.0, 9.0, 0.6, 0.07);
   }
-  AddTone(b, rate, 0.0, 261.63, 0.0, 1.6, 2.0, 0.12);  // a soft root under the figure
+  AddTone(b, rate, 0.0, 261.63, 0.0, 1.6, 3.0, 0.12);  // a soft root; its tail wraps under the start
   return b;
 }
 
