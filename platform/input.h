@@ -78,7 +78,8 @@ void ResetInputState();
 
 // --- Reading the state (the engine's input devices and widgets) ----------------------------
 
-// Writes the keyboard state by DirectInput key number: bit 0x80 set for a key that is down.
+// Writes the keyboard state by DirectInput key number: bit 0x80 set for a key that is down, or
+// that went down since the last read (so quick taps are not lost between two polls).
 void ReadKeyboardState(uint8_t state[256]);
 bool IsKeyDown(int dik);
 // The asynchronous state of a virtual key: VK_SHIFT/VK_CONTROL/VK_MENU are either side,

@@ -24,6 +24,9 @@ struct Joystick {
 
 struct State {
   bool keys[256] = {};
+  // Keys that went down since the keyboard state was last read: a tap shorter than the time
+  // between two reads still shows as down once, as a held key would.
+  bool tapped[256] = {};
   int x = 0, y = 0;
   int dx = 0, dy = 0;
   int wheel = 0;
@@ -65,6 +68,7 @@ InputMessage NoteKey(const KeyInfo& key, bool down) {
   State& s = S();
   bool wasDown = s.keys[key.dik];
   s.keys[key.dik] = down;
+  if (down) s.tapped[key.dik] = true;
   bool alt = EitherDown(DIK_LMENU, DIK_RMENU);
   bool control = EitherDown(DIK_LCONTROL, DIK_RCONTROL);
   bool system = key.vk == VK_F10 || (!control && (alt || key.vk == VK_MENU));
@@ -127,6 +131,7 @@ void NoteJoystickButton(int slot, int button, bool down) {
 void ResetInputState() {
   State& s = S();
   std::memset(s.keys, 0, sizeof(s.keys));
+  std::memset(s.tapped, 0, sizeof(s.tapped));
   s.dx = s.dy = s.wheel = 0;
   for (bool& b : s.buttons) b = false;
   for (Joystick& j : s.joysticks) {
@@ -137,7 +142,9 @@ void ResetInputState() {
 }
 
 void ReadKeyboardState(uint8_t state[256]) {
-  for (int i = 0; i < 256; ++i) state[i] = S().keys[i] ? 0x80 : 0;
+  State& s = S();
+  for (int i = 0; i < 256; ++i) state[i] = (s.keys[i] || s.tapped[i]) ? 0x80 : 0;
+  std::memset(s.tapped, 0, sizeof(s.tapped));
 }
 
 bool IsKeyDown(int dik) { return dik >= 0 && dik < 256 && S().keys[dik]; }

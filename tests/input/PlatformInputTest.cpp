@@ -151,6 +151,25 @@ TEST_F(PlatformInput, HeadlessTypingProducesKeysAndCharacters) {
   EXPECT_FALSE(plat::headless::PressKey("Bogus", true, out));
 }
 
+TEST_F(PlatformInput, ATapBetweenTwoReadsShowsAsDownOnce) {
+  const plat::KeyInfo* key = plat::FindKey("Return");
+  ASSERT_NE(key, nullptr);
+  uint8_t state[256];
+  plat::NoteKey(*key, true);
+  plat::NoteKey(*key, false);
+  plat::ReadKeyboardState(state);
+  EXPECT_EQ(state[key->dik], 0x80);  // pressed and released before the poll: seen once
+  plat::ReadKeyboardState(state);
+  EXPECT_EQ(state[key->dik], 0);
+  plat::NoteKey(*key, true);
+  plat::ReadKeyboardState(state);
+  plat::ReadKeyboardState(state);
+  EXPECT_EQ(state[key->dik], 0x80);  // held keys stay down
+  plat::NoteKey(*key, false);
+  plat::ReadKeyboardState(state);
+  EXPECT_EQ(state[key->dik], 0);
+}
+
 TEST_F(PlatformInput, JoystickSlotsClampAndIgnoreBadInput) {
   plat::JoystickState state;
   EXPECT_FALSE(plat::ReadJoystick(3, state));
