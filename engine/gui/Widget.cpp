@@ -292,7 +292,12 @@ bool Widget::HandleEvent(WidgetEvent* event) {
   }
   if (!parent_) {
     if (dragged_) return ContinueDrag(event);
-    if (modal_ && IsModalType(event->type)) FeedModal(event);
+    // The modal control gets the event once: when it ends its modality while handling it (a
+    // release), the event is not dispatched to the children a second time.
+    if (modal_ && IsModalType(event->type)) {
+      FeedModal(event);
+      return false;
+    }
   }
   switch (event->type) {
     case WE_LEAVE:

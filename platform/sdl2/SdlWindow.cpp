@@ -32,9 +32,24 @@ bool OpenDisplay() {
   return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
+// The engine places windows by their client size; the SDL window is that size times the scale.
+// The scaled window keeps the centre of the engine's rectangle (so a centred window stays
+// centred), and these two convert between the engine's outer rectangle and the SDL position.
+int NativeLeft(const Window& w) {
+  return std::max(0, w.outer.left + FrameInsets(w.style).left - w.clientWidth * (g_scale - 1) / 2);
+}
+int NativeTop(const Window& w) {
+  return std::max(0, w.outer.top + FrameInsets(w.style).top - w.clientHeight * (g_scale - 1) / 2);
+}
+int OuterLeftFor(const Window& w, int nativeX) {
+  return nativeX - FrameInsets(w.style).left + w.clientWidth * (g_scale - 1) / 2;
+}
+int OuterTopFor(const Window& w, int nativeY) {
+  return nativeY - FrameInsets(w.style).top + w.clientHeight * (g_scale - 1) / 2;
+}
+
 bool CreateNative(Window& w) {
-  const Rect in = FrameInsets(w.style);
-  SDL_Window* native = SDL_CreateWindow(w.title.c_str(), w.outer.left + in.left, w.outer.top + in.top,
+  SDL_Window* native = SDL_CreateWindow(w.title.c_str(), NativeLeft(w), NativeTop(w),
                                         std::max(1, w.clientWidth * g_scale),
                                         std::max(1, w.clientHeight * g_scale),
                                         SDL_WINDOW_HIDDEN | FlagsForStyle(w.style));
@@ -71,9 +86,8 @@ void ApplyStyle(Window& w) {
 void ApplyGeometry(Window& w) {
   SDL_Window* native = Native(w);
   if (!native || (SDL_GetWindowFlags(native) & SDL_WINDOW_FULLSCREEN)) return;
-  const Rect in = FrameInsets(w.style);
   SDL_SetWindowSize(native, std::max(1, w.clientWidth * g_scale), std::max(1, w.clientHeight * g_scale));
-  SDL_SetWindowPosition(native, w.outer.left + in.left, w.outer.top + in.top);
+  SDL_SetWindowPosition(native, NativeLeft(w), NativeTop(w));
 }
 
 // The loading screen goes through the window surface: no renderer is made here, so the presenter
@@ -98,10 +112,9 @@ void HandleWindowEvent(const SDL_WindowEvent& e) {
       // The window manager places and moves the window: keep the outer rectangle in step, so a
       // saved placement (before full screen) is where the window really was.
       if (!(SDL_GetWindowFlags(SDL_GetWindowFromID(e.windowID)) & SDL_WINDOW_FULLSCREEN)) {
-        const Rect in = FrameInsets(w->style);
         const int width = w->outer.Width(), height = w->outer.Height();
-        w->outer.left = e.data1 - in.left;
-        w->outer.top = e.data2 - in.top;
+        w->outer.left = OuterLeftFor(*w, e.data1);
+        w->outer.top = OuterTopFor(*w, e.data2);
         w->outer.right = w->outer.left + width;
         w->outer.bottom = w->outer.top + height;
       }

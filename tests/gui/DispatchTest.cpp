@@ -119,6 +119,7 @@ TEST_F(Dispatch, ButtonReportsPressLeaveReenterAndClick) {
   EXPECT_EQ(heard.Codes(button, 0x3000, 0x3FFF), expected);
   EXPECT_EQ(own.Codes(button, 0x3000, 0x3FFF), expected);  // own listeners hear them too
   EXPECT_FALSE(button->IsPressed());
+  EXPECT_EQ(heard.Codes(button, WN_LUP, WN_LUP).size(), 1u);  // the release arrives once
 
   heard.Clear();
   Pointer(root, 20, 20, MB_LEFT);
