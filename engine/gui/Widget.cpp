@@ -70,11 +70,14 @@ void Widget::AddChild(Control* control) {
   children_.push_back(control);
 }
 
+// Clears this widget's references to a child leaving it, and the root's references (modal,
+// dragged, capture root) into the child's subtree, which may be deleted soon.
 void Widget::ReleaseReferences(Control* control) {
   if (focus_ == control) focus_ = nullptr;
   if (hover_ == control) hover_ = nullptr;
   if (captureRoot_ == control) captureRoot_ = nullptr;
   if (GetRoot()->modal_ == control) ClearModal();
+  ForgetSubtree(control);
 }
 
 void Widget::RemoveChild(Control* control) {
@@ -107,7 +110,6 @@ void Widget::CloseChild(Control* control) {
   control->HandleEvent(&event);
   if (!IsChild(control)) return;  // the handler already closed or removed it
   ReleaseReferences(control);
-  ForgetSubtree(control);
   control->RemoveAllListeners();
   Erase(children_, control);
   closed_.push_back(control);

@@ -224,6 +224,16 @@ TEST_F(Dispatch, ClosingAPanelReleasesAModalControlInsideIt) {
   root.DrawAll(0.0f);
   EXPECT_EQ(root.GetModal(), nullptr);
   Pointer(root, 20, 20, 0);  // would reach a deleted button otherwise
+
+  // Deleting the children of a panel directly releases them as well.
+  auto* other = new Panel(0, 0, 300, 300, "", 3);
+  other->AddChild(new Button(10, 10, 0, 0, "In", 4));
+  root.AddChild(other);
+  Pointer(root, 20, 20, MB_LEFT);
+  ASSERT_NE(root.GetModal(), nullptr);
+  other->RemoveAllChildren();
+  EXPECT_EQ(root.GetModal(), nullptr);
+  Pointer(root, 20, 20, 0);
 }
 
 TEST_F(Dispatch, ClickOnATransparentPixelIsNotTakenByAButtonWithoutImage) {
