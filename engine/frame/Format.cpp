@@ -33,7 +33,7 @@ class Sink {
   size_t total_ = 0;
 };
 
-struct Spec {
+struct FieldFormat {
   bool left = false;
   bool alt = false;
   bool zero = false;
@@ -42,15 +42,15 @@ struct Spec {
   size_t precision = 0;
 };
 
-void PutPadded(Sink& sink, const Spec& spec, const char* body, size_t n) {
-  size_t pad = spec.width > n ? spec.width - n : 0;
-  if (!spec.left) sink.Repeat(' ', pad);
+void PutPadded(Sink& sink, const FieldFormat& field, const char* body, size_t n) {
+  size_t pad = field.width > n ? field.width - n : 0;
+  if (!field.left) sink.Repeat(' ', pad);
   sink.Put(body, n);
-  if (spec.left) sink.Repeat(' ', pad);
+  if (field.left) sink.Repeat(' ', pad);
 }
 
 // Writes a number: sign or prefix, zeros up to the precision, padding up to the width.
-void PutNumber(Sink& sink, const Spec& spec, uint64_t magnitude, bool negative, unsigned base,
+void PutNumber(Sink& sink, const FieldFormat& field, uint64_t magnitude, bool negative, unsigned base,
                bool upper) {
   char digits[32];
   size_t n = 0;
@@ -62,22 +62,22 @@ void PutNumber(Sink& sink, const Spec& spec, uint64_t magnitude, bool negative, 
   char prefix[3] = {0, 0, 0};
   size_t prefixLen = 0;
   if (negative) prefix[prefixLen++] = '-';
-  if (spec.alt && base == 16) {
+  if (field.alt && base == 16) {
     prefix[prefixLen++] = '0';
     prefix[prefixLen++] = upper ? 'X' : 'x';
   }
-  size_t zeros = spec.hasPrecision && spec.precision > n ? spec.precision - n : 0;
+  size_t zeros = field.hasPrecision && field.precision > n ? field.precision - n : 0;
   size_t body = prefixLen + zeros + n;
-  size_t pad = spec.width > body ? spec.width - body : 0;
-  if (spec.zero && !spec.left && !spec.hasPrecision) {
+  size_t pad = field.width > body ? field.width - body : 0;
+  if (field.zero && !field.left && !field.hasPrecision) {
     zeros += pad;
     pad = 0;
   }
-  if (!spec.left) sink.Repeat(' ', pad);
+  if (!field.left) sink.Repeat(' ', pad);
   sink.Put(prefix, prefixLen);
   sink.Repeat('0', zeros);
   while (n > 0) sink.Put(digits[--n]);
-  if (spec.left) sink.Repeat(' ', pad);
+  if (field.left) sink.Repeat(' ', pad);
 }
 
 enum class Size { Int, Short, Long, LongLong, SizeT, Int64 };
@@ -125,18 +125,18 @@ size_t FormatTextV(char* out, size_t outSize, const char* format, va_list args) 
       continue;
     }
     ++p;
-    Spec spec;
+    FieldFormat field;
     for (;; ++p) {
-      if (*p == '-') spec.left = true;
-      else if (*p == '#') spec.alt = true;
-      else if (*p == '0') spec.zero = true;
+      if (*p == '-') field.left = true;
+      else if (*p == '#') field.alt = true;
+      else if (*p == '0') field.zero = true;
       else break;
     }
-    spec.width = ReadDecimal(p);
+    field.width = ReadDecimal(p);
     if (*p == '.') {
       ++p;
-      spec.hasPrecision = true;
-      spec.precision = ReadDecimal(p);
+      field.hasPrecision = true;
+      field.precision = ReadDecimal(p);
     }
     Size size = Size::Int;
     if (*p == 'h') { size = Size::Short; ++p; }
@@ -151,31 +151,31 @@ size_t FormatTextV(char* out, size_t outSize, const char* format, va_list args) 
       case 'd': case 'i': {
         int64_t v = ReadSigned(ap, size);
         uint64_t mag = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-        PutNumber(sink, spec, mag, v < 0, 10, false);
+        PutNumber(sink, field, mag, v < 0, 10, false);
         break;
       }
-      case 'u': PutNumber(sink, spec, ReadUnsigned(ap, size), false, 10, false); break;
-      case 'x': PutNumber(sink, spec, ReadUnsigned(ap, size), false, 16, false); break;
-      case 'X': PutNumber(sink, spec, ReadUnsigned(ap, size), false, 16, true); break;
+      case 'u': PutNumber(sink, field, ReadUnsigned(ap, size), false, 10, false); break;
+      case 'x': PutNumber(sink, field, ReadUnsigned(ap, size), false, 16, false); break;
+      case 'X': PutNumber(sink, field, ReadUnsigned(ap, size), false, 16, true); break;
       case 'p': {
-        Spec ptr;
+        FieldFormat ptr;
         ptr.hasPrecision = true;
         ptr.precision = sizeof(void*) * 2;
-        ptr.width = spec.width;
-        ptr.left = spec.left;
+        ptr.width = field.width;
+        ptr.left = field.left;
         PutNumber(sink, ptr, reinterpret_cast<uintptr_t>(va_arg(ap, void*)), false, 16, true);
         break;
       }
       case 'c': case 'C': {
         char c = static_cast<char>(va_arg(ap, int));
-        PutPadded(sink, spec, &c, 1);
+        PutPadded(sink, field, &c, 1);
         break;
       }
       case 's': case 'S': {
         const char* s = va_arg(ap, const char*);
         if (!s) s = "(null)";
-        size_t n = spec.hasPrecision ? strnlen(s, spec.precision) : std::strlen(s);
-        PutPadded(sink, spec, s, n);
+        size_t n = field.hasPrecision ? strnlen(s, field.precision) : std::strlen(s);
+        PutPadded(sink, field, s, n);
         break;
       }
       default: sink.Put(type); break;  // "%%" and unknown conversions

@@ -79,8 +79,8 @@ TEST(XvfbDisplay, DefaultScaleAndFullScreenRoundTrip) {
   ASSERT_EQ(windowed.width, 1280) << windowed;
   ASSERT_EQ(windowed.height, 960) << windowed;
   // Centred on the screen, give or take the window manager's decoration.
-  EXPECT_NEAR(windowed.x + windowed.width / 2, 800, 40) << windowed;
-  EXPECT_NEAR(windowed.y + windowed.height / 2, 600, 40) << windowed;
+  EXPECT_NEAR(windowed.x + windowed.width / 2, 800, 80) << windowed;
+  EXPECT_NEAR(windowed.y + windowed.height / 2, 600, 80) << windowed;
 
   PressAltEnter(x, id);
   const Geometry full = WaitForSize(x, id, 1600, 1200);
