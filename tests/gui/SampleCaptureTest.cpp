@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/presenter.h"
@@ -99,7 +100,7 @@ TEST(WidgetSample, HeadlessRunReportsEveryActionAndDrawsTheReferenceFrame) {
   }
   EXPECT_EQ(differing, 0) << "the capture differs from " << reference << " (kept at " << capture
                           << "; RIVULON_UPDATE_REFERENCE=1 rewrites the reference)";
-  if (differing == 0) std::remove(capture.c_str());
+  if (differing == 0) std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "tests/gui/ProcessKit.h"
@@ -69,6 +70,7 @@ class XvfbSample : public ::testing::Test {
   void TearDown() override {
     Stop(sample);
     Stop(server);
+    if (!HasFailure() && !dir.empty()) std::filesystem::remove_all(dir);
   }
 
   std::string dir;
