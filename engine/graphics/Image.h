@@ -67,7 +67,8 @@ public:
   // Returns the list size; 0 with a log line when the list cannot be allocated.
   uint32_t Compress(bool build);
   // Takes a copy of list bytes as the CompressList. Returns false (list unchanged) when the
-  // bytes do not hold one entry per row within size, or the copy cannot be allocated.
+  // bytes do not hold one entry per row within size, a row's runs do not cover exactly width
+  // pixels, or the copy cannot be allocated.
   bool SetCompressList(const uint8_t* list, uint32_t size);
   // Drops the CompressList.
   void DropCompressList();

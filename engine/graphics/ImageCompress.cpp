@@ -73,8 +73,16 @@ bool CQELImage::SetCompressList(const uint8_t* list, uint32_t size) {
   for (int y = 0; y < height_; ++y) {
     if (pos + 2 > size) return false;
     uint32_t n = list[pos] | static_cast<uint32_t>(list[pos + 1]) << 8;
-    pos += 2 + static_cast<uint64_t>(n);
-    if (pos > size) return false;
+    pos += 2;
+    if (pos + n > size) return false;
+    // The runs of a row must cover exactly the row: the blitters rely on it.
+    uint64_t covered = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+      uint32_t len = list[pos + i] & 0x7F;
+      covered += len ? len : width_;
+    }
+    if (covered != width_) return false;
+    pos += n;
   }
   uint8_t* copy = new (std::nothrow) uint8_t[size == 0 ? 1 : size];
   if (!copy) return false;

@@ -59,6 +59,52 @@ void WalkRuns(const uint8_t* list, int width, int skipRows, int skipCols, int w,
   }
 }
 
+// Copies n bytes between distinct buffers. Runs of sprites are short, so sizes up to 64 bytes
+// are moved with a few fixed-size (inlined) copies that may overlap each other, not by a call.
+inline void CopyRun(uint8_t* d, const uint8_t* s, size_t n) {
+  if (n > 64) {
+    std::memcpy(d, s, n);
+  } else if (n > 32) {
+    std::memcpy(d, s, 32);
+    std::memcpy(d + n - 32, s + n - 32, 32);
+  } else if (n > 16) {
+    std::memcpy(d, s, 16);
+    std::memcpy(d + n - 16, s + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(d, s, 8);
+    std::memcpy(d + n - 8, s + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(d, s, 4);
+    std::memcpy(d + n - 4, s + n - 4, 4);
+  } else if (n >= 2) {
+    std::memcpy(d, s, 2);
+    std::memcpy(d + n - 2, s + n - 2, 2);
+  } else if (n == 1) {
+    *d = *s;
+  }
+}
+
+// Run-list drawing of rows shown whole (no column clipped): every run is taken as it stands,
+// which is safe because a list held by an image covers exactly width pixels per row.
+template <int Bpp>
+void DrawWholeRows(const uint8_t* list, int width, int skipRows, int h, const uint8_t* src,
+                   size_t stride, uint8_t* dst, ptrdiff_t pitch) {
+  for (int r = 0; r < skipRows; ++r) list += 2 + ReadRowCount(list);
+  for (int r = 0; r < h; ++r, src += stride, dst += pitch) {
+    const uint8_t* run = list + 2;
+    const uint8_t* end = run + ReadRowCount(list);
+    list = end;
+    const uint8_t* s = src;
+    uint8_t* d = dst;
+    for (; run != end; ++run) {
+      size_t bytes = static_cast<size_t>((*run & 0x7F) ? (*run & 0x7F) : width) * Bpp;
+      if (!(*run & 0x80)) CopyRun(d, s, bytes);
+      s += bytes;
+      d += bytes;
+    }
+  }
+}
+
 int PageBytes(int depth) {
   switch (depth) {
     case 8: return 1;
@@ -276,9 +322,18 @@ void CQELImage::PutCompressed(CQELGfxPage& page, const Visible& v) const {
   const size_t stride = static_cast<size_t>(width_) * bpp;
   const uint8_t* src = data_ + static_cast<size_t>(v.skipRows) * stride + static_cast<size_t>(v.skipCols) * bpp;
   uint8_t* dst = page.GetBuffer() + static_cast<ptrdiff_t>(v.y) * pitch + static_cast<ptrdiff_t>(v.x) * bpp;
+  if (v.skipCols == 0 && v.w == width_) {
+    switch (bpp) {
+      case 1: DrawWholeRows<1>(compressList_, width_, v.skipRows, v.h, src, stride, dst, pitch); break;
+      case 2: DrawWholeRows<2>(compressList_, width_, v.skipRows, v.h, src, stride, dst, pitch); break;
+      case 3: DrawWholeRows<3>(compressList_, width_, v.skipRows, v.h, src, stride, dst, pitch); break;
+      default: DrawWholeRows<4>(compressList_, width_, v.skipRows, v.h, src, stride, dst, pitch); break;
+    }
+    return;
+  }
   WalkRuns(compressList_, width_, v.skipRows, v.skipCols, v.w, v.h, [&](int row, int col, int count) {
-    std::memcpy(dst + static_cast<ptrdiff_t>(row) * pitch + col * bpp, src + row * stride + col * bpp,
-                static_cast<size_t>(count) * bpp);
+    CopyRun(dst + static_cast<ptrdiff_t>(row) * pitch + col * bpp, src + row * stride + col * bpp,
+            static_cast<size_t>(count) * bpp);
   });
 }
 

@@ -70,6 +70,12 @@ TEST(CompressList, SurvivesCopyAndConversionAndRejectsShortLists) {
   EXPECT_FALSE(image.SetCompressList(list.data(), static_cast<uint32_t>(list.size() - 1)));
   const uint8_t overlong[] = {1, 0, 0x00, 9, 0, 0x00};
   EXPECT_FALSE(image.SetCompressList(overlong, sizeof overlong));
+  const uint8_t tooWide[] = {1, 0, 0x04, 1, 0, 0x00};  // first row covers 4 of 3 pixels
+  EXPECT_FALSE(image.SetCompressList(tooWide, sizeof tooWide));
+  const uint8_t exact[] = {2, 0, 0x81, 0x02, 1, 0, 0x80};
+  EXPECT_TRUE(image.SetCompressList(exact, sizeof exact));
+  EXPECT_EQ(image.GetListSize(), sizeof exact);
+  image.Compress(true);
   EXPECT_EQ(ListOf(image), list);
 }
 
