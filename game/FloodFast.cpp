@@ -108,11 +108,9 @@ void BlendTile(uint64_t bits, unsigned tx, unsigned ty, const FloodCanvas& canva
   }
 #if defined(__SSE2__)
   const __m128i va = _mm_set1_epi16(int16_t(a)), vb = _mm_set1_epi16(int16_t(b));
-  while (bits != 0) {
-    const int r = std::countr_zero(bits) >> 3;
-    const unsigned row = unsigned(bits >> (8 * r)) & 0xFF;
-    bits &= ~(uint64_t(0xFF) << (8 * r));
-    BlendRow8<depth>(dst + size_t(r) * pitch, src + size_t(r) * fillPitch, row, va, vb);
+  for (size_t r = 0; bits != 0; ++r, bits >>= 8, dst += pitch, src += fillPitch) {
+    const unsigned row = unsigned(bits) & 0xFF;
+    if (row != 0) BlendRow8<depth>(dst, src, row, va, vb);
   }
 #else
   for (; bits != 0; bits &= bits - 1) {

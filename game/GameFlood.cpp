@@ -42,7 +42,7 @@ void GameState::FloodStep(int n) {
   }
   // The fill image is chosen once per call, by the phase the call starts in.
   SetFill(canvas, waterPhase >= DryFill ? images_.bonus : images_.water);
-  visibleMap_.Refresh(level_, tileBits_);
+  visibleMap_.Refresh(level_, tileBits_, tileGeneration_);
 
   uint32_t dry = 0;
   for (int step = 0; step < n; ++step) {

@@ -28,6 +28,7 @@ void GameState::SetImages(const BoardImages& images) {
 
 void GameState::ReadMaskTiles() {
   tileBits_ = MaskTileBits{};
+  ++tileGeneration_;
   const CQELImage* tiles = images_.maskTiles;
   if (tiles == nullptr || tiles->GetData() == nullptr) return;
   for (int t = 0; t < 8; ++t) {
@@ -39,7 +40,6 @@ void GameState::ReadMaskTiles() {
       tileBits_.rows[size_t(t)][size_t(ty)] = bits;
     }
   }
-  visibleMap_.Invalidate();
 }
 
 void GameState::FreeSurfaces() {

@@ -145,6 +145,7 @@ class GameState final : public WaterVisibilitySource {
   std::unique_ptr<CQELImage> picture_;
   std::unique_ptr<FloodMask> mask_;
   MaskTileBits tileBits_{};
+  uint64_t tileGeneration_ = 0;  // changes whenever tileBits_ is read anew
   VisibilityMap visibleMap_;
   BoardImages images_{};
   PlayLink* play_ = nullptr;

@@ -36,12 +36,13 @@ bool WaterVisibleAt(const LevelData& level, const MaskTileBits& tiles, int x, in
   return (tiles.rows[size_t(tile / 16)][size_t(ty)] >> tx) & 1;
 }
 
-void VisibilityMap::Refresh(const LevelData& level, const MaskTileBits& tiles) {
-  if (valid_ && level_ == &level && revision_ == level.Revision() && tiles_ == tiles) return;
+void VisibilityMap::Refresh(const LevelData& level, const MaskTileBits& tiles, uint64_t tilesGeneration) {
+  if (valid_ && level_ == &level && revision_ == level.Revision() && tilesGeneration_ == tilesGeneration)
+    return;
   Build(level, tiles);
   level_ = &level;
   revision_ = level.Revision();
-  tiles_ = tiles;
+  tilesGeneration_ = tilesGeneration;
   valid_ = true;
 }
 

@@ -27,8 +27,9 @@ bool WaterVisibleAt(const LevelData& level, const MaskTileBits& tiles, int x, in
 // Per-pixel visibility of the whole board, rebuilt when the cells or the tiles change.
 class VisibilityMap {
  public:
-  // Rebuilds the map when the level's revision or the tiles differ from the last build.
-  void Refresh(const LevelData& level, const MaskTileBits& tiles);
+  // Rebuilds the map when the level's revision or the tiles' generation (which the owner of the
+  // tiles changes with them) differ from the last build.
+  void Refresh(const LevelData& level, const MaskTileBits& tiles, uint64_t tilesGeneration);
   // Forces the next Refresh to rebuild.
   void Invalidate() { valid_ = false; }
   // The visibility of the pixels of one tile, laid out like the flood mask's tiles.
@@ -38,7 +39,7 @@ class VisibilityMap {
   void Build(const LevelData& level, const MaskTileBits& tiles);
 
   std::array<uint64_t, FloodMask::kTiles> bits_{};
-  MaskTileBits tiles_{};
+  uint64_t tilesGeneration_ = 0;
   const LevelData* level_ = nullptr;
   uint64_t revision_ = 0;
   bool valid_ = false;

@@ -10,7 +10,7 @@ namespace {
 
 // Visibility for fronts run without a board picture: every pixel shows water.
 struct OpenVisibility : WaterVisibilitySource {
-  OpenVisibility() { map.Refresh(level, tiles); }
+  OpenVisibility() { map.Refresh(level, tiles, 1); }
   bool IsWaterVisible(int x, int y) const override { return WaterVisibleAt(level, tiles, x, y); }
   const VisibilityMap& VisibleMap() const override { return map; }
   LevelData level;
