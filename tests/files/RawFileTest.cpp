@@ -2,7 +2,7 @@
 // lengths and the replace-on-commit writer; StringList loading, bad indices and made-up counts.
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "engine/files/RawFile.h"
 #include "engine/files/StringList.h"
 

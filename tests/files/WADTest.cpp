@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "engine/files/WADFileSystem.h"
 #include "platform/debugchannel.h"
 

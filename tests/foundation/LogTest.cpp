@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "engine/frame/Log.h"
 #include "platform/debugchannel.h"
 #include "platform/files.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "platform/clock.h"
 #include "platform/debugchannel.h"
 #include "platform/files.h"

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "engine/frame/VariableStore.h"
 
 using Map = std::map<std::string, std::string>;
