@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/frame/Log.h"
 #include "engine/frame/QELMasterFrame.h"
 #include "platform/inputscript.h"
 #include "platform/platform.h"
@@ -26,6 +27,8 @@ class SampleFrame : public QELMasterFrame {
     Settings().SetInt("frametime", 30);
     SetLockedFps(60);
     Print("F11: console; type help, set, quit");
+    // Tells an outside viewer (tools/debughost) that the sample is up; nothing happens without one.
+    DebugReport("enginesample: window open, main loop starting");
     return 1;
   }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/wait.h>
@@ -111,6 +113,36 @@ TEST(HeadlessEndToEndTest, EngineSampleRunsTheScript) {
   EXPECT_NE(ReadFile(out).find("line 1: unknown command \"press\""), std::string::npos);
   std::remove(script.c_str());
   std::remove(out.c_str());
+}
+
+// The debug viewer prints the report the engine sample sends at start-up, on a channel of this
+// test's own (RIVULON_DEBUG_SOCKET), so parallel runs do not meet.
+TEST(HeadlessEndToEndTest, DebugHostPrintsTheSamplesReport) {
+  const std::string dir = ::testing::TempDir() + std::to_string(getpid()) + "_";
+  const std::string socket = dir + "debug.sock";
+  const std::string script = dir + "debug_script.txt";
+  const std::string out = dir + "debug_out.txt";
+  std::ofstream(script) << "wait 100\n";
+  const std::string env = "RIVULON_DEBUG_SOCKET='" + socket + "' ";
+  const std::string host = env + "timeout 20 '" RIVULON_BIN_DIR "/debughost' --count 1 > '" + out + "' 2>&1 &";
+  ASSERT_EQ(std::system(host.c_str()), 0);
+  for (int i = 0; i < 100 && ReadFile(out).find("listening") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  const std::string sample = env + "'" RIVULON_BIN_DIR "/enginesample' --backend=headless --script='" + script +
+                             "' > /dev/null 2>&1";
+  EXPECT_EQ(WEXITSTATUS(std::system(sample.c_str())), 0);
+  std::string text;
+  for (int i = 0; i < 100; ++i) {
+    text = ReadFile(out);
+    if (text.find("main loop starting") != std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_NE(text.find("--luadh:log_style(1,[[enginesample: window open, main loop starting]])"), std::string::npos)
+      << text;
+  std::remove(script.c_str());
+  std::remove(out.c_str());
+  std::remove(socket.c_str());
 }
 
 }  // namespace
