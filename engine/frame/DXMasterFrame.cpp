@@ -49,11 +49,31 @@ int CQELDXMasterFrame::Create(int width, int height, int depth, uint32_t flags) 
   if (CreatePages()) {
     // Input scripts capture what the page holds now.
     plat::SetCaptureHandler([this](const std::string& file) { return CapturePage(file); });
+    ShowLoadingText();
     return 1;
   }
   plat::DestroyWindow(window_);
   window_ = nullptr;
   return 0;
+}
+
+// The loading screen's text: the window was black from the start; now that the page and the
+// console font exist, "loading..." stands in its middle until the game draws its first frame.
+void CQELDXMasterFrame::ShowLoadingText() {
+  CQELGfxPage* page = GetPage();
+  if (!page || !consoleFont_ || loadingBitmap_ != 0) return;
+  const char* text = "loading...";
+  const int x = (page->GetWidth() - consoleFont_->GetTextWidth(text)) / 2;
+  const int y = (page->GetHeight() - consoleFont_->GetTextHeight(text)) / 2;
+  if (fullscreenPage_) fullscreenPage_->GFXBegin();
+  page->FillRect(0, 0, page->GetWidth() - 1, page->GetHeight() - 1, 0, true);
+  consoleFont_->DrawText(page, x, y, text, PUT_TRANSPARENT);
+  if (fullscreenPage_) {
+    fullscreenPage_->GFXEnd();
+    fullscreenPage_->GFXUpdate();
+  } else if (windowedPage_) {
+    windowedPage_->Paint();
+  }
 }
 
 bool CQELDXMasterFrame::CapturePage(const std::string& file) {

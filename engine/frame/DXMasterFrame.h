@@ -77,6 +77,8 @@ class CQELDXMasterFrame : public QELMasterFrame {
 
  private:
   void AnnounceDisplayChange();
+  // Shows "loading..." on the new page (unless a loading bitmap is set) until the first frame.
+  void ShowLoadingText();
   // Writes the page as it is now to a PNG file; false without a page or when writing fails.
   bool CapturePage(const std::string& file);
   // The window scale from the command line ("-scale=N", 1..4) or the default that fits.

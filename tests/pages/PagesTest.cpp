@@ -153,6 +153,23 @@ class DisplayFrame : public ::testing::Test {
   std::unique_ptr<TestFrame> frame;
 };
 
+TEST_F(DisplayFrame, LoadingTextStandsInTheMiddleOfTheNewPage) {
+  CQELGfxPage* page = frame->GetPage();
+  ASSERT_NE(page, nullptr);
+  if (!frame->ConsoleFont()) GTEST_SKIP() << "no DejaVu Sans Bold here (scripts/setup.sh installs it)";
+  const uint32_t white = page->RGBToPixel(0xFFFFFF);
+  auto whiteIn = [&](int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+      const auto* row = reinterpret_cast<const uint16_t*>(page->GetBuffer() + y * page->GetPitch());
+      for (int x = x0; x < x1; ++x) n += row[x] == white;
+    }
+    return n;
+  };
+  EXPECT_GT(whiteIn(260, 225, 380, 255), 20);  // the text around the centre
+  EXPECT_EQ(whiteIn(0, 0, 640, 200), 0);       // and nothing else
+}
+
 TEST_F(DisplayFrame, TogglesBetweenWindowedAndFullScreenPages) {
   ASSERT_NE(frame->WindowedPage(), nullptr);
   EXPECT_EQ(frame->GetPage(), frame->WindowedPage());
