@@ -8,19 +8,7 @@
 
 #include "engine/graphics/GfxLog.h"
 #include "engine/graphics/PixelAccess.h"
-
-namespace {
-int PageBytesPerPixel(int depth) {
-  switch (depth) {
-    case 8: return 1;
-    case 15:
-    case 16: return 2;
-    case 24: return 3;
-    case 32: return 4;
-    default: return 0;
-  }
-}
-}  // namespace
+#include "engine/graphics/SurfaceFormat.h"
 
 int PagePitch(int width, int depth) {
   int bits;
@@ -121,7 +109,7 @@ void CQELGfxPage::HLine(int x1, int x2, int y, uint32_t value, bool absolute) {
     std::fill(row + x1 / perByte, row + (x2 + 1) / perByte, fill);
     return;
   }
-  int bpp = PageBytesPerPixel(depth_);
+  int bpp = DepthBytes(depth_);
   if (bpp == 0) {
     GfxDebugReport("CQELGfxPage::HLine unsupported depth %d\n", depth_);
     return;

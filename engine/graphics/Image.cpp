@@ -1,6 +1,7 @@
 // CQELImage life cycle and pixel access: create, copy, reset, row sizes and GetPixel.
 // Relies on the graphics messages.
 #include "engine/graphics/Image.h"
+#include "engine/graphics/SurfaceFormat.h"
 
 #include <cstring>
 #include <new>
@@ -68,16 +69,9 @@ void CQELImage::Reset() {
 }
 
 int CQELImage::GetFaktor(int depth) {
-  switch (depth) {
-    case 8: return 1;
-    case 15:
-    case 16: return 2;
-    case 24: return 3;
-    case 32: return 4;
-    default:
-      GfxLogLine("Fehler: QELImage.GetFaktor Unsupported Format %u.", static_cast<unsigned>(depth));
-      return 0;
-  }
+  const int bytes = DepthBytes(depth);
+  if (bytes == 0) GfxLogLine("Fehler: QELImage.GetFaktor Unsupported Format %u.", static_cast<unsigned>(depth));
+  return bytes;
 }
 
 uint32_t CQELImage::GetPixel(int x, int y) const {

@@ -10,6 +10,7 @@
 #include "engine/graphics/GfxPalette.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/PixelAccess.h"
+#include "engine/graphics/SurfaceFormat.h"
 
 // The visible part of a draw: destination start (page buffer coordinates) and the part of the
 // image that lands inside the clip rectangle.
@@ -102,17 +103,6 @@ void DrawWholeRows(const uint8_t* list, int width, int skipRows, int h, const ui
       s += bytes;
       d += bytes;
     }
-  }
-}
-
-int PageBytes(int depth) {
-  switch (depth) {
-    case 8: return 1;
-    case 15:
-    case 16: return 2;
-    case 24: return 3;
-    case 32: return 4;
-    default: return 0;
   }
 }
 
@@ -235,7 +225,7 @@ void CQELImage::DispatchDraw(CQELGfxPage& page, const Visible& v, uint32_t mode,
 }
 
 void CQELImage::PutPlain(CQELGfxPage& page, const Visible& v) const {
-  const int bpp = PageBytes(page.GetDepth());
+  const int bpp = DepthBytes(page.GetDepth());
   const size_t stride = static_cast<size_t>(width_) * bpp;
   const uint8_t* src = data_ + static_cast<size_t>(v.skipRows) * stride + static_cast<size_t>(v.skipCols) * bpp;
   uint8_t* dst = page.GetBuffer() + static_cast<ptrdiff_t>(v.y) * page.GetPitch() + static_cast<ptrdiff_t>(v.x) * bpp;
@@ -244,7 +234,7 @@ void CQELImage::PutPlain(CQELGfxPage& page, const Visible& v) const {
 }
 
 void CQELImage::PutKeyed(CQELGfxPage& page, const Visible& v, uint32_t mode) const {
-  const int bpp = PageBytes(page.GetDepth());
+  const int bpp = DepthBytes(page.GetDepth());
   const RowWalk walk(width_, height_, v.skipCols, v.skipRows, mode);
   const size_t stride = static_cast<size_t>(width_) * bpp;
   uint8_t* dst = page.GetBuffer() + static_cast<ptrdiff_t>(v.y) * page.GetPitch() + static_cast<ptrdiff_t>(v.x) * bpp;
@@ -317,7 +307,7 @@ void CQELImage::PutCompressed(CQELGfxPage& page, const Visible& v) const {
     Save("dfsdf.igf", false, nullptr);
     return;
   }
-  const int bpp = PageBytes(page.GetDepth());
+  const int bpp = DepthBytes(page.GetDepth());
   const int pitch = page.GetPitch();
   const size_t stride = static_cast<size_t>(width_) * bpp;
   const uint8_t* src = data_ + static_cast<size_t>(v.skipRows) * stride + static_cast<size_t>(v.skipCols) * bpp;
@@ -382,7 +372,7 @@ void CQELImage::PutCompressedAlpha(CQELGfxPage* page, const Visible& v, const CQ
     return;
   }
   const int depth = page->GetDepth();
-  const int bpp = PageBytes(depth);
+  const int bpp = DepthBytes(depth);
   if (depth != 15 && depth != 16 && depth != 24 && depth != 32) {
     GfxLogLine("Fehler: QELImage.PutAlphaSector Unsupported Imageformat for Operation.");
     return;
@@ -455,7 +445,7 @@ int CQELImage::GetImage(CQELGfxPage* page, int x, int y) {
     GfxLogLine("Fehler: QELImage.GetImage Getarea out of Range.");
     return 0;
   }
-  const int bpp = PageBytes(pageDepth);
+  const int bpp = DepthBytes(pageDepth);
   if (bpp == 0 || !data_) return 0;
   const int skipCols = x < 0 ? -x : 0;
   const int skipRows = y < 0 ? -y : 0;

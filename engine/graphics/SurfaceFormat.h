@@ -47,6 +47,17 @@ constexpr int32_t BytesPerPixel(int32_t format) {
   }
 }
 
+// Whole bytes per pixel of a depth in bits (8, 15, 16, 24, 32); 0 for depths below 8 and others.
+constexpr int DepthBytes(int depth) {
+  switch (depth) {
+    case 8: return 1;
+    case 15: case 16: return 2;
+    case 24: return 3;
+    case 32: return 4;
+    default: return 0;
+  }
+}
+
 // Minimal bytes of one row of `width` pixels; 0 for FMT_INDEX2, unknown codes and width <= 0.
 constexpr int32_t RowBytes(int32_t format, int32_t width) {
   if (width <= 0) return 0;
