@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <sstream>
@@ -82,6 +83,9 @@ class Model final : public PlayLink {
     }
     if (!state_.clockActive && !state_.FrontEmpty())
       state_.FloodStep(state_.waterPhase >= GameState::DryFill ? 3 : 1);
+    if (std::getenv("LEVELPLAN_TRACE"))
+      std::fprintf(stderr, "tick %d keys %d at %d,%d phase %d clock %d caught %d\n", tick_, keys, x_, y_,
+                   state_.waterPhase, state_.clockActive, caught_);
   }
 
   bool Decided() const { return won_ || lostLife_; }
