@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <sstream>
@@ -83,8 +82,8 @@ class Model final : public PlayLink {
     }
     if (!state_.clockActive && !state_.FrontEmpty())
       state_.FloodStep(state_.waterPhase >= GameState::DryFill ? 3 : 1);
-    if (std::getenv("LEVELPLAN_TRACE"))
-      std::fprintf(stderr, "tick %d keys %d at %d,%d phase %d clock %d caught %d\n", tick_, keys, x_, y_,
+    if (options_.trace != nullptr)
+      std::fprintf(options_.trace, "tick %d keys %d at %d,%d phase %d clock %d caught %d\n", tick_, keys, x_, y_,
                    state_.waterPhase, state_.clockActive, caught_);
   }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,7 @@ struct Outcome {
 struct PlayOptions {
   int headStart = 0;
   int clockTicks = 100;  // 5000 ms at 50 ms per tick
+  std::FILE* trace = nullptr;  // one line per tick (keys, position, water phase) when set
 };
 
 // Plans the walk for `plan` on `level` and plays it to the decision at difficulty 0.

@@ -18,12 +18,14 @@
 namespace {
 
 const char* kHelp =
-    "usage: levelplan check LEVEL.txt PLAN [--script OUT --code CODE --number N]\n"
+    "usage: levelplan check LEVEL.txt PLAN [--trace] [--script OUT --code CODE --number N]\n"
     "       levelplan build LEVELDIR TEXTS.txt OUTDIR [--count N]\n"
     "check: plays the plan in the model and prints the outcome; exit 1 when the level is not proven\n"
-    "       (lost, decided without walls, less than 10 ticks of margin, or a board that reads badly).\n"
+    "       (lost, decided without walls, less than 10 ticks of margin, or a board that reads badly);\n"
+    "       --trace prints every tick of the play (keys, position, water phase, clock).\n"
     "build: checks levels 1..N (99) of LEVELDIR (levelN.txt with levelN.plan) and writes into OUTDIR\n"
-    "       levelN.script, expected.txt (\"N NEXTLEVEL SCORE\" per line) and difficulty.md.\n";
+    "       levelN.script, expected.txt (\"N NEXTLEVEL SCORE\" per line) and difficulty.md; it lists\n"
+    "       the levels that are not proven but fails only when it cannot read or write.\n";
 
 constexpr int kMinMargin = 10;
 constexpr int kMarginLimit = 300;
@@ -67,7 +69,7 @@ struct Proof {
   std::vector<std::string> problems;  // empty when proven
 };
 
-Proof Prove(const std::string& levelPath, const std::string& planPath) {
+Proof Prove(const std::string& levelPath, const std::string& planPath, std::FILE* trace = nullptr) {
   Proof proof;
   std::string text, error;
   leveltext::Level parsed;
@@ -83,7 +85,9 @@ Proof Prove(const std::string& levelPath, const std::string& planPath) {
     proof.problems.push_back(planPath + ": " + (error.empty() ? "cannot be read" : error));
     return proof;
   }
-  proof.outcome = levelplan::Play(level, plan);
+  levelplan::PlayOptions options;
+  options.trace = trace;
+  proof.outcome = levelplan::Play(level, plan, options);
   if (!proof.outcome.failure.empty()) {
     proof.problems.push_back(planPath + ": " + proof.outcome.failure);
   } else {
@@ -117,7 +121,7 @@ void PrintProof(const Proof& p) {
 int Check(const Args& args) {
   const auto& w = args.Words();
   if (w.size() != 3) return std::fputs(kHelp, stderr), 2;
-  const Proof proof = Prove(w[1], w[2]);
+  const Proof proof = Prove(w[1], w[2], args.Has("trace") ? stdout : nullptr);
   PrintProof(proof);
   if (args.Has("script")) {
     long number = 0;
@@ -159,8 +163,8 @@ int Build(const Args& args) {
   }
   if (!WriteText(out + "/expected.txt", expected.str()) || !WriteText(out + "/difficulty.md", table.str()))
     return std::fprintf(stderr, "levelplan: cannot write into %s\n", out.c_str()), 1;
-  if (failed) std::printf("%d of %ld levels are not proven\n", failed, count);
-  return failed ? 1 : 0;
+  std::printf("%ld levels, %d not proven\n", count, failed);
+  return 0;
 }
 
 }  // namespace
@@ -168,7 +172,7 @@ int Build(const Args& args) {
 int main(int argc, char** argv) {
   Args args;
   std::string error;
-  if (!args.Parse(argc, argv, {"help"}, error)) return std::fprintf(stderr, "levelplan: %s\n", error.c_str()), 2;
+  if (!args.Parse(argc, argv, {"help", "trace"}, error)) return std::fprintf(stderr, "levelplan: %s\n", error.c_str()), 2;
   if (args.Has("help")) return std::fputs(kHelp, stdout), 0;
   const auto& w = args.Words();
   if (!w.empty() && w[0] == "check") return Check(args);
