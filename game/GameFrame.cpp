@@ -90,6 +90,8 @@ int GameFrame::OnInit() {
     }
   }
   if (!LoadAssets()) return 0;
+  // The board pictures are drawn pixel by pixel in the page's format from the start.
+  ConvertForDisplay();
   State().FreeSurfaces();
   if (!Variables().Load(SettingsPath().c_str())) SetDefaultSettings();
   BindControls();
