@@ -120,11 +120,31 @@ TEST(GameEndToEnd, ClassicLookTreesClockPauseAndThePauseScreen) {
   EXPECT_EQ(settings["HighestReachedLevel"], "5");
 }
 
-TEST(GameEndToEnd, AMissingArchiveIsNamedAndStartUpFails) {
-  const e2e::fs::path dir = e2e::PrepareRun("noarchive");
-  e2e::fs::remove(dir / "Rivulon.wad");
-  const e2e::GameRun run = e2e::RunIn(dir, "close.txt");
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.output.find("data\\texts.dat"), std::string::npos) << run.output;
-  EXPECT_FALSE(e2e::fs::exists(dir / "data" / "config.dat"));
+// Start-up without a file it needs names the file and ends with 1, writing nothing.
+TEST(GameEndToEnd, AMissingGameFileIsNamedAndStartUpFails) {
+  const struct {
+    const char* run;
+    const char* missing;  // archive member left out; null: no archive at all
+    const char* named;
+  } cases[] = {{"noarchive", nullptr, "data\\texts.dat"},
+               {"noclock", "images/clock.igf", "images\\clock.igf"},
+               {"nostrip", "images/player-walk-l-ani.igf", "images\\player-walk-l-ani.igf"},
+               {"nofont", "images/hottipfont.fnh", "images\\hottipfont.fnh"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.run);
+    const e2e::fs::path dir = e2e::PrepareRun(c.run);
+    e2e::fs::remove(dir / "Rivulon.wad");
+    if (c.missing) {
+      const e2e::fs::path members = dir / "members";
+      ASSERT_EQ(std::system(("'" + (e2e::Bin() / "wad").string() + "' unpack '" + (e2e::Bin() / "Rivulon.wad").string() +
+                             "' '" + members.string() + "' > /dev/null").c_str()), 0);
+      ASSERT_TRUE(e2e::fs::remove(members / c.missing));
+      ASSERT_EQ(std::system(("'" + (e2e::Bin() / "wad").string() + "' pack '" + members.string() + "' '" +
+                             (dir / "Rivulon.wad").string() + "' > /dev/null").c_str()), 0);
+    }
+    const e2e::GameRun run = e2e::RunIn(dir, "close.txt");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find(std::string("\"") + c.named + "\""), std::string::npos) << run.output;
+    EXPECT_FALSE(e2e::fs::exists(dir / "data" / "config.dat"));
+  }
 }
