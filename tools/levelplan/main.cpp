@@ -10,22 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "../common/Args.h"
+#include "../common/Cli.h"
 #include "../leveltext/LevelText.h"
 #include "LevelPlan.h"
 #include "game/LevelData.h"
 
 namespace {
-
-const char* kHelp =
-    "usage: levelplan check LEVEL.txt PLAN [--trace] [--script OUT --code CODE --number N]\n"
-    "       levelplan build LEVELDIR TEXTS.txt OUTDIR [--count N]\n"
-    "check: plays the plan in the model and prints the outcome; exit 1 when the level is not proven\n"
-    "       (lost, decided without walls, less than 10 ticks of margin, or a board that reads badly);\n"
-    "       --trace prints every tick of the play (keys, position, water phase, clock).\n"
-    "build: checks levels 1..N (99) of LEVELDIR (levelN.txt with levelN.plan) and writes into OUTDIR\n"
-    "       levelN.script, expected.txt (\"N NEXTLEVEL SCORE\" per line) and difficulty.md; it lists\n"
-    "       the levels that are not proven but fails only when it cannot read or write.\n";
 
 constexpr int kMinMargin = 10;
 constexpr int kMarginLimit = 300;
@@ -118,27 +108,18 @@ void PrintProof(const Proof& p) {
   for (const std::string& problem : p.problems) std::printf("  %s\n", problem.c_str());
 }
 
-int Check(const Args& args) {
-  const auto& w = args.Words();
-  if (w.size() != 3) return std::fputs(kHelp, stderr), 2;
-  const Proof proof = Prove(w[1], w[2], args.Has("trace") ? stdout : nullptr);
+int Check(const std::string& levelPath, const std::string& planPath, bool trace, const std::string& script,
+          const std::string& code, int number) {
+  const Proof proof = Prove(levelPath, planPath, trace ? stdout : nullptr);
   PrintProof(proof);
-  if (args.Has("script")) {
-    long number = 0;
-    args.GetInt("number", number);
-    if (!WriteText(args.Get("script"), levelplan::Script(proof.outcome, args.Get("code"), int(number), proof.name)))
-      return std::fprintf(stderr, "levelplan: cannot write %s\n", args.Get("script").c_str()), 1;
-  }
+  if (!script.empty() && !WriteText(script, levelplan::Script(proof.outcome, code, number, proof.name)))
+    return std::fprintf(stderr, "levelplan: cannot write %s\n", script.c_str()), 1;
   return proof.problems.empty() ? 0 : 1;
 }
 
-int Build(const Args& args) {
-  const auto& w = args.Words();
-  long count = 99;
-  if (w.size() != 4 || !args.GetInt("count", count) || count < 1 || count > 99) return std::fputs(kHelp, stderr), 2;
-  const std::string levels = w[1], out = w[3];
+int Build(const std::string& levels, const std::string& textsPath, const std::string& out, int count) {
   std::string texts;
-  if (!ReadText(w[2], texts)) return std::fprintf(stderr, "levelplan: cannot read %s\n", w[2].c_str()), 1;
+  if (!ReadText(textsPath, texts)) return std::fprintf(stderr, "levelplan: cannot read %s\n", textsPath.c_str()), 1;
   const std::map<int, std::string> codes = ReadCodes(texts);
   std::ostringstream expected, table;
   table << "| level | name | faucets | trees | clocks | fill % | walls | dry % | margin | ticks | score |\n"
@@ -163,19 +144,40 @@ int Build(const Args& args) {
   }
   if (!WriteText(out + "/expected.txt", expected.str()) || !WriteText(out + "/difficulty.md", table.str()))
     return std::fprintf(stderr, "levelplan: cannot write into %s\n", out.c_str()), 1;
-  std::printf("%ld levels, %d not proven\n", count, failed);
+  std::printf("%d levels, %d not proven\n", count, failed);
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  Args args;
-  std::string error;
-  if (!args.Parse(argc, argv, {"help", "trace"}, error)) return std::fprintf(stderr, "levelplan: %s\n", error.c_str()), 2;
-  if (args.Has("help")) return std::fputs(kHelp, stdout), 0;
-  const auto& w = args.Words();
-  if (!w.empty() && w[0] == "check") return Check(args);
-  if (!w.empty() && w[0] == "build") return Build(args);
-  return std::fputs(kHelp, stderr), 2;
+  CLI::App app{"Proves levels winnable: plays each level's plan (levelN.plan beside levelN.txt) in the game "
+               "model at difficulty 0 and writes the input script that replays it through the game.",
+               "levelplan"};
+  app.require_subcommand(1);
+  std::string level, plan, script, code;
+  bool trace = false;
+  int number = 0;
+  CLI::App* check = app.add_subcommand(
+      "check", "play one plan and print the outcome; exit 1 when the level is not proven (lost, won without "
+               "walls, less than 10 ticks of margin, or a board that reads badly)");
+  check->add_option("LEVEL.txt", level, "the level text")->required()->check(kInputFile);
+  check->add_option("PLAN", plan, "the plan")->required()->check(kInputFile);
+  check->add_flag("--trace", trace, "print every tick of the play (keys, position, water phase, clock)");
+  check->add_option("--script", script, "write the input script for the game to this file");
+  check->add_option("--code", code, "the level code the script types");
+  check->add_option("--number", number, "the level number the script names")->check(CLI::Range(1, 99));
+  std::string levels, texts, out;
+  int count = 99;
+  CLI::App* build = app.add_subcommand(
+      "build", "prove levels 1..N of a folder and write into OUTDIR levelN.script, expected.txt (\"N NEXTLEVEL "
+               "SCORE\" a line) and difficulty.md; lists the levels that are not proven, fails only when it cannot "
+               "read or write");
+  build->add_option("LEVELDIR", levels, "the folder of levelN.txt and levelN.plan")->required()->check(CLI::ExistingDirectory);
+  build->add_option("TEXTS.txt", texts, "the text source with the level codes")->required()->check(kInputFile);
+  build->add_option("OUTDIR", out, "the folder to write into")->required()->check(CLI::ExistingDirectory);
+  build->add_option("--count", count, "how many levels")->check(CLI::Range(1, 99))->capture_default_str();
+  if (const int status = ParseToolLine(app, argc, argv); status >= 0) return status;
+  if (*check) return Check(level, plan, trace, script, code, number);
+  return Build(levels, texts, out, count);
 }

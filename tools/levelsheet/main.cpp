@@ -14,9 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "../common/Args.h"
+#include "../common/Cli.h"
 #include "../common/Igf.h"
-#include "../common/Png.h"
 #include "../leveltext/LevelText.h"
 #include "engine/files/WADFileSystem.h"
 #include "engine/graphics/IgfFile.h"
@@ -24,11 +23,6 @@
 #include "game/GameState.h"
 
 namespace {
-
-const char* kHelp =
-    "usage: levelsheet ARCHIVE LEVELDIR TEXTS.txt OUT.png [--count N] [--font FONT.ttf]\n"
-    "Draws levels 1..N (99) of LEVELDIR (levelN.txt) at their start in the enhanced look, each with\n"
-    "its number, its code from the [Codes] of TEXTS.txt and its name.\n";
 
 constexpr int kShrink = 4;
 constexpr int kThumbW = 640 / kShrink, kThumbH = 480 / kShrink;
@@ -60,7 +54,7 @@ std::unique_ptr<CQELImage> Load(CWADFileSystem& files, const char* name, bool st
 }
 
 // Draws `src` over `dst` at (x0, y0), blending by the source's alpha.
-void Blit(RgbaPicture& dst, const RgbaPicture& src, int x0, int y0) {
+void Blit(plat::RgbaPicture& dst, const plat::RgbaPicture& src, int x0, int y0) {
   for (int y = 0; y < src.height; ++y)
     for (int x = 0; x < src.width; ++x) {
       const int dx = x0 + x, dy = y0 + y;
@@ -72,7 +66,7 @@ void Blit(RgbaPicture& dst, const RgbaPicture& src, int x0, int y0) {
 }
 
 // Averages kShrink x kShrink blocks of the board into the sheet at (x0, y0).
-void Shrink(RgbaPicture& sheet, const RgbaPicture& board, int x0, int y0) {
+void Shrink(plat::RgbaPicture& sheet, const plat::RgbaPicture& board, int x0, int y0) {
   for (int y = 0; y < kThumbH; ++y)
     for (int x = 0; x < kThumbW; ++x) {
       int sum[3] = {0, 0, 0};
@@ -85,7 +79,7 @@ void Shrink(RgbaPicture& sheet, const RgbaPicture& board, int x0, int y0) {
     }
 }
 
-void DrawLabel(RgbaPicture& sheet, FT_Face face, const std::string& text, int x, int y) {
+void DrawLabel(plat::RgbaPicture& sheet, FT_Face face, const std::string& text, int x, int y) {
   if (face == nullptr) return;
   for (char ch : text) {
     if (FT_Load_Char(face, static_cast<uint8_t>(ch), FT_LOAD_RENDER) != 0) continue;
@@ -121,14 +115,19 @@ std::map<int, std::string> ReadCodes(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Args args;
+  CLI::App app{"Draws levels 1..N of a folder (levelN.txt) at their start in the enhanced look, each with its "
+               "number, its code from the [Codes] of the text source and its name.",
+               "levelsheet"};
+  std::string archive, levels, textsPath, outPath, fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  int count = 99;
+  app.add_option("ARCHIVE", archive, "the game's archive (.wad) with the board pictures")->required()->check(kInputFile);
+  app.add_option("LEVELDIR", levels, "the folder of levelN.txt")->required()->check(CLI::ExistingDirectory);
+  app.add_option("TEXTS.txt", textsPath, "the text source with the level codes")->required()->check(kInputFile);
+  app.add_option("OUT.png", outPath, "the sheet to write")->required();
+  app.add_option("--count", count, "how many levels")->check(CLI::Range(1, 99))->capture_default_str();
+  app.add_option("--font", fontPath, "TrueType font of the labels")->capture_default_str();
+  if (const int code = ParseToolLine(app, argc, argv); code >= 0) return code;
   std::string error;
-  if (!args.Parse(argc, argv, {"help"}, error)) return std::fprintf(stderr, "levelsheet: %s\n", error.c_str()), 2;
-  if (args.Has("help")) return std::fputs(kHelp, stdout), 0;
-  long count = 99;
-  if (args.Words().size() != 4 || !args.GetInt("count", count) || count < 1 || count > 99)
-    return std::fputs(kHelp, stderr), 2;
-  const std::string archive = args.Words()[0], levels = args.Words()[1];
   CWADFileSystem files;
   if (!files.AddArchive(archive.c_str()))
     return std::fprintf(stderr, "levelsheet: %s is not a readable archive\n", archive.c_str()), 1;
@@ -141,9 +140,9 @@ int main(int argc, char** argv) {
   std::unique_ptr<CQELImage> player = Load(files, "images\\player-walk-shaded.igf", true);
   if (!back || !wallTiles || !maskTiles || !faucet || !tree || !clock || !player)
     return std::fprintf(stderr, "levelsheet: %s lacks a board picture\n", archive.c_str()), 1;
-  const RgbaPicture faucetRgba = IgfToRgba(*faucet, true), treeRgba = IgfToRgba(*tree, true);
-  const RgbaPicture clockRgba = IgfToRgba(*clock, true), playerRgba = IgfToRgba(*player, true);
-  const std::map<int, std::string> codes = ReadCodes(args.Words()[2]);
+  const plat::RgbaPicture faucetRgba = IgfToRgba(*faucet, true), treeRgba = IgfToRgba(*tree, true);
+  const plat::RgbaPicture clockRgba = IgfToRgba(*clock, true), playerRgba = IgfToRgba(*player, true);
+  const std::map<int, std::string> codes = ReadCodes(textsPath);
 
   Start start;
   GameState state;
@@ -157,13 +156,12 @@ int main(int argc, char** argv) {
   state.SetPictureDepth(back->GetDepth());
 
   const int rows = static_cast<int>((count + kColumns - 1) / kColumns);
-  RgbaPicture sheet;
+  plat::RgbaPicture sheet;
   sheet.Resize(kGap + kColumns * (kThumbW + kGap), kGap + rows * (kThumbH + kLabel + kGap));
   for (size_t i = 0; i < sheet.pixels.size(); i += 4)
     sheet.pixels[i] = 0x22, sheet.pixels[i + 1] = 0x26, sheet.pixels[i + 2] = 0x2E, sheet.pixels[i + 3] = 255;
   FT_Library library = nullptr;
   FT_Face face = nullptr;
-  const std::string fontPath = args.Get("font", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
   if (FT_Init_FreeType(&library) == 0 && FT_New_Face(library, fontPath.c_str(), 0, &face) == 0)
     FT_Set_Pixel_Sizes(face, 0, 10);
   else
@@ -184,7 +182,7 @@ int main(int argc, char** argv) {
     }
     leveltext::ToLevelData(level, state.Level());
     state.StartLevel();
-    RgbaPicture board = IgfToRgba(*state.BoardPicture(), false);
+    plat::RgbaPicture board = IgfToRgba(*state.BoardPicture(), false);
     // Sprites as the play screen draws them: row by row, the player before its row's sprites.
     const LevelData& cells = state.Level();
     for (int r = 0; r < LevelData::kRows; ++r) {
@@ -203,7 +201,7 @@ int main(int argc, char** argv) {
   }
   if (face) FT_Done_Face(face);
   if (library) FT_Done_FreeType(library);
-  if (!WritePng(args.Words()[3], sheet, error)) return std::fprintf(stderr, "levelsheet: %s\n", error.c_str()), 1;
-  std::printf("%ld levels drawn into %s\n", count - failed, args.Words()[3].c_str());
+  if (!plat::WritePng(outPath, sheet, error)) return std::fprintf(stderr, "levelsheet: %s\n", error.c_str()), 1;
+  std::printf("%d levels drawn into %s\n", count - failed, outPath.c_str());
   return failed ? 1 : 0;
 }
