@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/files/WADFileSystem.h"
+#include "engine/frame/ConsoleCommands.h"
 #include "engine/frame/Tokenizer.h"
 #include "engine/frame/VariableStore.h"
 #include "engine/input/QELInput.h"
@@ -97,7 +98,8 @@ class QELMasterFrame {
   void DispatchEvents();
   // Console output (wvsprintf rules, cut at 1024 characters) into the next history slot.
   void Print(const char* format, ...) __attribute__((format(printf, 2, 3)));
-  // Registers a console word with the tokenizer and returns its token type.
+  // Registers a console word with the tokenizer and returns its token type; lines starting with
+  // it reach OnEvent as EVENT_CONSOLE_LINE. Commands with a handler go through Commands().
   int RegisterCommand(const std::string& word);
   // The base directory followed by `relative` (no separator added).
   std::string MakePath(const std::string& relative) const;
@@ -126,6 +128,8 @@ class QELMasterFrame {
   QELInput& Input() { return input_; }
   CQELSound& Sound() { return sound_; }
   Tokenizer& CommandTokenizer() { return tokenizer_; }
+  // The console's command table: Commands().Register(word, handler, help lines) adds a command.
+  ConsoleCommands& Commands() { return commands_; }
   uint32_t Flags() const { return flags_; }
   void SetFlags(uint32_t flags) { flags_ = flags; }
   const std::string& Title() const { return title_; }
@@ -190,16 +194,18 @@ class QELMasterFrame {
   std::array<std::string, kHistoryLines> history_;
   std::string lastCommand_;
   std::string inputLine_;
-  // Token types of "set", "inc", "dec", "erase", "toggle", "quit", "help", "sound", "play",
-  // "stop", "loop", "info".
-  std::array<int, 12> commandIds_{};
   Tokenizer tokenizer_;
+  ConsoleCommands commands_{tokenizer_, [this](const std::string& line) { Print("%s", line.c_str()); }};
   bool quitRequested_ = false;
   bool exclusiveInput_ = false;
   bool keepBackBuffer_ = false;
   bool consoleLocked_ = false;
   bool frameCapOn_ = false;
   VariableStore settings_;
+  // The settings the main loop reads on every pass.
+  VariableStore::Handle frameTime_ = settings_.HandleOf("frametime");
+  VariableStore::Handle maxUpdates_ = settings_.HandleOf("maxupdates");
+  VariableStore::Handle lockedFps_ = settings_.HandleOf("lockedfps");
   plat::WindowPlacement savedPlacement_;
   plat::Window* window_ = nullptr;
   bool inputReady_ = false;
@@ -217,13 +223,11 @@ class QELMasterFrame {
   CQELSound sound_;
 
  private:
-  enum Command { kSet, kInc, kDec, kErase, kToggle, kQuit, kHelp, kSound, kPlay, kStop, kLoop, kInfo };
-  bool IsCommand(const Token& token, Command command) const { return token.type == commandIds_[command]; }
+  void RegisterFrameCommands();
   void RunUpdateSteps();
   bool DrawAndPresent();
   void TypeConsoleChar(uint32_t c);
   void CommandSet(const Token* t2, const Token* t3);
-  void PrintHelp();
   plat::Window* CreateFrameWindow();
   static plat::LResult ClassWindowProc(plat::Window* window, uint32_t message, plat::WParam wParam,
                                        plat::LParam lParam);

@@ -1,19 +1,14 @@
 // The platform's input state shared by both backends: keyboard by DirectInput key number, mouse,
 // asynchronous keys, the button-swap setting and the joystick slots, and the window messages
 // each recorded transition produces.
-// Relies on: platform/input.h; the backend's device start-up in the sdl2/ and headless/ folders.
+// Relies on: platform/input.h; the backend's device start-up through its service table.
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/input.h"
-#include "platform/platform.h"
+#include "platform/common/Services.h"
 
 namespace plat {
-
-namespace sdl {
-bool OpenInputDevices();
-void CloseInputDevices();
-}  // namespace sdl
 
 namespace {
 
@@ -217,13 +212,8 @@ int JoystickCount() {
   return n;
 }
 
-bool OpenInputDevices() {
-  if (IsHeadless()) return true;
-  return sdl::OpenInputDevices();
-}
+bool OpenInputDevices() { return Services().openInputDevices(); }
 
-void CloseInputDevices() {
-  if (!IsHeadless()) sdl::CloseInputDevices();
-}
+void CloseInputDevices() { Services().closeInputDevices(); }
 
 }  // namespace plat
