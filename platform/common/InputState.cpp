@@ -26,6 +26,9 @@ struct State {
   int dx = 0, dy = 0;
   int wheel = 0;
   bool buttons[3] = {};
+  // Buttons pressed since the mouse was last read: a click whose press and release both fall
+  // between two reads still shows as down once (as quick key taps do).
+  bool buttonTapped[3] = {};
   bool swapped = false;
   bool swapRead = false;
   Joystick joysticks[kMaxJoysticks];
@@ -87,6 +90,7 @@ InputMessage NoteMouseButton(MouseButton button, bool down) {
   State& s = S();
   if (button < kMouseLeft || button > kMouseMiddle) return {};
   s.buttons[button] = down;
+  if (down) s.buttonTapped[button] = true;
   MouseButton logical = button;
   if (MouseButtonsSwapped() && button != kMouseMiddle) {
     logical = button == kMouseLeft ? kMouseRight : kMouseLeft;
@@ -129,10 +133,17 @@ void ResetInputState() {
   std::memset(s.tapped, 0, sizeof(s.tapped));
   s.dx = s.dy = s.wheel = 0;
   for (bool& b : s.buttons) b = false;
+  for (bool& b : s.buttonTapped) b = false;
   for (Joystick& j : s.joysticks) {
     bool present = j.present;
     j = Joystick{};
     j.present = present;
+  }
+}
+
+void ReleaseHeldKeys(std::vector<InputMessage>& out) {
+  for (const KeyInfo& key : KeyTable()) {
+    if (IsKeyDown(key.dik)) out.push_back(NoteKey(key, false));
   }
 }
 
@@ -175,7 +186,10 @@ MouseState ReadMouse() {
   m.dx = s.dx;
   m.dy = s.dy;
   m.wheel = s.wheel;
-  for (int i = 0; i < 3; ++i) m.buttons[i] = s.buttons[i];
+  for (int i = 0; i < 3; ++i) {
+    m.buttons[i] = s.buttons[i] || s.buttonTapped[i];
+    s.buttonTapped[i] = false;
+  }
   s.dx = s.dy = s.wheel = 0;
   return m;
 }

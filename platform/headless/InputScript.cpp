@@ -164,7 +164,12 @@ bool RunStep(Player& p, const Step& s) {
     case Op::ButtonDown: out.push_back(NoteMouseButton(MouseButton(s.a), true)); break;
     case Op::ButtonUp: out.push_back(NoteMouseButton(MouseButton(s.a), false)); break;
     case Op::Wheel: out.push_back(NoteMouseWheel(s.a * WHEEL_DELTA)); break;
-    case Op::Focus: PostMessage(w, WM_ACTIVATE, s.a ? WA_ACTIVE : WA_INACTIVE, 0); return w != nullptr;
+    case Op::Focus:
+      // As on SDL2: keys held as the focus goes are released, with their key-up messages first.
+      if (!s.a) ReleaseHeldKeys(out);
+      PostAll(out);
+      PostMessage(w, WM_ACTIVATE, s.a ? WA_ACTIVE : WA_INACTIVE, 0);
+      return w != nullptr;
     case Op::Close: PostMessage(w, WM_CLOSE, 0, 0); return w != nullptr;
     case Op::Capture:
       if (p.capture && p.capture(s.text)) return false;

@@ -149,14 +149,6 @@ int TranslateInputEvent(const SDL_Event& event, InputMessage out[kMaxMessagesPer
       if (slot >= 0) NoteJoystickButton(slot, event.jbutton.button, event.jbutton.state == SDL_PRESSED);
       return 0;
     }
-    case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        // Keys released while the window had no focus must not stay down.
-        for (const KeyInfo& key : KeyTable()) {
-          if (IsKeyDown(key.dik)) NoteKey(key, false);
-        }
-      }
-      return 0;
     default:
       return 0;
   }

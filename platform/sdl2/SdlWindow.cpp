@@ -8,6 +8,7 @@
 #include "platform/sdl2/SdlWindow.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/common/WindowCore.h"
 #include "platform/presenter.h"
@@ -119,7 +120,16 @@ void HandleWindowEvent(const SDL_WindowEvent& e) {
   switch (e.event) {
     case SDL_WINDOWEVENT_CLOSE: PostMessage(w, WM_CLOSE, 0, 0); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: PostMessage(w, WM_ACTIVATE, WA_ACTIVE, 0); break;
-    case SDL_WINDOWEVENT_FOCUS_LOST: PostMessage(w, WM_ACTIVATE, WA_INACTIVE, 0); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: {
+      // Keys held as the focus goes are released, with their key-up messages first.
+      std::vector<InputMessage> released;
+      ReleaseHeldKeys(released);
+      for (const InputMessage& m : released) {
+        PostInputMessage(w, m.message, WParam(m.wParam), LParam(int32_t(m.lParam)));
+      }
+      PostMessage(w, WM_ACTIVATE, WA_INACTIVE, 0);
+      break;
+    }
     case SDL_WINDOWEVENT_EXPOSED: InvalidateWindow(w, false); break;
     case SDL_WINDOWEVENT_MOVED:
       // The window manager places and moves the window: keep the outer rectangle in step, so a
