@@ -30,6 +30,13 @@ bool InputScriptFinished();
 using CaptureHandler = std::function<bool(const std::string& file)>;
 void SetCaptureHandler(CaptureHandler handler);
 
+// Records the session into `path` as an input script (the SDL2 backend reports its input events):
+// key downs and ups, characters no key types, mouse moves, buttons, wheel, focus and close, each
+// after a wait for the time that passed. False, with the reason, when the file cannot be written.
+// The recording ends with StopRecording or at exit.
+bool StartRecording(const std::string& path, std::string* error = nullptr);
+void StopRecording();
+
 // Virtual milliseconds after the close at the end of a script before the driver gives up on the
 // program and posts WM_QUIT with exit code 1 itself.
 constexpr uint32_t kScriptQuitTimeoutMs = 10000;

@@ -32,6 +32,15 @@ int StartProgram(const char* program, int argc, char** argv) {
   bool ok = SelectBackend(argc, argv, &error);
   for (int i = 1; ok && i < argc; ++i) ok = !argv[i] || CheckScale(argv[i], error);
   ok = ok && ConfigureInputScript(argc, argv, &error);
+  for (int i = 1; ok && i < argc; ++i) {
+    if (!argv[i] || std::strncmp(argv[i], "--record=", 9) != 0) continue;
+    if (CurrentBackend() != Backend::Sdl2) {
+      error = "--record: recording needs the sdl2 backend (a script replays on the headless one)";
+      ok = false;
+    } else {
+      ok = StartRecording(argv[i] + 9, &error);
+    }
+  }
   if (ok) return 0;
   std::fprintf(stderr, "%s: %s\n", program, error.c_str());
   return 2;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/common/Recorder.h"
 #include "platform/common/WindowCore.h"
 #include "platform/presenter.h"
 #include "platform/sdl2/SdlInput.h"
@@ -118,9 +119,16 @@ void HandleWindowEvent(const SDL_WindowEvent& e) {
   Window* w = FindWindowByNative(SDL_GetWindowFromID(e.windowID));
   if (!w) return;
   switch (e.event) {
-    case SDL_WINDOWEVENT_CLOSE: PostMessage(w, WM_CLOSE, 0, 0); break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: PostMessage(w, WM_ACTIVATE, WA_ACTIVE, 0); break;
+    case SDL_WINDOWEVENT_CLOSE:
+      record::Close();
+      PostMessage(w, WM_CLOSE, 0, 0);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      record::Focus(true);
+      PostMessage(w, WM_ACTIVATE, WA_ACTIVE, 0);
+      break;
     case SDL_WINDOWEVENT_FOCUS_LOST: {
+      record::Focus(false);
       // Keys held as the focus goes are released, with their key-up messages first.
       std::vector<InputMessage> released;
       ReleaseHeldKeys(released);
@@ -177,6 +185,7 @@ void PumpEvents() {
       continue;
     }
     if (event.type == SDL_QUIT) {  // e.g. SIGINT: close the frame window like the user would
+      record::Close();
       if (Window* w = MainWindowRecord()) PostMessage(w, WM_CLOSE, 0, 0);
       continue;
     }

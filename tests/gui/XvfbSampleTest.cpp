@@ -157,4 +157,36 @@ TEST_F(XvfbSample, ClicksWithoutHoldAreNotLost) {
   sample = -1;
 }
 
+// A session recorded with --record on SDL2 (real X input from xdotool) replays on the headless
+// backend to the same notifications, in the same order.
+TEST_F(XvfbSample, RecordedSessionReplaysHeadlessToTheSameOutput) {
+  const std::string trace = dir + "/trace.txt", recording = dir + "/session.txt";
+  const std::string window = StartSample(trace, {"--record=" + recording});
+  ASSERT_FALSE(window.empty());
+  auto x = [&](const std::vector<std::string>& args) { return Xdotool(display, args); };
+  const std::string w = window;
+  ASSERT_EQ(x({"mousemove", "--window", w, "400", "54", "sleep", "0.1", "click", "1", "sleep", "0.2"}), 0);
+  ASSERT_EQ(x({"type", "--delay", "80", "ab"}), 0);
+  ASSERT_EQ(x({"key", "--delay", "80", "BackSpace", "c", "Return"}), 0);
+  ASSERT_EQ(x({"mousemove", "--window", w, "310", "318", "sleep", "0.1", "mousedown", "1", "sleep", "0.1",
+               "mouseup", "1", "sleep", "0.3"}), 0);
+  ASSERT_EQ(x({"mousemove", "--window", w, "600", "94", "sleep", "0.1", "click", "--repeat", "2", "--delay", "200",
+               "1", "sleep", "0.2"}), 0);
+  ASSERT_EQ(x({"mousemove", "--window", w, "154", "200", "sleep", "0.1", "click", "1", "sleep", "0.2"}), 0);
+  ASSERT_EQ(x({"mousemove", "--window", w, "470", "205", "sleep", "0.1", "click", "1"}), 0);
+  ASSERT_EQ(WaitFor(sample, 10), 0);
+  sample = -1;
+  const std::vector<std::string> live = ReadLines(trace);
+  for (const char* line : {"enter 3 AC", "select 5 2", "value 4 2", "clicked 1", "clicked 2"}) {
+    EXPECT_NE(std::find(live.begin(), live.end(), line), live.end()) << line;
+  }
+
+  const std::string replayTrace = dir + "/replay.txt";
+  EXPECT_EQ(RunProgram({std::string(RIVULON_BIN_DIR) + "/widgetsample", "--backend=headless",
+                        "--script=" + recording},
+                       {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, replayTrace, 60),
+            0);
+  EXPECT_EQ(ReadLines(replayTrace), live);
+}
+
 }  // namespace
