@@ -9,17 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "tests/gui/ProcessKit.h"
+#include "tests/support/Process.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
-class ProgramStart : public ::testing::Test {
+class ProgramStart : public TempDirTest {
  protected:
   void SetUp() override {
-    dir = MakeTempDir();
+    TempDirTest::SetUp();
+    dir = dir_;
     out = dir + "/out.txt";
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
   // Runs a sample with the arguments on the headless backend; its exit status, output in `out`.
   int Run(const std::string& program, std::vector<std::string> args) {
     args.insert(args.begin(), std::string(RIVULON_BIN_DIR) + "/" + program);
