@@ -1,26 +1,15 @@
-// Rivulon's entry point: selects the platform backend, takes an input script when one is given,
-// and runs the game frame. A start-up that fails (no window, missing or damaged game data) ends
-// with 1, never with the 0 of a game that was played and closed.
-#include <cstdio>
-#include <string>
-
+// Rivulon's entry point: the programs' shared start (backend, window scale, input script,
+// recording; bad values end with 2), then the game frame. A start-up that fails (no window,
+// missing or damaged game data) ends with 1, never with the 0 of a game that was played and closed.
 #include "game/GameFrame.h"
-#include "platform/inputscript.h"
-#include "platform/platform.h"
-#include "platform/system.h"
+#include "platform/program.h"
 
 namespace {
 GameFrame g_game;
 }  // namespace
 
 int main(int argc, char** argv) {
-  plat::SetCommandLine(argc, argv);
-  plat::SelectBackend(argc, argv);
-  std::string error;
-  if (!plat::ConfigureInputScript(argc, argv, &error)) {
-    std::fprintf(stderr, "Rivulon: %s\n", error.c_str());
-    return 2;
-  }
+  if (int code = plat::StartProgram("Rivulon", argc, argv)) return code;
   const int code = g_game.Run();
   if (!g_game.StartedUp()) return 1;
   return code;
