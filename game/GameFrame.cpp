@@ -90,6 +90,8 @@ int GameFrame::OnInit() {
     }
   }
   if (!LoadAssets()) return 0;
+  // The board pictures are drawn pixel by pixel in the page's format from the start.
+  ConvertForDisplay();
   State().FreeSurfaces();
   if (!Variables().Load(SettingsPath().c_str())) SetDefaultSettings();
   BindControls();
@@ -377,11 +379,11 @@ Label* GameFrame::MakeLabel(int x, int y, int w, int h, const std::string& text,
   return label;
 }
 
-HotTip* GameFrame::MakeToolTip(int widgetId, const std::string& text) {
-  Control* target = gui_.FindById(widgetId);
+HotTip* GameFrame::MakeToolTip(int widgetId, const std::string& text, Control* parent) {
+  Control* target = parent ? parent->FindById(widgetId) : gui_.FindById(widgetId);
   if (!target) return nullptr;
   auto* tip = new HotTip(0, 0, 0, 0, text, 0);
-  gui_.AddChild(tip);
+  (parent ? static_cast<Widget*>(parent) : &gui_)->AddChild(tip);
   tip->SetTarget(target);
   tip->SetFont(tipFont_.get());
   return tip;

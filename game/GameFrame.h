@@ -67,9 +67,11 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
                           Widget* parent = nullptr);
   Label* MakeLabel(int x, int y, int w, int h, const std::string& text, int id, uint32_t alignment,
                    Widget* parent = nullptr);
-  // A tool tip with the tool-tip font for the control with `widgetId` (searched from the GUI
-  // root); null when there is no such control.
-  HotTip* MakeToolTip(int widgetId, const std::string& text);
+  // A tool tip with the tool-tip font for the control with `widgetId`. With a `parent`, the
+  // control is searched among the parent's descendants and the tip is added to the parent (so
+  // that closing the parent takes the tip along); without one, both happen on the GUI root.
+  // Null when there is no such control.
+  HotTip* MakeToolTip(int widgetId, const std::string& text, Control* parent = nullptr);
 
   // Named sounds ("Water", "Bonus", "Clock"); unknown names do nothing.
   void PlaySound(const char* name);
