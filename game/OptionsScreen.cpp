@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/graphics/Image.h"
 #include "engine/gui/Button.h"
@@ -101,7 +100,6 @@ class OptionsScreen : public Screen {
 
   Panel* panel_ = nullptr;
   ListView* list_ = nullptr;
-  std::vector<HotTip*> tips_;
   bool waitingForKey_ = false;
 };
 
@@ -165,16 +163,13 @@ void OptionsScreen::Enter() {
       {kLookLeft, kLookArrowsTip},     {kLookRight, kLookArrowsTip},
       {kIndicatorArrows, kIndicatorArrowsTip},
   };
-  for (const auto& [id, text] : tips) {
-    if (HotTip* tip = f.MakeToolTip(id, Text(text))) tips_.push_back(tip);
-  }
+  // Inside the panel, so that closing the panel takes them along.
+  for (const auto& [id, text] : tips) f.MakeToolTip(id, Text(text), panel_);
 }
 
 void OptionsScreen::Leave() {
   GameFrame& f = GameFrame::Get();
   if (waitingForKey_) f.Gui().SetInputEnabled(true);
-  for (HotTip* tip : tips_) f.Gui().CloseControl(tip);
-  tips_.clear();
   f.Gui().CloseById(kPanel);
   panel_ = nullptr;
   list_ = nullptr;

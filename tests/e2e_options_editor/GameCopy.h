@@ -19,9 +19,9 @@
 struct ScreenPoint {
   int x, y;
 };
-constexpr ScreenPoint kTitleStart{320, 205};  // PLACEHOLDER-TITLE
-constexpr ScreenPoint kTitleEditor{320, 265};  // PLACEHOLDER-TITLE
-constexpr ScreenPoint kTitleOptions{320, 325};  // PLACEHOLDER-TITLE
+constexpr ScreenPoint kTitleStart{80, 445};
+constexpr ScreenPoint kTitleEditor{200, 445};
+constexpr ScreenPoint kTitleOptions{320, 445};
 
 inline std::string ClickAt(ScreenPoint p) {
   return "click " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";

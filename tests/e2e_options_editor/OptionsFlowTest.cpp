@@ -36,12 +36,27 @@ std::string OpenOptions() { return "wait 300\n" + ClickAt(kTitleOptions) + "wait
 
 using OptionsTest = GameCopyTest;
 
-// Every setting of the screen, a rebinding, and the pictures of the screen in both states.
+// Every setting of the screen, a rebinding that play then obeys, and the pictures of the screen
+// in both states.
 TEST_F(OptionsTest, SettingsAndRebindingAreSavedAndShown) {
   const std::string script = OpenOptions() + Repeat(kVolumeDown, 2) + kDifficultyUp + kLookArrow +
                              kIndicatorArrow + "move 620 250\nwait 100\ncapture @/options.png\n" +
-                             ChooseRow(0) + "capture @/choose.png\nkey A\nwait 100\n" + kBack;
+                             ChooseRow(0) + "capture @/choose.png\nkey A\nwait 100\n" + kBack +
+                             // Level 1 from the level-code screen (empty code); Space skips the
+                             // opening. Then the cursor key and A, each held 300 ms.
+                             ClickAt(kTitleStart) + "wait 300\nkey Return\nwait 300\nkey Space\nwait 500\n" +
+                             "capture @/play0.png\nhold 300\nkey Left\nwait 100\ncapture @/play1.png\n" +
+                             "key A\nwait 100\ncapture @/play2.png\n";
   ASSERT_EQ(Run(script), 0) << Output();
+
+  // Level 1: the player starts in cell (13, 7), right of the faucet's pen (cells 8..10, 6..8),
+  // which is open toward the player. Moving starts the water.
+  const plat::RgbFrame before = ReadCapture(Path("play0.png")), cursor = ReadCapture(Path("play1.png")),
+                       a = ReadCapture(Path("play2.png"));
+  EXPECT_TRUE(SameArea(before, cursor, 256, 192, 96, 96)) << "the cursor key started the water";
+  EXPECT_TRUE(SameArea(before, cursor, 384, 224, 32, 32)) << "the cursor key moved the player left";
+  EXPECT_FALSE(SameArea(cursor, a, 256, 192, 96, 96)) << "A did not start the water";
+  EXPECT_FALSE(SameArea(cursor, a, 384, 224, 32, 32)) << "A did not move the player left";
 
   const VariableStore settings = Settings();
   EXPECT_EQ(settings.GetValue("ControlLeft"), "30");
