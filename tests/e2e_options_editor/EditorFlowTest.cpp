@@ -4,6 +4,7 @@
 // printed with the leveltext tool.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "game/LevelData.h"
@@ -55,6 +56,18 @@ LevelData Fixture() {
   return level;
 }
 
+// The code of a level, from the text source's list "Codes".
+std::string LevelCode(int level) {
+  std::ifstream in(std::string(RIVULON_SOURCE_DIR) + "/assets/texts/texts.txt");
+  const std::string key = std::to_string(level) + ": ";
+  bool codes = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind('[', 0) == 0) codes = line == "[Codes]";
+    if (codes && line.rfind(key, 0) == 0) return line.substr(key.size());
+  }
+  return "";
+}
+
 using EditorTest = GameCopyTest;
 
 TEST_F(EditorTest, EditsAreSavedExactlyAndLevelChangesSaveFirst) {
@@ -81,7 +94,10 @@ TEST_F(EditorTest, EditsAreSavedExactlyAndLevelChangesSaveFirst) {
       Drag(0, 14, 1, 14) + kBackButton +              // not saved
       // Numpad minus on level 1 opens level 99; Next there saves it and opens level 1.
       ClickAt(kTitleEditor) + "wait 300\n" + kRest + "key KeypadMinus\nwait 100\n" + Drag(1, 1, 2, 1) +
-      kNextButton + kRest + "capture @/back-to-1.png\n" + kBackButton;
+      kNextButton + kRest + "capture @/back-to-1.png\n" + kBackButton +
+      // Level 2 from the level-code screen, its opening skipped.
+      ClickAt(kTitleStart) + "wait 300\ntype " + LevelCode(2) + "\nkey Return\nwait 300\nkey Space\nwait 300\n" +
+      "capture @/played.png\n";
   ASSERT_EQ(Run(script), 0) << Output();
 
   LevelData expected = Fixture();
@@ -123,6 +139,8 @@ TEST_F(EditorTest, EditsAreSavedExactlyAndLevelChangesSaveFirst) {
   EXPECT_FALSE(SameArea(level1, level2, 0, 0, 120, 40)) << "the level number did not change";
   EXPECT_TRUE(SameArea(level1, ReadCapture(Path("back-to-1.png")), 0, 0, 260, 480));
   ExpectReference(Path("drag.png"), "editor-drag.png");
+  // Played: the tree and the walls drawn, the clocks, the player at the last start cell.
+  ExpectReference(Path("played.png"), "editor-level-played.png");
 }
 
 }  // namespace
