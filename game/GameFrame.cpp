@@ -12,6 +12,7 @@
 #include "engine/gui/HotTip.h"
 #include "engine/gui/Label.h"
 #include "game/Screens.h"
+#include "game/SettingsFile.h"
 #include "game/TextTable.h"
 #include "platform/messagebox.h"
 #include "platform/messages.h"
@@ -93,14 +94,11 @@ int GameFrame::OnInit() {
   // The board pictures are drawn pixel by pixel in the page's format from the start.
   ConvertForDisplay();
   State().FreeSurfaces();
-  if (!Variables().Load(SettingsPath().c_str())) SetDefaultSettings();
-  BindControls();
-  ApplyVolume();
-  ApplyLook();
+  LoadSettings();
   LoadSounds();
   Settings().SetInt("frametime", kFrameTime);
   SetLockedFps(kFrameCap);
-  if (!highscores_.Load(HighscorePath())) SetDefaultHighscores();
+  LoadHighscores();
   if (!LoadFonts()) return 0;
   GuiAssets gui;
   gui.button = assets_.button;
@@ -135,6 +133,20 @@ void GameFrame::OnExit() {
   highscores_.Save(HighscorePath());
 }
 
+void GameFrame::LoadSettings() {
+  // A file that is not whole (cut short, or counts that run past its end) would load as a few
+  // made-up entries; it gives the defaults instead, as a missing file does.
+  const std::string path = SettingsPath();
+  if (!SettingsFileIsWhole(ReadSettingsFile(path)) || !Variables().Load(path.c_str())) SetDefaultSettings();
+  BindControls();
+  ApplyVolume();
+  ApplyLook();
+}
+
+void GameFrame::LoadHighscores() {
+  if (!highscores_.Load(HighscorePath())) SetDefaultHighscores();
+}
+
 void GameFrame::SetDefaultSettings() {
   Variables().SetInt("ControlLeft", kDefaultLeft);
   Variables().SetInt("ControlRight", kDefaultRight);
@@ -145,16 +157,7 @@ void GameFrame::SetDefaultSettings() {
   Variables().SetInt("GameMode", 1);
 }
 
-void GameFrame::SetDefaultHighscores() {
-  static const char* const kNames[kHighscores] = {
-      "Rivulon by the Rivulon team", "Water, walls and dry land",   "-------------------",
-      "Built with our own engine",   "Thanks for playing",          "Keep your feet dry",
-      "-------------------",         "Trees need dry land too",     "Can you at least beat me?",
-      "Create more levels!"};
-  for (int i = 0; i < kHighscores; ++i) {
-    highscores_.Set(uint32_t(i + 1), 100000 - 10000 * i, kNames[i]);
-  }
-}
+void GameFrame::SetDefaultHighscores() { FillDefaultScores(highscores_); }
 
 void GameFrame::BindControls() {
   QELInput& input = Input();
@@ -313,7 +316,9 @@ void GameFrame::ConvertForDisplay() {
 // ---------------------------------------------------------------------------------------------
 // Paths, levels, sounds
 
-std::string GameFrame::UserFilePath(const std::string& relative) const { return MakePath(relative); }
+std::string GameFrame::UserFilePath(const std::string& relative) const {
+  return userDirectory_.empty() ? MakePath(relative) : userDirectory_ + relative;
+}
 
 std::string GameFrame::LevelPath(int level) const {
   return UserFilePath("level\\level" + std::to_string(level) + ".dat");

@@ -87,8 +87,10 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
   // "ControlLeft" .. "ControlAction"; a key code of 0 binds nothing.
   void BindControls();
 
-  // Where the game's own files live: the settings, the highscores and the levels.
+  // Where the game's own files live: the settings, the highscores and the levels. By default
+  // beside the program; SetUserDirectory (a path ending in a separator) moves all of them.
   std::string UserFilePath(const std::string& relative) const;
+  void SetUserDirectory(const std::string& directory) { userDirectory_ = directory; }
   std::string LevelPath(int level) const;
   std::string SettingsPath() const { return UserFilePath("data\\config.dat"); }
   std::string HighscorePath() const { return UserFilePath("data\\high.hsc"); }
@@ -110,6 +112,12 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
 
   // The file that stopped start-up, "" when none did.
   const std::string& MissingAsset() const { return missingAsset_; }
+
+  // Loads the settings file (the defaults when it cannot be loaded), then binds the controls and
+  // applies volume and look.
+  void LoadSettings();
+  // Loads the highscore table (the defaults when it cannot be loaded).
+  void LoadHighscores();
 
   // Settings defaults (used when the settings file cannot be loaded).
   void SetDefaultSettings();
@@ -147,4 +155,5 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
   GuiRoot gui_;
   std::map<std::string, uint32_t> sounds_;
   std::string missingAsset_;
+  std::string userDirectory_;
 };

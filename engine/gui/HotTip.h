@@ -18,7 +18,8 @@ class HotTip : public Component {
   void SetFont(CQELFont* font) override;
   // Hears the target's enter, leave, move and closing notifications.
   void OnMessage(const WidgetMessage& message) override;
-  // Counts the delay while armed and hidden, shows itself when it has passed.
+  // Counts the delay while armed and hidden, shows itself when it has passed; disarms while the
+  // target is hidden or disabled.
   void Tick(float seconds) override;
   // Tinted background, black outline, centred text.
   void PaintContent(CQELGfxPage* page) override;

@@ -116,6 +116,22 @@ TEST_F(Tips, FollowsItsTargetAndForgetsItWhenTheTargetCloses) {
   EXPECT_FALSE(tip->IsVisible());
 }
 
+// A button disabled under the pointer (the info screen's ">>" on its last page) swallows the
+// leave; its tip must not show once the pointer has gone.
+TEST_F(Tips, StayHiddenForATargetDisabledUnderThePointer) {
+  auto* button = new Button(300, 200, 0, 0, "Next", 5);
+  root.AddChild(button);
+  tip = new HotTip(0, 0, 0, 0, "Tip", 0);
+  root.AddChild(tip);
+  tip->SetTarget(button);
+  Pointer(root, 310, 210);
+  root.DrawAll(0.3f);
+  button->Disable();
+  Pointer(root, 10, 10);
+  root.DrawAll(1.0f);
+  EXPECT_FALSE(tip->IsVisible());
+}
+
 TEST_F(Tips, NeverTakesThePointer) {
   Make(300, 200);
   Pointer(root, 310, 210);
