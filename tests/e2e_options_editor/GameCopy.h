@@ -1,6 +1,7 @@
 // A copy of the built game in a fresh temporary folder (the program, its archive and the shipped
-// levels), run headless with an input script. The settings, highscores and levels a run writes
-// stay in the test's own folder, so tests run in parallel and leave the build untouched.
+// levels), run headless with an input script. Unlike testsupport::GameSandbox, the levels are
+// copied, not linked: the editor writes them. So the settings, highscores and levels a run
+// writes stay in the test's own folder, tests run in parallel and the build stays untouched.
 // Also: reading the settings the run saved, and comparing captures with reference pictures.
 #pragma once
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "engine/frame/VariableStore.h"
 #include "platform/presenter.h"
 #include "tests/gui/ProcessKit.h"
+#include "tests/support/GameRun.h"
 #include "tests/support/TempDir.h"
 
 // Centres of the title screen's buttons (five buttons of 100 by 30 at y = 430).
@@ -75,21 +77,11 @@ class GameCopyTest : public TempDirTest {
     return true;
   }
 
-  // Compares a capture with the reference picture of the same name in this folder's data/. On a
-  // mismatch (or without a reference) the capture is kept as build/capture-mismatch/NAME to be
-  // looked at, and copied over the reference only after that.
-  void ExpectReference(const std::string& capture, const std::string& name) {
-    const std::string reference = std::string(RIVULON_SOURCE_DIR) + "/tests/e2e_options_editor/data/" + name;
-    const plat::RgbFrame actual = ReadCapture(capture);
-    plat::RgbFrame expected;
-    const bool have = plat::ReadPng(reference, expected);
-    const bool same = have && actual.width == expected.width && actual.height == expected.height &&
-                      SameArea(actual, expected, 0, 0, actual.width, actual.height);
-    if (same) return;
-    const std::filesystem::path keep = std::filesystem::path(RIVULON_BIN_DIR) / ".." / "capture-mismatch";
-    std::filesystem::create_directories(keep);
-    std::filesystem::copy_file(capture, keep / name, std::filesystem::copy_options::overwrite_existing);
-    ADD_FAILURE() << (have ? "capture differs from " : "no reference ") << reference << "; the capture is "
-                  << (keep / name).string();
+  // Compares a capture with the reference picture of the same name in this folder's data/ (see
+  // testsupport::CompareWithReference for what a mismatch leaves behind).
+  static void ExpectReference(const std::string& capture, const std::string& name) {
+    const std::string problem = testsupport::CompareWithReference(
+        capture, testsupport::SourcePath("tests/e2e_options_editor/data/" + name));
+    EXPECT_EQ(problem, "");
   }
 };
