@@ -4,13 +4,15 @@
 // clock) and keeps its walls. A tool window changes level (always saving first), saves, reloads
 // and leaves; its slider sets the level's fill limit. Numpad plus and minus change level, F2
 // saves. Leaving never saves. Files are read and written through the frame's current-level
-// operations, which decide where levels live.
+// operations, which decide where levels live. A save that fails is logged and shown on the board,
+// and the level is not changed then, so that its edits are not lost unnoticed.
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/frame/Log.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/GfxPage.h"
 #include "engine/graphics/Image.h"
@@ -45,6 +47,9 @@ constexpr int kEscape = 1;
 constexpr int kNumpadMinus = 74;
 constexpr int kNumpadPlus = 78;
 constexpr int kF2 = 60;
+
+// Index of the "Editor" text shown while the last save failed.
+constexpr int kSaveFailedText = 12;
 
 constexpr int kCell = 32;
 constexpr int kLastColumn = LevelData::kColumns - 1;
@@ -84,7 +89,9 @@ class EditorScreen : public Screen {
   // Toggles the walls between the anchor and its neighbours toward the cell (c, r).
   void ToggleWalls(int c, int r);
   void Toggle(int c, int r, uint32_t wall);
-  // Saves, moves "Level" one step (wrapping 1..99) and loads.
+  // Saves the current level; a failure is logged and shown until the next successful save.
+  bool Save();
+  // Saves, moves "Level" one step (wrapping 1..99) and loads; stays when the save failed.
   void StepLevel(int step);
   void ShowFillLimit();
   void DrawCell(CQELGfxPage* page, int c, int r, uint32_t black);
@@ -96,6 +103,7 @@ class EditorScreen : public Screen {
   ScrollBar* slider_ = nullptr;
   std::vector<HotTip*> tips_;
   bool dragging_ = false;
+  bool saveFailed_ = false;
   int anchorColumn_ = 0;
   int anchorRow_ = 0;
 };
@@ -184,6 +192,7 @@ void EditorScreen::Draw(CQELGfxPage* page, float) {
     char text[32];
     std::snprintf(text, sizeof text, "Level %02d", frame_.Variables().GetInt("Level"));
     font->DrawText(page, 10, 10, text, PUT_AUTO);
+    if (saveFailed_) font->DrawText(page, 10, 30, Text(kSaveFailedText).c_str(), PUT_AUTO);
   }
 }
 
@@ -212,9 +221,17 @@ void EditorScreen::ToggleWalls(int c, int r) {
   }
 }
 
+bool EditorScreen::Save() {
+  saveFailed_ = !frame_.SaveCurrentLevel();
+  if (saveFailed_) {
+    LogLine("editor: cannot save %s", frame_.LevelPath(frame_.Variables().GetInt("Level")).c_str());
+  }
+  return !saveFailed_;
+}
+
 void EditorScreen::StepLevel(int step) {
   VariableStore& v = frame_.Variables();
-  frame_.SaveCurrentLevel();
+  if (!Save()) return;
   const int level = v.GetInt("Level");
   if (step > 0) {
     if (level < kLastLevel) frame_.ExecuteCommand("inc Level");
@@ -243,7 +260,7 @@ void EditorScreen::OnBoardPointer() {
   } else if (input.WasPressed(kNumpadMinus)) {
     StepLevel(-1);
   }
-  if (input.WasPressed(kF2)) frame_.SaveCurrentLevel();
+  if (input.WasPressed(kF2)) Save();
   if (!input.IsDown(QELInput::kMouseLeftButton)) {
     if (dragging_) ToggleWalls(mx / kCell, my / kCell);
     dragging_ = false;
@@ -273,7 +290,7 @@ void EditorScreen::OnEvent(const WidgetMessage& message) {
       ShowFillLimit();
       break;
     case kSave:
-      frame_.SaveCurrentLevel();
+      Save();
       break;
     case kReload:
       frame_.LoadCurrentLevel();

@@ -144,3 +144,21 @@ TEST_F(EditorTest, EditsAreSavedExactlyAndLevelChangesSaveFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// Level 1's file replaced by a folder that holds a file: it loads as the reset board and cannot be
+// replaced. The failed F2 is logged and shown; numpad plus then stays on level 1 rather than
+// dropping the edit.
+TEST_F(EditorTest, AFailedSaveIsLoggedAndKeepsTheLevel) {
+  std::filesystem::remove(Path("level/level1.dat"));
+  std::filesystem::create_directories(Path("level/level1.dat/in-the-way"));
+  const std::string script = "wait 300\n" + ClickAt(kTitleEditor) + "wait 300\n" + Drag(2, 2, 3, 2) + kRest +
+                             "key F2\nwait 100\ncapture @/failed.png\nkey KeypadPlus\nwait 100\n";
+  ASSERT_EQ(Run(script), 0) << Output();
+  EXPECT_EQ(Settings().GetValue("Level"), "1");
+  EXPECT_NE(ReadBytes(Path("log.txt")).find("editor: cannot save"), std::string::npos) << ReadBytes(Path("log.txt"));
+  ExpectReference(Path("failed.png"), "editor-save-failed.png");
+}
+
+}  // namespace
