@@ -115,6 +115,7 @@ int GameFrame::OnInit() {
   State().Level().AttachVariables(&Variables());
   State().SetSounds(this);
   ReplaceScreen(MakeTitleScreen());
+  startedUp_ = true;
   return 1;
 }
 
