@@ -62,6 +62,14 @@ void WritePercentHighscores(const std::string& path) {
   ASSERT_TRUE(table.Save(path));
 }
 
+// A table whose lower half holds scores of 0, so that any finished game takes position 6.
+ScoreTable RoomyHighscores() {
+  ScoreTable table(10, 30, 0, 0);
+  FillDefaultScores(table);
+  for (uint32_t p = 6; p <= 10; ++p) table.Set(p, 0, "Nobody " + std::to_string(p));
+  return table;
+}
+
 TEST_F(ScreensEndToEnd, TitleInTimeAndAfterTheWaterStripWrapped) {
   WritePercentHighscores(box_.Path("data/high.hsc"));
   RunScript("title.txt");
@@ -122,6 +130,37 @@ TEST_F(ScreensEndToEnd, LevelCodeBoxOffersTheHighestLevelReached) {
     RunPath(box_.WriteScript("case.txt", script));
     EXPECT_EQ(SavedSettings().GetInt("Level"), c.level) << c.highest << " / " << c.input;
   }
+}
+
+// Escape pauses (the pause screen over the still game) and resumes; quitting from the pause
+// returns to the title without a highscore entry, even for a score that would take a place.
+TEST_F(ScreensEndToEnd, PauseOverPlayAndQuittingSkipsTheHighscores) {
+  const ScoreTable before = RoomyHighscores();
+  ASSERT_TRUE(before.Save(box_.Path("data/high.hsc")));
+  RunScript("pause.txt");
+  ExpectCapture("pause.png");
+  // Escape resumed: the buttons are gone and the water runs on.
+  plat::RgbFrame paused, resumed;
+  ASSERT_TRUE(plat::ReadPng(box_.Path("pause.png"), paused));
+  ASSERT_TRUE(plat::ReadPng(box_.Path("resumed.png"), resumed));
+  EXPECT_NE(paused.pixels, resumed.pixels);
+  VariableStore settings = SavedSettings();
+  EXPECT_EQ(settings.GetInt("Score"), 65000);  // the console reached the game
+  EXPECT_EQ(box_.ReadFile("data/high.hsc"), before.Encode());
+}
+
+// A lost game: the name typed after the game over (with a percent sign) takes the place of its
+// score, and the title shows it.
+TEST_F(ScreensEndToEnd, ALostGameEndsAtTheTitleShowingTheNewName) {
+  ASSERT_TRUE(RoomyHighscores().Save(box_.Path("data/high.hsc")));
+  RunScript("lostgame.txt");
+  ExpectCapture("lostgame-title.png");
+  ScoreTable after(10, 30, 0, 0);
+  ASSERT_TRUE(after.Load(box_.Path("data/high.hsc")));
+  EXPECT_EQ(after.NameAt(6), "50% Dry %s");
+  EXPECT_EQ(after.ScoreAt(6), 0);
+  EXPECT_EQ(after.NameAt(7), "Nobody 6");
+  EXPECT_EQ(after.NameAt(5), RoomyHighscores().NameAt(5));
 }
 
 }  // namespace
