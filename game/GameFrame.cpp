@@ -14,6 +14,7 @@
 #include "game/Screens.h"
 #include "game/SettingsFile.h"
 #include "game/TextTable.h"
+#include "platform/files.h"
 #include "platform/messagebox.h"
 #include "platform/messages.h"
 
@@ -122,9 +123,11 @@ int GameFrame::OnInit() {
 void GameFrame::OnExit() {
   while (!stack_.empty()) PopScreen();
   retired_.clear();
+  // A fresh installation may not have the folder yet; without it the settings would be lost.
+  plat::CreateDirectory(UserFilePath("data").c_str());
   Variables().Save(SettingsPath().c_str());
   SetGuiAssets(GuiAssets{});
-  gui_.RemoveAllChildren();
+  gui_.CloseChildren(false);
   gui_.PurgeClosed();
   mainFont_.reset();
   tipFont_.reset();

@@ -44,7 +44,10 @@ std::string Settings(int look, int indicator) {
 }  // namespace
 
 TEST(GameEndToEnd, Level1IsWonWithTheScriptsWallAndOkBeginsLevel2) {
-  const e2e::GameRun run = e2e::Run("level1", "level1.txt");
+  // Without a data folder: the game makes it to keep its settings and highscores.
+  const e2e::fs::path dir = e2e::PrepareRun("level1");
+  e2e::fs::remove_all(dir / "data");
+  const e2e::GameRun run = e2e::RunIn(dir, "level1.txt");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   ExpectCapture(run, "title.png");
   ExpectCapture(run, "banner_plain.png");
@@ -55,6 +58,7 @@ TEST(GameEndToEnd, Level1IsWonWithTheScriptsWallAndOkBeginsLevel2) {
   EXPECT_EQ(settings["HighestReachedLevel"], "2");
   EXPECT_EQ(settings["Lives"], "3");
   EXPECT_GT(std::stoi(settings["Score"]), 10000);
+  EXPECT_EQ(run.Read("data/high.hsc").size(), 340u);
 }
 
 TEST(GameEndToEnd, EveryLifeLostLeadsThroughTheNameBoxToTheTitleWithTheName) {
