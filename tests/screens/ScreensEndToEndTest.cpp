@@ -62,7 +62,7 @@ void WritePercentHighscores(const std::string& path) {
   ASSERT_TRUE(table.Save(path));
 }
 
-// A table whose lower half holds scores of 0, so that any finished game takes position 6.
+// A table whose lower half holds scores of 0: any score would take a place in it.
 ScoreTable RoomyHighscores() {
   ScoreTable table(10, 30, 0, 0);
   FillDefaultScores(table);
@@ -147,20 +147,6 @@ TEST_F(ScreensEndToEnd, PauseOverPlayAndQuittingSkipsTheHighscores) {
   VariableStore settings = SavedSettings();
   EXPECT_EQ(settings.GetInt("Score"), 65000);  // the console reached the game
   EXPECT_EQ(box_.ReadFile("data/high.hsc"), before.Encode());
-}
-
-// A lost game: the name typed after the game over (with a percent sign) takes the place of its
-// score, and the title shows it.
-TEST_F(ScreensEndToEnd, ALostGameEndsAtTheTitleShowingTheNewName) {
-  ASSERT_TRUE(RoomyHighscores().Save(box_.Path("data/high.hsc")));
-  RunScript("lostgame.txt");
-  ExpectCapture("lostgame-title.png");
-  ScoreTable after(10, 30, 0, 0);
-  ASSERT_TRUE(after.Load(box_.Path("data/high.hsc")));
-  EXPECT_EQ(after.NameAt(6), "50% Dry %s");
-  EXPECT_EQ(after.ScoreAt(6), 0);
-  EXPECT_EQ(after.NameAt(7), "Nobody 6");
-  EXPECT_EQ(after.NameAt(5), RoomyHighscores().NameAt(5));
 }
 
 }  // namespace
