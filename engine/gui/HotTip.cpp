@@ -51,8 +51,11 @@ void HotTip::OnMessage(const WidgetMessage& message) {
       Reposition();
       break;
     case WN_CLOSING:
+      // A tip without its target has nothing left to explain: it closes as well, so that
+      // screens that close their widgets by id leave no hidden tips behind.
       Disarm();
       SetTarget(nullptr);
+      if (Widget* parent = GetParent()) parent->CloseChild(this);
       break;
     default:
       break;

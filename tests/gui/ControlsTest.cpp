@@ -102,7 +102,7 @@ TEST_F(Tips, StaysInsideTheRoot) {
   }
 }
 
-TEST_F(Tips, FollowsItsTargetAndForgetsItWhenTheTargetCloses) {
+TEST_F(Tips, FollowsItsTargetAndClosesWhenTheTargetCloses) {
   Make(300, 200);
   Pointer(root, 310, 210);
   root.DrawAll(0.5f);
@@ -111,9 +111,11 @@ TEST_F(Tips, FollowsItsTargetAndForgetsItWhenTheTargetCloses) {
   root.CloseById(5);  // hides and disables the target before closing it
   EXPECT_EQ(tip->GetTarget(), nullptr);
   EXPECT_FALSE(tip->IsVisible());
-  root.DrawAll(0.5f);  // the target is deleted; the tip must not touch it
-  root.DrawAll(0.5f);
-  EXPECT_FALSE(tip->IsVisible());
+  EXPECT_FALSE(root.IsChild(tip));  // no hidden tip stays behind on the root
+  EXPECT_EQ(root.GetClosed().size(), 2u);
+  root.DrawAll(0.5f);  // target and tip are deleted together
+  EXPECT_TRUE(root.GetChildren().empty());
+  EXPECT_TRUE(root.GetClosed().empty());
 }
 
 // A button disabled under the pointer (the info screen's ">>" on its last page) swallows the

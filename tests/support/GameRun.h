@@ -41,7 +41,7 @@ class GameSandbox {
   // the reason when something is missing.
   bool Create(std::string* error) {
     namespace fs = std::filesystem;
-    char pattern[] = "/tmp/rivulon-game-XXXXXX";
+    char pattern[] = "/tmp/rivulon-screens-XXXXXX";
     if (!mkdtemp(pattern)) return Fail(error, "cannot make a temporary folder");
     dir_ = pattern;
     const fs::path bin = RIVULON_BIN_DIR;
