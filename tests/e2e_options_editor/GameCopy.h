@@ -13,7 +13,7 @@
 
 #include "engine/frame/VariableStore.h"
 #include "platform/presenter.h"
-#include "tests/gui/ProcessKit.h"
+#include "tests/support/Process.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/TempDir.h"
 
