@@ -1,0 +1,106 @@
+// The options screen end to end: the real game, headless, driven by input scripts. Settings are
+// read back from the "data\config.dat" the run saved at exit; pictures are compared with
+// reference captures.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e_options_editor/GameCopy.h"
+
+namespace {
+
+// Places on the options screen.
+const std::string kVolumeDown = "click 350 100\nwait 100\n";
+const std::string kVolumeUp = "click 570 100\nwait 100\n";
+const std::string kDifficultyDown = "click 350 130\nwait 100\n";
+const std::string kDifficultyUp = "click 570 130\nwait 100\n";
+const std::string kLookArrow = "click 350 160\nwait 100\n";
+const std::string kIndicatorArrow = "click 570 190\nwait 100\n";
+const std::string kBack = "click 560 445\nwait 300\n";
+
+std::string Repeat(const std::string& text, int times) {
+  std::string out;
+  while (times-- > 0) out += text;
+  return out;
+}
+
+// A double click on row `row` of the key list (Left, Right, Up, Down, Action), which starts
+// waiting for a key.
+std::string ChooseRow(int row) {
+  const std::string click = "click 200 " + std::to_string(301 + 16 * row) + "\n";
+  return click + "wait 100\n" + click + "wait 50\n";
+}
+
+std::string OpenOptions() { return "wait 300\n" + ClickAt(kTitleOptions) + "wait 300\n"; }
+
+using OptionsTest = GameCopyTest;
+
+// Every setting of the screen, a rebinding that play then obeys, and the pictures of the screen
+// in both states.
+TEST_F(OptionsTest, SettingsAndRebindingAreSavedAndShown) {
+  const std::string script = OpenOptions() + Repeat(kVolumeDown, 2) + kDifficultyUp + kLookArrow +
+                             kIndicatorArrow + "move 620 250\nwait 100\ncapture @/options.png\n" +
+                             ChooseRow(0) + "capture @/choose.png\nkey A\nwait 100\n" + kBack +
+                             // Level 1 from the level-code screen (empty code); Space skips the
+                             // opening. Then the cursor key and A, each held 300 ms.
+                             ClickAt(kTitleStart) + "wait 300\nkey Return\nwait 300\nkey Space\nwait 500\n" +
+                             "capture @/play0.png\nhold 300\nkey Left\nwait 100\ncapture @/play1.png\n" +
+                             "key A\nwait 100\ncapture @/play2.png\n";
+  ASSERT_EQ(Run(script), 0) << Output();
+
+  // Level 1: the player starts in cell (13, 7), right of the faucet's pen (cells 8..10, 6..8),
+  // which is open toward the player. Moving starts the water.
+  const plat::RgbFrame before = ReadCapture(Path("play0.png")), cursor = ReadCapture(Path("play1.png")),
+                       a = ReadCapture(Path("play2.png"));
+  EXPECT_TRUE(SameArea(before, cursor, 256, 192, 96, 96)) << "the cursor key started the water";
+  EXPECT_TRUE(SameArea(before, cursor, 384, 224, 32, 32)) << "the cursor key moved the player left";
+  EXPECT_FALSE(SameArea(cursor, a, 256, 192, 96, 96)) << "A did not start the water";
+  EXPECT_FALSE(SameArea(cursor, a, 384, 224, 32, 32)) << "A did not move the player left";
+
+  const VariableStore settings = Settings();
+  EXPECT_EQ(settings.GetValue("ControlLeft"), "30");
+  EXPECT_EQ(settings.GetValue("Volume"), "80");
+  EXPECT_EQ(settings.GetValue("Difficulty"), "1");
+  EXPECT_EQ(settings.GetValue("GameMode"), "0");
+  EXPECT_EQ(settings.GetValue("ShowIndicator"), "1");
+  EXPECT_EQ(settings.GetValue("ControlRight"), "205") << "other controls keep their keys";
+  ExpectReference(Path("options.png"), "options.png");
+  ExpectReference(Path("choose.png"), "options-choose-key.png");
+}
+
+struct CaptureCase {
+  const char* name;
+  std::string steps;  // run on the options screen
+  std::vector<std::pair<const char*, const char*>> expected;
+};
+
+// How a key is captured, and the limits of the arrows.
+TEST_F(OptionsTest, CaptureRulesAndLimits) {
+  const std::vector<CaptureCase> cases = {
+      // S, A and D held (in that order): A has the lowest code, neither first nor last pressed.
+      {"lowest held key", "down S\ndown A\ndown D\n" + ChooseRow(1) + "wait 100\nup D\nup A\nup S\n",
+       {{"ControlRight", "30"}}},
+      {"right mouse button", ChooseRow(2) + "mousedown right\nwait 100\nmouseup right\n",
+       {{"ControlUp", "217"}}},
+      // The left button (also pressed again while waiting) is never taken; Z is.
+      {"left mouse button", ChooseRow(3) + "wait 100\nmousedown left\nwait 100\nmouseup left\nkey Z\n",
+       {{"ControlDown", "44"}}},
+      // Escape binds nothing and leaves the screen: the volume arrow is no longer there.
+      {"escape", ChooseRow(0) + "key Escape\nwait 300\n" + kVolumeDown,
+       {{"ControlLeft", "203"}, {"Volume", "100"}}},
+      {"volume stops at 100", kVolumeUp + kVolumeUp, {{"Volume", "100"}}},
+      {"volume stops at 0", Repeat(kVolumeDown, 12), {{"Volume", "0"}}},
+      {"difficulty stops at 2", Repeat(kDifficultyUp, 4), {{"Difficulty", "2"}}},
+      {"difficulty stops at 0", kDifficultyUp + Repeat(kDifficultyDown, 3), {{"Difficulty", "0"}}},
+  };
+  for (const CaptureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(Path("data/config.dat"));
+    ASSERT_EQ(Run(OpenOptions() + c.steps + "wait 100\n"), 0) << Output();
+    const VariableStore settings = Settings();
+    for (const auto& [name, value] : c.expected) EXPECT_EQ(settings.GetValue(name), value) << name;
+  }
+}
+
+}  // namespace
