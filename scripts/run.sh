@@ -7,11 +7,4 @@ bash scripts/setup.sh
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)"
-# The game once it exists; until then the display sample, which shows what the engine draws.
-for program in Rivulon displaysample enginesample; do
-  if [ -x "build/bin/$program" ]; then
-    exec "build/bin/$program" "$@"
-  fi
-done
-echo "run.sh: nothing to start in build/bin" >&2
-exit 1
+exec build/bin/Rivulon "$@"

@@ -1,0 +1,27 @@
+// Screen: one page of the game (title, level code, play, pause, info, options, editor). The
+// frame keeps them on a stack; every screen on it is drawn from the bottom up, only the top one
+// ticks and hears widget notifications.
+#pragma once
+
+class CQELGfxPage;
+struct WidgetMessage;
+
+class Screen {
+ public:
+  Screen() = default;
+  Screen(const Screen&) = delete;
+  Screen& operator=(const Screen&) = delete;
+
+  // Called right after the screen is put on the stack: creates its widgets and state.
+  virtual void Enter() {}
+  // Called right before the screen is taken off the stack: removes its widgets.
+  virtual void Leave() {}
+  // Draws the screen onto the page; `seconds` is the time since the last drawn frame (0 for a
+  // screen that lies below another).
+  virtual void Draw(CQELGfxPage* page, float seconds) = 0;
+  // One tick of logic; only the top screen gets it.
+  virtual void Update() {}
+  // A widget notification; only the top screen gets it.
+  virtual void OnEvent(const WidgetMessage& /*notification*/) {}
+  virtual ~Screen() = default;
+};

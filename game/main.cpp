@@ -1,0 +1,26 @@
+// Rivulon's entry point: selects the platform backend, takes an input script when one is given,
+// and runs the game frame. A start-up that fails (window, missing game data) ends with 1.
+#include <cstdio>
+#include <string>
+
+#include "game/GameFrame.h"
+#include "platform/inputscript.h"
+#include "platform/platform.h"
+#include "platform/system.h"
+
+namespace {
+GameFrame g_game;
+}  // namespace
+
+int main(int argc, char** argv) {
+  plat::SetCommandLine(argc, argv);
+  plat::SelectBackend(argc, argv);
+  std::string error;
+  if (!plat::ConfigureInputScript(argc, argv, &error)) {
+    std::fprintf(stderr, "Rivulon: %s\n", error.c_str());
+    return 2;
+  }
+  const int code = g_game.Run();
+  if (!g_game.MissingAsset().empty()) return 1;
+  return code;
+}
