@@ -73,7 +73,13 @@ void GameFrame::FailStartup(const std::string& file) {
 }
 
 int GameFrame::OnInit() {
-  Archive().AddArchive(MakePath("Rivulon.wad").c_str());
+  paths_ = GamePaths::ForThisProgram(BaseDirectory());
+  if (paths_.Installed()) SetLogFolder(paths_.WriteFolder());
+  if (!paths_.PrepareWriteFolders()) LogLine("cannot create the folders in %s", paths_.WriteFolder().c_str());
+  if (!Archive().AddArchive(paths_.Archive().c_str())) {
+    FailStartup(paths_.Archive());
+    return 0;
+  }
   SetTitle("Rivulon");
   SetIcon(101);
   ParseCommandLine();
@@ -123,7 +129,9 @@ int GameFrame::OnInit() {
 void GameFrame::OnExit() {
   while (!stack_.empty()) PopScreen();
   retired_.clear();
-  Variables().Save(SettingsPath().c_str());
+  if (!Variables().Save(SettingsPath().c_str())) {
+    LogLine("could not save the settings to %s", SettingsPath().c_str());
+  }
   SetGuiAssets(GuiAssets{});
   gui_.RemoveAllChildren();
   gui_.PurgeClosed();
@@ -132,7 +140,9 @@ void GameFrame::OnExit() {
   ownedImages_.clear();
   assets_.down = assets_.up = assets_.left = assets_.right = GameAssets::Strip{};
   assets_.bonus = assets_.maskTiles = nullptr;
-  highscores_.Save(HighscorePath());
+  if (!highscores_.Save(HighscorePath())) {
+    LogLine("could not save the highscores to %s", HighscorePath().c_str());
+  }
 }
 
 void GameFrame::SetDefaultSettings() {
@@ -313,17 +323,22 @@ void GameFrame::ConvertForDisplay() {
 // ---------------------------------------------------------------------------------------------
 // Paths, levels, sounds
 
-std::string GameFrame::UserFilePath(const std::string& relative) const { return MakePath(relative); }
+std::string GameFrame::UserFilePath(const std::string& relative) const { return paths_.UserFile(relative); }
 
-std::string GameFrame::LevelPath(int level) const {
-  return UserFilePath("level\\level" + std::to_string(level) + ".dat");
-}
+std::string GameFrame::LevelPath(int level) const { return paths_.LevelToRead(level); }
+
+std::string GameFrame::LevelSavePath(int level) const { return paths_.LevelToWrite(level); }
 
 bool GameFrame::LoadCurrentLevel() {
   return State().Level().Load(LevelPath(const_cast<GameFrame*>(this)->Variables().GetInt("Level")));
 }
 
-bool GameFrame::SaveCurrentLevel() { return State().Level().Save(LevelPath(Variables().GetInt("Level"))); }
+bool GameFrame::SaveCurrentLevel() {
+  const std::string path = LevelSavePath(Variables().GetInt("Level"));
+  if (State().Level().Save(path)) return true;
+  LogLine("could not save the level to %s", path.c_str());
+  return false;
+}
 
 uint32_t GameFrame::SoundId(const std::string& name) const {
   auto it = sounds_.find(name);

@@ -14,6 +14,7 @@
 #include "engine/frame/DXMasterFrame.h"
 #include "engine/gui/GuiRoot.h"
 #include "game/GameAssets.h"
+#include "game/GamePaths.h"
 #include "game/GameState.h"
 #include "game/Screen.h"
 #include "game/ScoreTable.h"
@@ -85,9 +86,13 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
   // "ControlLeft" .. "ControlAction"; a key code of 0 binds nothing.
   void BindControls();
 
-  // Where the game's own files live: the settings, the highscores and the levels.
+  // Where the game's own files live: the settings, the highscores and the levels (GamePaths
+  // decides: beside the program, or the user's data folder when installed). A level is read from
+  // LevelPath and saved to LevelSavePath, which differ when the game is installed.
   std::string UserFilePath(const std::string& relative) const;
   std::string LevelPath(int level) const;
+  std::string LevelSavePath(int level) const;
+  const GamePaths& Paths() const { return paths_; }
   std::string SettingsPath() const { return UserFilePath("data\\config.dat"); }
   std::string HighscorePath() const { return UserFilePath("data\\high.hsc"); }
   // Loads or saves the level numbered "Level" in GameState's LevelData. Load leaves the reset
@@ -145,4 +150,5 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
   GuiRoot gui_;
   std::map<std::string, uint32_t> sounds_;
   std::string missingAsset_;
+  GamePaths paths_;
 };

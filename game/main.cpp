@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/GameFrame.h"
+#include "game/ProgramOptions.h"
 #include "platform/inputscript.h"
 #include "platform/platform.h"
 #include "platform/system.h"
@@ -13,6 +14,7 @@ GameFrame g_game;
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const int code = CheckProgramOptions(argc, argv, stdout, stderr); code >= 0) return code;
   plat::SetCommandLine(argc, argv);
   plat::SelectBackend(argc, argv);
   std::string error;
