@@ -12,6 +12,7 @@
 #include "engine/gui/HotTip.h"
 #include "engine/gui/Label.h"
 #include "game/Screens.h"
+#include "game/SettingsFile.h"
 #include "game/TextTable.h"
 #include "platform/messagebox.h"
 #include "platform/messages.h"
@@ -74,6 +75,7 @@ void GameFrame::FailStartup(const std::string& file) {
 
 int GameFrame::OnInit() {
   paths_ = GamePaths::ForThisProgram(BaseDirectory());
+  if (!userDirectory_.empty()) paths_.SetWriteFolder(userDirectory_);
   if (paths_.Installed()) SetLogFolder(paths_.WriteFolder());
   if (!paths_.PrepareWriteFolders()) LogLine("cannot create the folders in %s", paths_.WriteFolder().c_str());
   if (!Archive().AddArchive(paths_.Archive().c_str())) {
@@ -99,14 +101,11 @@ int GameFrame::OnInit() {
   // The board pictures are drawn pixel by pixel in the page's format from the start.
   ConvertForDisplay();
   State().FreeSurfaces();
-  if (!Variables().Load(SettingsPath().c_str())) SetDefaultSettings();
-  BindControls();
-  ApplyVolume();
-  ApplyLook();
+  LoadSettings();
   LoadSounds();
   Settings().SetInt("frametime", kFrameTime);
   SetLockedFps(kFrameCap);
-  if (!highscores_.Load(HighscorePath())) SetDefaultHighscores();
+  LoadHighscores();
   if (!LoadFonts()) return 0;
   GuiAssets gui;
   gui.button = assets_.button;
@@ -145,6 +144,20 @@ void GameFrame::OnExit() {
   }
 }
 
+void GameFrame::LoadSettings() {
+  // A file that is not whole (cut short, or counts that run past its end) would load as a few
+  // made-up entries; it gives the defaults instead, as a missing file does.
+  const std::string path = SettingsPath();
+  if (!SettingsFileIsWhole(ReadSettingsFile(path)) || !Variables().Load(path.c_str())) SetDefaultSettings();
+  BindControls();
+  ApplyVolume();
+  ApplyLook();
+}
+
+void GameFrame::LoadHighscores() {
+  if (!highscores_.Load(HighscorePath())) SetDefaultHighscores();
+}
+
 void GameFrame::SetDefaultSettings() {
   Variables().SetInt("ControlLeft", kDefaultLeft);
   Variables().SetInt("ControlRight", kDefaultRight);
@@ -155,16 +168,7 @@ void GameFrame::SetDefaultSettings() {
   Variables().SetInt("GameMode", 1);
 }
 
-void GameFrame::SetDefaultHighscores() {
-  static const char* const kNames[kHighscores] = {
-      "Rivulon by the Rivulon team", "Water, walls and dry land",   "-------------------",
-      "Built with our own engine",   "Thanks for playing",          "Keep your feet dry",
-      "-------------------",         "Trees need dry land too",     "Can you at least beat me?",
-      "Create more levels!"};
-  for (int i = 0; i < kHighscores; ++i) {
-    highscores_.Set(uint32_t(i + 1), 100000 - 10000 * i, kNames[i]);
-  }
-}
+void GameFrame::SetDefaultHighscores() { FillDefaultScores(highscores_); }
 
 void GameFrame::BindControls() {
   QELInput& input = Input();
@@ -394,11 +398,11 @@ Label* GameFrame::MakeLabel(int x, int y, int w, int h, const std::string& text,
   return label;
 }
 
-HotTip* GameFrame::MakeToolTip(int widgetId, const std::string& text) {
-  Control* target = gui_.FindById(widgetId);
+HotTip* GameFrame::MakeToolTip(int widgetId, const std::string& text, Control* parent) {
+  Control* target = parent ? parent->FindById(widgetId) : gui_.FindById(widgetId);
   if (!target) return nullptr;
   auto* tip = new HotTip(0, 0, 0, 0, text, 0);
-  gui_.AddChild(tip);
+  (parent ? static_cast<Widget*>(parent) : &gui_)->AddChild(tip);
   tip->SetTarget(target);
   tip->SetFont(tipFont_.get());
   return tip;

@@ -68,9 +68,11 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
                           Widget* parent = nullptr);
   Label* MakeLabel(int x, int y, int w, int h, const std::string& text, int id, uint32_t alignment,
                    Widget* parent = nullptr);
-  // A tool tip with the tool-tip font for the control with `widgetId` (searched from the GUI
-  // root); null when there is no such control.
-  HotTip* MakeToolTip(int widgetId, const std::string& text);
+  // A tool tip with the tool-tip font for the control with `widgetId`. With a `parent`, the
+  // control is searched among the parent's descendants and the tip is added to the parent (so
+  // that closing the parent takes the tip along); without one, both happen on the GUI root.
+  // Null when there is no such control.
+  HotTip* MakeToolTip(int widgetId, const std::string& text, Control* parent = nullptr);
 
   // Named sounds ("Water", "Bonus", "Clock"); unknown names do nothing.
   void PlaySound(const char* name);
@@ -89,7 +91,10 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
   // Where the game's own files live: the settings, the highscores and the levels (GamePaths
   // decides: beside the program, or the user's data folder when installed). A level is read from
   // LevelPath and saved to LevelSavePath, which differ when the game is installed.
+  // SetUserDirectory (before OnInit) puts everything the game writes, and the levels, into
+  // `directory` instead (tests use it).
   std::string UserFilePath(const std::string& relative) const;
+  void SetUserDirectory(const std::string& directory) { userDirectory_ = directory; }
   std::string LevelPath(int level) const;
   std::string LevelSavePath(int level) const;
   const GamePaths& Paths() const { return paths_; }
@@ -113,6 +118,12 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
 
   // The file that stopped start-up, "" when none did.
   const std::string& MissingAsset() const { return missingAsset_; }
+
+  // Loads the settings file (the defaults when it cannot be loaded), then binds the controls and
+  // applies volume and look.
+  void LoadSettings();
+  // Loads the highscore table (the defaults when it cannot be loaded).
+  void LoadHighscores();
 
   // Settings defaults (used when the settings file cannot be loaded).
   void SetDefaultSettings();
@@ -151,4 +162,5 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
   std::map<std::string, uint32_t> sounds_;
   std::string missingAsset_;
   GamePaths paths_;
+  std::string userDirectory_;
 };

@@ -41,6 +41,8 @@ GamePaths GamePaths::ForThisProgram(const std::string& programDir) {
   return ForProgram(programDir, RIVULON_DATA_FROM_BIN);
 }
 
+void GamePaths::SetWriteFolder(const std::string& folder) { writeDir_ = Folder(folder); }
+
 std::string GamePaths::UserFile(const std::string& relative) const {
   if (writeDir_.empty()) return std::string();
   return writeDir_ + plat::HostPath(relative.c_str());
@@ -54,7 +56,7 @@ std::string GamePaths::LevelToRead(int level) const {
 
 bool GamePaths::PrepareWriteFolders() const {
   if (writeDir_.empty()) return false;
-  if (installed_ && plat::EnsureUserDataDirectory() != writeDir_) return false;
+  if (installed_ && writeDir_ == plat::UserDataPath() && plat::EnsureUserDataDirectory().empty()) return false;
   bool ok = true;
   for (const char* sub : {"data", "level"}) ok = plat::CreateDirectory((writeDir_ + sub).c_str()) && ok;
   return ok;

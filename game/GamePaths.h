@@ -39,6 +39,10 @@ class GamePaths {
   // they cannot be made; saving then fails and says so.
   bool PrepareWriteFolders() const;
 
+  // Puts the files the game writes, and the levels it reads first, into `folder` (tests keep a
+  // game's files apart this way).
+  void SetWriteFolder(const std::string& folder);
+
   static std::string LevelName(int level) { return "level/level" + std::to_string(level) + ".dat"; }
 
  private:

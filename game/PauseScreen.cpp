@@ -1,36 +1,64 @@
-// PauseScreen: TEMPORARY stand-in until the real screen lands (menu background and a back button that
-// resumes the game). Its owner replaces this whole file.
+// PauseScreen: lies over the play screen while a game is paused. A panel over the whole page
+// holds two buttons: resume (also Escape) and quit to the title. It draws nothing itself, so the
+// game shows through, still and as it was. Quitting ends the game without a highscore entry.
+// Relies on GameFrame (stack, factories, texts, input).
 #include <memory>
 
-#include "engine/graphics/Image.h"
 #include "engine/gui/Button.h"
-#include "engine/gui/Widget.h"
+#include "engine/gui/Label.h"
 #include "game/GameFrame.h"
 #include "game/Screens.h"
+#include "game/TextTable.h"
+#include "platform/dik.h"
 
 namespace {
 
 class PauseScreen : public Screen {
  public:
+  enum : int { kPanel = 1, kResume = 2, kQuit = 3 };
+
   void Enter() override {
     GameFrame& f = GameFrame::Get();
-    const GameAssets& a = f.Assets();
-    f.MakeImageButton(270, 400, 100, 50, a.button.normal, a.button.hover, a.button.down, "Resume", kBack);
+    const StringList& menu = f.Texts().Section("Menu");
+    auto* panel = new Panel(0, 0, GameFrame::kWidth, GameFrame::kHeight, "", kPanel);
+    f.Gui().AddChild(panel);
+    panel_ = panel;
+    const GuiImageSet& b = f.Assets().button;
+    f.MakeImageButton(270, 180, 100, 30, b.normal, b.hover, b.down, menu.Get(10), kResume, panel);
+    f.MakeImageButton(270, 230, 100, 30, b.normal, b.hover, b.down, menu.Get(12), kQuit, panel);
+    f.MakeToolTip(kResume, menu.Get(11), panel);
+    f.MakeToolTip(kQuit, menu.Get(13), panel);
+    f.ShowMouseCursor(true);
   }
-  void Leave() override { GameFrame::Get().Gui().CloseById(kBack); }
-  void Draw(CQELGfxPage* page, float) override {
-    (void)page;
+
+  void Leave() override {
+    GameFrame& f = GameFrame::Get();
+    // By the pointer, not the id: the play screen below may hold a control with the same id.
+    if (panel_) f.Gui().CloseControl(panel_);
+    panel_ = nullptr;
+    f.ShowMouseCursor(false);
   }
-  // Escape resumes as well.
+
+  void Draw(CQELGfxPage*, float) override {}
+
   void Update() override {
-    if (GameFrame::Get().Input().WasPressed(1)) GameFrame::Get().PopScreen();
+    GameFrame& f = GameFrame::Get();
+    if (f.Input().WasPressed(plat::DIK_ESCAPE)) f.PopScreen();
   }
+
   void OnEvent(const WidgetMessage& m) override {
-    if (m.code == BN_CLICKED && m.senderId == kBack) GameFrame::Get().PopScreen();
+    if (m.code != BN_CLICKED) return;
+    GameFrame& f = GameFrame::Get();
+    if (m.senderId == kResume) {
+      f.PopScreen();
+    } else if (m.senderId == kQuit) {
+      f.PopScreen();
+      f.ReplaceScreen(MakeTitleScreen());
+    }
   }
 
  private:
-  static constexpr int kBack = 3;
+  Panel* panel_ = nullptr;
 };
 
 }  // namespace

@@ -12,7 +12,8 @@
 # memory over time, and exits 1 at the first crash, sanitizer report or failed exit, keeping that
 # session's script (a replay: --backend=headless --script=FILE) and output.
 # Environment: SOAK_SEED first seed (1), SOAK_COMMANDS commands per session (1500),
-# SOAK_BUILD sanitizer build folder (build-asan; configured and built when it has no game),
+# SOAK_BUILD sanitizer build folder (build-asan; configured and built when it has no game; the
+# archive and levels come from it, or from build/bin when it was configured without data),
 # SOAK_DIR work folder for the game copy, scripts, outputs and report (SOAK_BUILD/soak).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,19 +25,22 @@ BUILD=${SOAK_BUILD:-build-asan}
 WORK=${SOAK_DIR:-$BUILD/soak}
 DURATION=$(awk -v m="$MINUTES" 'BEGIN { s = int(m * 60); if (s < 1) s = 1; print s }')
 
-if [ ! -x "$BUILD/bin/Rivulon" ] || [ ! -f "$BUILD/bin/Rivulon.wad" ]; then
+DATA=$BUILD/bin
+[ -f "$DATA/Rivulon.wad" ] || DATA=build/bin
+if [ ! -x "$BUILD/bin/Rivulon" ] || [ ! -f "$DATA/Rivulon.wad" ]; then
   bash scripts/setup.sh
   export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
   cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRIVULON_SANITIZE=ON \
     -DRIVULON_BENCH=OFF >/dev/null
   cmake --build "$BUILD" -j "${JOBS:-$(nproc)}" --target Rivulon rivulon_data
+  DATA=$BUILD/bin
 fi
 
 # A portable copy of the game, so that the build's own settings and levels stay as they are.
 rm -rf "$WORK"
 mkdir -p "$WORK/game/data" "$WORK/scripts"
-cp "$BUILD/bin/Rivulon" "$BUILD/bin/Rivulon.wad" "$WORK/game/"
-cp -r "$BUILD/bin/level" "$WORK/game/"
+cp "$BUILD/bin/Rivulon" "$DATA/Rivulon.wad" "$WORK/game/"
+cp -r "$DATA/level" "$WORK/game/"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=32:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

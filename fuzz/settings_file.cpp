@@ -1,0 +1,26 @@
+// Fuzz target: the settings file's shape check; a file it calls whole must load into a variable
+// store with no more entries than it counts.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/frame/VariableStore.h"
+#include "game/SettingsFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  if (!SettingsFileIsWhole(bytes)) return 0;
+  if (size < 4) std::abort();
+  char path[] = "/tmp/fuzz-settings-XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0) return 0;
+  FILE* f = fdopen(fd, "wb");
+  std::fwrite(data, 1, size, f);
+  std::fclose(f);
+  VariableStore store;
+  const uint32_t count = uint32_t(data[0] | data[1] << 8 | data[2] << 16 | uint32_t(data[3]) << 24);
+  if (!store.Load(path) || store.Size() > count) std::abort();
+  std::remove(path);
+  return 0;
+}

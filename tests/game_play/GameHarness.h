@@ -1,0 +1,117 @@
+// The game frame for in-process tests: one per test process (a process holds one frame window),
+// started on the headless backend with the shipped archive and its own files (settings,
+// highscores, levels) in a temporary folder. Helpers write small fixture levels there, start a
+// game on them and run ticks with chosen keys.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+
+#include "engine/graphics/GfxPage.h"
+#include "game/GameFrame.h"
+#include "game/LevelData.h"
+#include "game/PlayScreen.h"
+#include "game/Screens.h"
+#include "platform/platform.h"
+
+class GameHarness {
+ public:
+  // The started frame; start-up failing fails the calling test.
+  static GameFrame& Frame() {
+    static GameHarness harness;
+    EXPECT_TRUE(harness.started_) << "the game frame did not start";
+    return harness.frame_;
+  }
+  static const std::string& Dir() { return Instance().dir_; }
+
+ private:
+  static GameHarness& Instance() {
+    Frame();
+    return *instance_;
+  }
+  GameHarness() {
+    instance_ = this;
+    char pattern[] = "/tmp/rivulon-game-XXXXXX";
+    dir_ = std::string(mkdtemp(pattern)) + "/";
+    std::filesystem::create_directories(dir_ + "data");
+    std::filesystem::create_directories(dir_ + "level");
+    setenv("RIVULON_DEBUG_SOCKET", (dir_ + "debug.sock").c_str(), 1);
+    plat::SetBackend(plat::Backend::Headless);
+    frame_.SetUserDirectory(dir_);
+    started_ = frame_.OnInit() != 0;
+  }
+  ~GameHarness() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  static inline GameHarness* instance_ = nullptr;
+  GameFrame frame_;
+  std::string dir_;
+  bool started_ = false;
+};
+
+struct Cell {
+  int c, r;
+  uint32_t bits;
+};
+
+// An empty board with the given cells, saved as level `number` in the harness folder.
+inline void WriteLevel(int number, std::initializer_list<Cell> cells, int fillLimit = 50) {
+  LevelData level;
+  for (int c = 0; c < LevelData::kColumns; ++c)
+    for (int r = 0; r < LevelData::kRows; ++r) level.Set(c, r, 0);
+  for (const Cell& cell : cells) level.Set(cell.c, cell.r, level.Get(cell.c, cell.r) | cell.bits);
+  level.SetFillLimit(fillLimit);
+  ASSERT_TRUE(level.Save(GameHarness::Frame().LevelPath(number)));
+}
+
+// A play screen of the harness frame.
+class PlayTest : public ::testing::Test {
+ protected:
+  GameFrame& frame = GameHarness::Frame();
+  GameState& state = frame.State();
+
+  void SetUp() override {
+    frame.Variables().SetInt("Difficulty", 0);
+    frame.Variables().SetInt("GameMode", 1);
+    frame.Variables().SetInt("ShowIndicator", 0);
+    frame.ApplyLook();
+  }
+  void TearDown() override {
+    // Back to a title, so that the next test starts from the same stack.
+    while (frame.ScreenCount() > 1) frame.PopScreen();
+    frame.ReplaceScreen(MakeTitleScreen());
+  }
+
+  // Starts a game at `level` and skips its opening (the skip ends with a tick without keys).
+  PlayScreen& Start(int level) {
+    PlayScreen& play = Begin(level);
+    play.Tick(Keys{.ok = true});
+    play.Tick(Keys{});
+    return play;
+  }
+  // Starts a game at `level` and leaves the opening running.
+  PlayScreen& Begin(int level) {
+    while (frame.ScreenCount() > 1) frame.PopScreen();
+    frame.ReplaceScreen(MakePlayScreen(level));
+    auto* play = dynamic_cast<PlayScreen*>(frame.TopScreen());
+    EXPECT_NE(play, nullptr);
+    return *play;
+  }
+  using Keys = PlayKeys;
+  // Runs ticks with `keys` until `done` holds or `limit` ticks have run; the count run.
+  template <typename Done>
+  int TickUntil(PlayScreen& play, Done done, int limit, Keys keys = {}) {
+    int n = 0;
+    while (!done() && n < limit) {
+      play.Tick(keys);
+      ++n;
+    }
+    return n;
+  }
+  int Var(const char* name) { return frame.Variables().GetInt(name); }
+};

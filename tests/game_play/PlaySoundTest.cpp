@@ -1,0 +1,75 @@
+// The named sounds during play, through the headless mixer: which buffers loop and whether the
+// captured mix carries sound.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "platform/audio.h"
+#include "tests/game_play/GameHarness.h"
+
+namespace {
+
+class PlaySoundTest : public PlayTest {
+ protected:
+  // The names of the sounds that loop now, in table order.
+  std::string Looping() {
+    std::string names;
+    for (const char* name : {"Water", "Bonus", "Clock"}) {
+      uint32_t status = 0;
+      const plat::SoundBuffer buffer = frame.Sound().BufferOf(frame.SoundId(name));
+      if (plat::GetSoundBufferStatus(buffer, status) && (status & plat::kSoundPlaying) &&
+          (status & plat::kSoundLooping)) {
+        names += names.empty() ? name : std::string(" ") + name;
+      }
+    }
+    return names;
+  }
+  // The loudest sample of the next 100 milliseconds of the mix.
+  int Loudness() {
+    plat::headless::ClearCapturedAudio();
+    plat::headless::AdvanceAudio(100);
+    int peak = 0;
+    for (int16_t s : plat::headless::CapturedAudio()) peak = std::max(peak, std::abs(int(s)));
+    return peak;
+  }
+};
+
+}  // namespace
+
+TEST_F(PlaySoundTest, WaterLoopsWhileItRunsClockDuringAPauseBonusInTheDryFill) {
+  ASSERT_NE(frame.SoundId("Water"), 0u);
+  WriteLevel(6, {{0, 0, Faucet | WallRight | WallBottom}, {1, 0, WallLeft}, {0, 1, WallTop},
+                 {10, 7, PlayerStart}, {11, 7, ClockItem}});
+  PlayScreen& play = Start(6);
+  EXPECT_EQ(Looping(), "");
+  EXPECT_EQ(Loudness(), 0);
+  play.Tick(PlayKeys{.left = true});
+  EXPECT_EQ(Looping(), "Water");
+  EXPECT_GT(Loudness(), 0);
+  TickUntil(play, [&] { return state.clockActive; }, 20, PlayKeys{.right = true});
+  EXPECT_EQ(Looping(), "Clock");
+  EXPECT_GT(Loudness(), 0);
+  frame.Render(frame.GetPage(), 5000);
+  EXPECT_EQ(Looping(), "Water");
+  TickUntil(play, [&] { return state.waterPhase >= GameState::DryFill; }, 500);
+  EXPECT_EQ(Looping(), "Bonus");
+  EXPECT_GT(Loudness(), 0);
+  TickUntil(play, [&] { return play.IsFinished(); }, 5000);
+  EXPECT_EQ(Looping(), "");
+}
+
+TEST_F(PlaySoundTest, ALostLifeStopsEverySoundAndTheNextFrameStartsNone) {
+  WriteLevel(2, {{5, 5, Faucet}, {6, 5, PlayerStart}});
+  PlayScreen& play = Start(2);
+  play.Tick(PlayKeys{.up = true});
+  EXPECT_EQ(Looping(), "Water");
+  TickUntil(play, [&] { return play.IsCaught(); }, 200);
+  ASSERT_TRUE(play.IsCaught());
+  EXPECT_EQ(Looping(), "");
+  frame.Render(frame.GetPage(), 40);
+  frame.Render(frame.GetPage(), 40);
+  EXPECT_EQ(Looping(), "");
+  EXPECT_EQ(Loudness(), 0);
+}
