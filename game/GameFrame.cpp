@@ -334,7 +334,10 @@ std::string GameFrame::LevelPath(int level) const { return paths_.LevelToRead(le
 std::string GameFrame::LevelSavePath(int level) const { return paths_.LevelToWrite(level); }
 
 bool GameFrame::LoadCurrentLevel() {
-  return State().Level().Load(LevelPath(const_cast<GameFrame*>(this)->Variables().GetInt("Level")));
+  const std::string path = LevelPath(Variables().GetInt("Level"));
+  if (State().Level().Load(path)) return true;
+  LogLine("cannot read the level file %s; the board stays empty", path.c_str());
+  return false;
 }
 
 bool GameFrame::SaveCurrentLevel() {

@@ -48,10 +48,11 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 KEYS=(Left Right Up Down Left Right Up Down Space Space Return Return Escape Tab Back
       Home End PageUp PageDown Delete A S D W Q Z X 1 2 3 4 5 9 0 Shift)
 CODES=(8LSD D7V4 WC55 JYJK 0000 ZZZZ)
-# Centres of the menu buttons (Play, Editor, Options, Info), of buttons along the bottom and
-# right edge of the other screens, and of the Quit button (rarely: it ends the session).
-TARGETS=("320 194" "320 254" "320 314" "320 374" "320 194" "80 450" "200 450" "320 450"
-         "440 450" "560 450" "580 60" "580 120" "600 400" "320 240" "320 414")
+# Centres of the title's buttons (Play, Editor, Options, Info), of the buttons the other screens
+# have along the bottom, on the right and in the middle; Quit (560 444) is clicked rarely below,
+# since it ends the session.
+TARGETS=("80 444" "200 444" "320 444" "440 444" "80 444" "440 444" "320 414"
+         "200 450" "320 450" "440 450" "580 60" "580 120" "580 240" "600 400" "320 240" "320 300")
 
 # Writes the random script of session $1 (its seed) to $2.
 make_script() {
@@ -77,7 +78,7 @@ make_script() {
       elif [ $r -lt 95 ]; then echo "wheel $((RANDOM % 7 - 3))"
       elif [ $r -lt 96 ]; then echo "hold $((RANDOM % 300))"
       elif [ $r -lt 98 ]; then echo "mousedown left"; echo "move $((RANDOM % 640)) $((RANDOM % 480))"; echo "mouseup left"
-      elif [ $r -lt 99 ]; then echo "click 320 434"
+      elif [ $r -lt 99 ]; then echo "click 560 444"
       else echo "wait $((1000 + RANDOM % 5000))"
       fi
       n=$((n + 1))

@@ -31,8 +31,11 @@ void Truncate(const std::string& path, double share) {
   fs::resize_file(path, static_cast<uintmax_t>(static_cast<double>(fs::file_size(path)) * share));
 }
 
-gamerun::Run RunHeadless(const std::string& game, const std::string& folder) {
-  TempDirTest::WriteBytes(folder + "/script.txt", "wait 300\nclose\n");
+// Starts, waits and closes the window; or, with `play`, starts level 1 by its code first.
+gamerun::Run RunHeadless(const std::string& game, const std::string& folder, bool play = false) {
+  TempDirTest::WriteBytes(folder + "/script.txt",
+                          play ? "wait 300\nclick 80 444\nwait 300\ntype 8LSD\nkey Return\nwait 1500\nclose\n"
+                               : "wait 300\nclose\n");
   return gamerun::RunProgram({game + "/Rivulon", "--backend=headless", "--script=" + folder + "/script.txt"},
                              folder, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, 60);
 }
@@ -62,6 +65,7 @@ struct BadData {
   const char* name;
   std::function<void(const std::string& game)> damage;
   const char* fileNamed;  // the file the start-up message must name; null when the game starts
+  bool play = false;      // start level 1 (and read its file) before closing
 };
 
 void PrintTo(const BadData& c, std::ostream* os) { *os << c.name; }
@@ -91,6 +95,14 @@ const BadData kCases[] = {
        fs::create_directory(g + "/data/high.hsc");
      },
      nullptr},
+    {"UnreadableLevel",
+     [](const std::string& g) {
+       fs::remove(g + "/level/level1.dat");
+       fs::create_directory(g + "/level/level1.dat");
+     },
+     nullptr, true},
+    {"DamagedLevel", [](const std::string& g) { TempDirTest::WriteBytes(g + "/level/level1.dat", "\x01\x02junk"); },
+     nullptr, true},
 };
 
 }  // namespace
@@ -103,7 +115,7 @@ TEST_P(BadDataTest, StopsWithTheFileNamedOrStartsWithDefaults) {
   gamerun::CopyGame(game);
   c.damage(game);
   if (HasFatalFailure()) return;
-  gamerun::Run run = RunHeadless(game, dir_);
+  gamerun::Run run = RunHeadless(game, dir_, c.play);
   ASSERT_GE(run.code, 0) << "the game did not end:\n" << run.output;
   ASSERT_LT(run.code, 128) << "the game crashed:\n" << run.output;
   if (c.fileNamed) {
@@ -113,6 +125,13 @@ TEST_P(BadDataTest, StopsWithTheFileNamedOrStartsWithDefaults) {
     return;
   }
   EXPECT_EQ(run.code, 0) << run.output;
+  if (c.play) {
+    if (fs::is_directory(game + "/level/level1.dat")) {
+      EXPECT_NE(ReadBytes(game + "/log.txt").find("cannot read the level file"), std::string::npos)
+          << "the unreadable level was not logged";
+    }
+    return;
+  }
   // What is written at the end is whole: the defaults for what could not be read.
   const bool unreadable = fs::is_directory(game + "/data/config.dat");
   if (unreadable) {

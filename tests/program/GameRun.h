@@ -4,6 +4,7 @@
 #pragma once
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,9 +26,11 @@ struct Run {
 };
 
 // Runs `argv` in `cwd` with the extra environment ("NAME=value"; "NAME=" with nothing after the
-// sign removes the variable) for at most `seconds`.
+// sign removes the variable) for at most `seconds`. A `fileSizeLimit` above 0 makes every file
+// the program writes end there, as on a full disk (writes past it fail, SIGXFSZ is ignored).
 inline Run RunProgram(const std::vector<std::string>& argv, const std::string& cwd,
-                      const std::vector<std::string>& env, double seconds = 60) {
+                      const std::vector<std::string>& env, double seconds = 60,
+                      rlim_t fileSizeLimit = 0) {
   char pattern[] = "/tmp/rivulon-run-XXXXXX";
   const int outFd = mkstemp(pattern);
   Run run;
@@ -42,6 +45,11 @@ inline Run RunProgram(const std::vector<std::string>& argv, const std::string& c
     }
     dup2(outFd, 1);
     dup2(outFd, 2);
+    if (fileSizeLimit > 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{fileSizeLimit, fileSizeLimit};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
+    }
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
