@@ -49,10 +49,11 @@ KEYS=(Left Right Up Down Left Right Up Down Space Space Return Return Escape Tab
       Home End PageUp PageDown Delete A S D W Q Z X 1 2 3 4 5 9 0 Shift)
 CODES=(8LSD D7V4 WC55 JYJK 0000 ZZZZ)
 # Centres of the title's buttons (Play, Editor, Options, Info), of the buttons the other screens
-# have along the bottom, on the right and in the middle; Quit (560 444) is clicked rarely below,
-# since it ends the session.
+# have along the bottom, on the right and in the middle, and of the pause panel's; the title's Quit
+# (560 444) is clicked rarely below, since it ends the session.
 TARGETS=("80 444" "200 444" "320 444" "440 444" "80 444" "440 444" "320 414"
-         "200 450" "320 450" "440 450" "580 60" "580 120" "580 240" "600 400" "320 240" "320 300")
+         "200 450" "320 450" "440 450" "580 60" "580 120" "580 240" "600 400" "320 240" "320 300"
+         "320 194" "320 244")
 
 # Writes the random script of session $1 (its seed) to $2.
 make_script() {
@@ -78,7 +79,7 @@ make_script() {
       elif [ $r -lt 95 ]; then echo "wheel $((RANDOM % 7 - 3))"
       elif [ $r -lt 96 ]; then echo "hold $((RANDOM % 300))"
       elif [ $r -lt 98 ]; then echo "mousedown left"; echo "move $((RANDOM % 640)) $((RANDOM % 480))"; echo "mouseup left"
-      elif [ $r -lt 99 ]; then echo "click 560 444"
+      elif [ $r -lt 99 ]; then [ $((RANDOM % 4)) -eq 0 ] && echo "click 560 444" || echo "key Escape"
       else echo "wait $((1000 + RANDOM % 5000))"
       fi
       n=$((n + 1))
