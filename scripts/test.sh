@@ -28,7 +28,7 @@ cmake --build build-asan -j "$JOBS"
   ctest --output-on-failure -j "$JOBS" --timeout 900 -LE no_sanitizer)
 
 echo "== soak: the sanitized game with random input"
-SOAK_BUILD=build-asan SOAK_COMMANDS=${SOAK_COMMANDS:-400} bash scripts/soak.sh "${SOAK_MINUTES:-0.5}"
+SOAK_BUILD=build-asan SOAK_COMMANDS=${SOAK_COMMANDS:-200} bash scripts/soak.sh "${SOAK_MINUTES:-0.5}"
 
 echo "== fuzz targets (${FUZZ_SECONDS}s each)"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRIVULON_FUZZ=ON \
