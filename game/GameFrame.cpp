@@ -14,6 +14,7 @@
 #include "game/Screens.h"
 #include "game/SettingsFile.h"
 #include "game/TextTable.h"
+#include "platform/files.h"
 #include "platform/messagebox.h"
 #include "platform/messages.h"
 
@@ -122,17 +123,20 @@ int GameFrame::OnInit() {
   State().Level().AttachVariables(&Variables());
   State().SetSounds(this);
   ReplaceScreen(MakeTitleScreen());
+  startedUp_ = true;
   return 1;
 }
 
 void GameFrame::OnExit() {
   while (!stack_.empty()) PopScreen();
   retired_.clear();
+  // A fresh installation may not have the folder yet; without it the settings would be lost.
+  plat::CreateDirectory(UserFilePath("data").c_str());
   if (!Variables().Save(SettingsPath().c_str())) {
     LogLine("could not save the settings to %s", SettingsPath().c_str());
   }
   SetGuiAssets(GuiAssets{});
-  gui_.RemoveAllChildren();
+  gui_.CloseChildren(false);
   gui_.PurgeClosed();
   mainFont_.reset();
   tipFont_.reset();

@@ -118,6 +118,8 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
 
   // The file that stopped start-up, "" when none did.
   const std::string& MissingAsset() const { return missingAsset_; }
+  // Whether OnInit got through to the title screen.
+  bool StartedUp() const { return startedUp_; }
 
   // Loads the settings file (the defaults when it cannot be loaded), then binds the controls and
   // applies volume and look.
@@ -163,4 +165,5 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
   std::string missingAsset_;
   GamePaths paths_;
   std::string userDirectory_;
+  bool startedUp_ = false;
 };

@@ -1,5 +1,6 @@
 // Rivulon's entry point: selects the platform backend, takes an input script when one is given,
-// and runs the game frame. A start-up that fails (window, missing game data) ends with 1.
+// and runs the game frame. A start-up that fails (no window, missing or damaged game data) ends
+// with 1, never with the 0 of a game that was played and closed.
 #include <cstdio>
 #include <string>
 
@@ -23,6 +24,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int code = g_game.Run();
-  if (!g_game.MissingAsset().empty()) return 1;
+  if (!g_game.StartedUp()) return 1;
   return code;
 }

@@ -147,6 +147,10 @@ TEST_F(GameFrameTest, TheStackEntersLeavesDrawsAndTicksInOrder) {
       "b leave", "a draw 500", "b deleted", "a update", "a leave", "c enter", "a after update",
       "a deleted"};
   EXPECT_EQ(log, expected);
+  // The recorders write to `log`: let the last one go while it lives.
+  frame.ReplaceScreen(MakeTitleScreen());
+  frame.Render(frame.GetPage(), 0);
+  EXPECT_EQ(log.back(), "c deleted");
 }
 
 TEST_F(GameFrameTest, NoColourKeyReachesThePageInEitherLook) {
@@ -176,6 +180,8 @@ TEST_F(GameFrameTest, NoColourKeyReachesThePageInEitherLook) {
     EXPECT_EQ(keyed, 0);
     EXPECT_GT(board, 600 * 400);  // the board was drawn at all
     // The enhanced board shows its background everywhere (the classic one is white).
-    if (look == 1) EXPECT_LT(blank, 640 * 480 / 100);
+    if (look == 1) {
+      EXPECT_LT(blank, 640 * 480 / 100);
+    }
   }
 }

@@ -264,3 +264,22 @@ TEST_F(PlayTest, LosingTheFocusDuringPlayPushesThePause) {
   EXPECT_EQ(frame.ScreenAt(0), &play);
   frame.WindowProc(frame.GetWindow(), plat::WM_ACTIVATE, 1, 0);
 }
+
+TEST_F(PlayTest, QuittingFromThePauseSkipsTheHighscoreCheck) {
+  WriteLevel(1, kOpen);
+  PlayScreen& play = Start(1);
+  frame.Variables().SetInt("Score", 95000);
+  const std::string before = frame.Highscores().Encode();
+  play.Tick(Keys{.escape = true});
+  ASSERT_EQ(frame.ScreenCount(), 2u);
+  // The pause screen's quit button (id 3), as its click arrives.
+  WidgetMessage quit;
+  quit.code = 0x3000;
+  quit.senderId = 3;
+  quit.sender = frame.Gui().FindById(3);
+  frame.TopScreen()->OnEvent(quit);
+  EXPECT_EQ(frame.ScreenCount(), 1u);
+  EXPECT_EQ(dynamic_cast<PlayScreen*>(frame.TopScreen()), nullptr);
+  EXPECT_EQ(dynamic_cast<EditField*>(frame.Gui().FindById(PlayScreen::kNameBoxId)), nullptr);
+  EXPECT_EQ(frame.Highscores().Encode(), before);
+}

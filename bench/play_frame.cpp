@@ -1,0 +1,68 @@
+// One whole frame of play drawn into the 640 x 480 page (board picture, trees, the player with
+// the wall indicator, the status line, the lives and the GUI), against a memcpy of that page in
+// the same run. The game frame starts for real on the headless backend with the shipped archive
+// (run from the folder of the programs); level 4 is played a few ticks in, water running.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/graphics/GfxPage.h"
+#include "game/GameFrame.h"
+#include "game/PlayScreen.h"
+#include "game/Screens.h"
+#include "platform/platform.h"
+
+namespace {
+
+GameFrame* StartedGame() {
+  static GameFrame* frame = [] {
+    plat::SetBackend(plat::Backend::Headless);
+    auto* f = new GameFrame;
+    if (!f->OnInit()) return static_cast<GameFrame*>(nullptr);
+    f->Variables().SetInt("GameMode", 1);
+    f->Variables().SetInt("ShowIndicator", 1);
+    f->ApplyLook();
+    f->ReplaceScreen(MakePlayScreen(4));
+    auto* play = static_cast<PlayScreen*>(f->TopScreen());
+    play->Tick(PlayKeys{.ok = true});
+    for (int i = 0; i < 6; ++i) play->Tick(PlayKeys{.right = true});
+    for (int i = 0; i < 60; ++i) play->Tick(PlayKeys{});
+    return f;
+  }();
+  return frame;
+}
+
+void PlayFrame(benchmark::State& st) {
+  GameFrame* f = StartedGame();
+  if (!f || !f->GetPage()) {
+    st.SkipWithError("the game did not start (run from the folder with Rivulon.wad)");
+    return;
+  }
+  for (auto _ : st) {
+    f->Render(f->GetPage(), 16);
+    benchmark::DoNotOptimize(f->GetPage()->GetBuffer());
+  }
+}
+
+void PageCopy(benchmark::State& st) {
+  GameFrame* f = StartedGame();
+  if (!f || !f->GetPage()) {
+    st.SkipWithError("the game did not start (run from the folder with Rivulon.wad)");
+    return;
+  }
+  CQELGfxPage* page = f->GetPage();
+  const size_t bytes = size_t(page->GetPitch()) * size_t(page->GetHeight());
+  std::vector<uint8_t> copy(bytes);
+  for (auto _ : st) {
+    std::memcpy(copy.data(), page->GetBuffer(), bytes);
+    benchmark::DoNotOptimize(copy.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+}  // namespace
+
+BENCHMARK(PlayFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PageCopy)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();
