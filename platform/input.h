@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/dik.h"
 #include "platform/keycodes.h"
@@ -73,8 +74,11 @@ void NoteJoystickPresent(int slot, bool present);
 // Sets an axis (0 x, 1 y; 0..65535, centre 0x8000) or a button (0..31) of a present joystick.
 void NoteJoystickAxis(int slot, int axis, int value);
 void NoteJoystickButton(int slot, int button, bool down);
-// Releases every key and button and clears motion (focus lost, or a fresh script run).
+// Releases every key and button and clears motion (a fresh script run).
 void ResetInputState();
+// The window lost the focus: releases every held key and appends its key-up message, which the
+// backend posts before the WM_ACTIVATE, so the engine sees no key stay down.
+void ReleaseHeldKeys(std::vector<InputMessage>& out);
 
 // --- Reading the state (the engine's input devices and widgets) ----------------------------
 
@@ -92,7 +96,8 @@ struct MouseState {
   int wheel = 0;       // wheel since the previous ReadMouse, 120 per notch
   bool buttons[3] = {false, false, false};  // physical left, right, middle
 };
-// The mouse state; motion and wheel are consumed by the read.
+// The mouse state; motion and wheel are consumed by the read. A button pressed since the last read
+// shows as down even when it was released again (a quick click between two polls).
 MouseState ReadMouse();
 // The last mouse position in client coordinates, without consuming anything.
 void GetClientMousePos(int& x, int& y);

@@ -13,7 +13,8 @@ namespace plat {
 // False, with "line N: reason" in `error`, for an unknown command, key name or bad number; the
 // earlier script is then dropped too, so a broken script never half-runs.
 bool LoadInputScript(const std::string& text, std::string* error = nullptr);
-// Reads the file and loads it as above. False when the file cannot be read or does not parse.
+// Reads the file and loads it as above. False when it is no readable file (a folder, say) or does
+// not parse.
 bool LoadInputScriptFile(const std::string& path, std::string* error = nullptr);
 // Loads the script named by "--script=FILE" among the arguments, else by the environment
 // variable RIVULON_SCRIPT. True when neither names one; false when the named one fails.
@@ -24,9 +25,17 @@ void ResetInputScript();
 bool InputScriptFinished();
 
 // The handler of "capture FILE": writes the current frame to FILE and returns false on failure.
-// Without a handler, capture commands report an error on stderr and playback goes on.
+// A capture that fails (or finds no handler) is reported on stderr, ends the script and posts
+// WM_QUIT with exit code 1.
 using CaptureHandler = std::function<bool(const std::string& file)>;
 void SetCaptureHandler(CaptureHandler handler);
+
+// Records the session into `path` as an input script (the SDL2 backend reports its input events):
+// key downs and ups, characters no key types, mouse moves, buttons, wheel, focus and close, each
+// after a wait for the time that passed. False, with the reason, when the file cannot be written.
+// The recording ends with StopRecording or at exit.
+bool StartRecording(const std::string& path, std::string* error = nullptr);
+void StopRecording();
 
 // Virtual milliseconds after the close at the end of a script before the driver gives up on the
 // program and posts WM_QUIT with exit code 1 itself.

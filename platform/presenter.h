@@ -1,8 +1,8 @@
 // The frame-buffer presenter: shows the engine's page in the window. The engine draws into its own
 // page buffer (8, 15, 16, 24 or 32 bits); the presenter converts it with lookup tables into
-// XRGB8888 and scales it by an integer factor itself. On SDL2 the result goes to a streaming
-// texture with the page as logical size (letterboxed in full screen); on the headless backend it
-// is kept as the latest frame, which input scripts capture as PNG.
+// XRGB8888 and scales it by an integer factor itself. On SDL2 the result goes straight into the
+// window's frame buffer (centred, letterboxed in full screen); on the headless backend it is kept
+// as the latest frame, which input scripts capture as PNG.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -35,7 +35,8 @@ bool ConvertPage(const PageView& page, uint32_t* dst, int dstPitch, int scale);
 // Shows the page in the window. Returns false when there is no window or the depth is unknown.
 bool PresentPage(const PageView& page);
 
-// The latest presented page at scale 1 (headless and SDL2 alike); empty before the first present.
+// The latest presented page at scale 1 on the headless backend; empty before the first present
+// and on SDL2, which keeps no copy.
 const RgbFrame& LastPresentedFrame();
 
 // Writes an XRGB8888 picture as an RGB PNG file (the top byte is ignored).
@@ -45,6 +46,8 @@ bool WritePng(const std::string& path, const RgbFrame& frame);
 // Returns false for a missing or broken file, or one wider or taller than 16384 pixels.
 bool ReadPng(const std::string& path, RgbFrame& frame);
 
+// The largest window scale; this file's calls are the one owner of the scale.
+constexpr int kMaxWindowScale = 4;
 // The window scale (1..4): the window's client area is the page size times the scale.
 // 0 asks for the default: the largest scale whose window fits the desktop with room for its frame.
 void SetWindowScale(int scale);

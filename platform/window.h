@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/messages.h"
 
@@ -120,6 +121,11 @@ void InvalidateWindow(Window* window, bool erase);
 void ValidateWindow(Window* window);
 
 void SetWindowTitle(Window* window, const std::string& title);
+// The window's icon from 32-bit RGBA pixels (bytes red, green, blue, alpha; row-major, no padding).
+// False for a dead window, a side outside 1..1024 or fewer than width * height * 4 bytes.
+bool SetWindowIcon(Window* window, int width, int height, const std::vector<uint8_t>& rgba);
+// The icon last set on the window (width and height 0 when none).
+bool GetWindowIcon(Window* window, int& width, int& height, std::vector<uint8_t>& rgba);
 uint32_t GetWindowStyle(Window* window);
 // Changes the style; the frame (border, caption, sizing) follows at once, the client size stays.
 void SetWindowStyle(Window* window, uint32_t style);

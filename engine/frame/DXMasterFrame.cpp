@@ -14,7 +14,20 @@
 #include "platform/inputscript.h"
 #include "platform/presenter.h"
 
-CQELDXMasterFrame::CQELDXMasterFrame() { imagesCommand_ = RegisterCommand("images"); }
+// "images" lists the registry; "info images" tells the page depth, other "info" lines go on to the
+// frame's own "info". The help text of "images" is the frame's.
+CQELDXMasterFrame::CQELDXMasterFrame() {
+  imagesCommand_ = Commands().Register("images", [this](const CommandCall&) { PrintImages(); });
+  CommandHandler frameInfo = Commands().HandlerOf("info");
+  Commands().Register("info", [this, frameInfo](const CommandCall& call) {
+    if (call.arg1 && call.arg1->type == imagesCommand_) {
+      CQELGfxPage* page = GetPage();
+      Print("Page Depth %d", page ? page->GetDepth() : 0);
+    } else if (frameInfo) {
+      frameInfo(call);
+    }
+  });
+}
 
 CQELDXMasterFrame::~CQELDXMasterFrame() {
   for (auto& entry : images_) delete entry.second;
@@ -235,29 +248,17 @@ CQELImage* CQELDXMasterFrame::LoadImage(const std::string& name) {
   return nullptr;
 }
 
-void CQELDXMasterFrame::OnCommand(const TokenList& tokens, const char* text) {
-  if (tokens.empty()) return;
-  auto first = tokens.begin();
-  auto second = std::next(first);
-  if (first->text == "info" && second != tokens.end() && second->type == imagesCommand_) {
-    CQELGfxPage* page = GetPage();
-    Print("Page Depth %d", page ? page->GetDepth() : 0);
-    return;
-  }
-  if (first->type == imagesCommand_) {
-    for (const auto& [name, image] : images_) {
-      if (image) {
-        // The object's address identifies the image; printed as a decimal number.
-        const int id = static_cast<int>(reinterpret_cast<uintptr_t>(image) & 0x7FFFFFFF);
-        Print("%s = %d (%dx%dx%d)", name.c_str(), id, image->GetWidth(), image->GetHeight(), image->GetDepth());
-      } else {
-        Print("%s = NULL", name.c_str());
-      }
+void CQELDXMasterFrame::PrintImages() {
+  for (const auto& [name, image] : images_) {
+    if (image) {
+      // The object's address identifies the image; printed as a decimal number.
+      const int id = static_cast<int>(reinterpret_cast<uintptr_t>(image) & 0x7FFFFFFF);
+      Print("%s = %d (%dx%dx%d)", name.c_str(), id, image->GetWidth(), image->GetHeight(), image->GetDepth());
+    } else {
+      Print("%s = NULL", name.c_str());
     }
-    Print("%d images loaded", static_cast<int>(images_.size()));
-    return;
   }
-  QELMasterFrame::OnCommand(tokens, text);
+  Print("%d images loaded", static_cast<int>(images_.size()));
 }
 
 void CQELDXMasterFrame::LoopBeginDraw() {

@@ -20,7 +20,7 @@ class QELGfxPalette;
 
 class CQELDXMasterFrame : public QELMasterFrame {
  public:
-  // Registers the console word "images".
+  // Registers the console command "images" and extends "info" with "info images".
   CQELDXMasterFrame();
   // Deletes every image of the registry.
   ~CQELDXMasterFrame() override;
@@ -31,8 +31,6 @@ class CQELDXMasterFrame : public QELMasterFrame {
   int ReleaseDevices() override;
   // The main loop; returns the quit code, 0 when OnInit fails.
   int Run() override;
-  // Adds "images" and "info images" to the base commands.
-  void OnCommand(const TokenList& tokens, const char* text) override;
   // Switches between windowed and full screen; the window returns to its place afterwards.
   // Returns the result of creating the new page (0: failed; a failed full screen stays windowed).
   int ToggleFullscreen() override;
@@ -77,6 +75,8 @@ class CQELDXMasterFrame : public QELMasterFrame {
 
  private:
   void AnnounceDisplayChange();
+  // "images": every registered image with its size and depth, then the count.
+  void PrintImages();
   // Shows "loading..." on the new page (unless a loading bitmap is set) until the first frame.
   void ShowLoadingText();
   // Writes the page as it is now to a PNG file; false without a page or when writing fails.

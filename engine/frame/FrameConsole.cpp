@@ -1,40 +1,16 @@
 // The console's text side of QELMasterFrame: output into the history ring, typing into the input
-// line, and the command language (the words registered with the tokenizer). Drawing the console
-// belongs to the display frame. Relies on engine/frame/Log.h (the wvsprintf formatter),
-// VariableStore, CQELSound and platform/window.h.
+// line, and the frame's own commands in the command table (the sound system registers its own).
+// Drawing the console belongs to the display frame. Relies on engine/frame/Log.h (the wvsprintf
+// formatter), ConsoleCommands, VariableStore, engine/sound/SoundCommands.h and platform/window.h.
 #include <cstdarg>
 
 #include "engine/frame/Log.h"
 #include "engine/frame/QELMasterFrame.h"
+#include "engine/sound/SoundCommands.h"
 
 namespace {
 
-// The help text, in the program's 8-bit character set (0xF6 is ö, 0xFC is ü).
-const char* const kHelpLines[] = {
-    "set",
-    " -gesetzte Variablen anzeigen",
-    "set [Variable] [Wert]",
-    " -Variable setzen",
-    "erase [Variable]",
-    " -Variable l\xF6schen",
-    "images",
-    " -dumpt alle (\xFC" "ber den Frame) geladenen Bilder",
-    "sounds",
-    " -dumpt alle (\xFC" "ber den Frame) geladenen Sounds",
-    "play [Nummer]",
-    " -spielt Sound Nr. Nummer",
-    "loop [Nummer]",
-    " -loop Sound Nr. Nummer",
-    "stop [Nummer]",
-    " -spielt Sound Nr. Nummer, ohne Nummer werden alle Sounds gestoppt",
-    "toggle",
-    " -schaltet zwischen Windowed/Fullscreen um",
-    "quit",
-    " -beendet das Programm",
-};
-
 bool IsIdentifier(const Token* t) { return t && t->type == TOKEN_IDENTIFIER; }
-bool IsInteger(const Token* t) { return t && t->type == TOKEN_INTEGER; }
 
 }  // namespace
 
@@ -72,47 +48,45 @@ void QELMasterFrame::TypeConsoleChar(uint32_t c) {
 }
 
 void QELMasterFrame::OnCommand(const TokenList& tokens, const char* text) {
-  if (tokens.empty()) return;
-  auto it = tokens.begin();
-  const Token& t1 = *it++;
-  const Token* t2 = it != tokens.end() ? &*it++ : nullptr;
-  const Token* t3 = it != tokens.end() ? &*it : nullptr;
-
-  if (IsCommand(t1, kSet)) {
-    CommandSet(t2, t3);
-  } else if (IsCommand(t1, kInc) || IsCommand(t1, kDec)) {
-    if (!IsIdentifier(t2)) return;
-    const uint32_t value = uint32_t(variables_.GetInt(t2->text));
-    variables_.SetInt(t2->text, int32_t(IsCommand(t1, kInc) ? value + 1 : value - 1));
-  } else if (IsCommand(t1, kErase)) {
-    if (!IsIdentifier(t2)) return;
-    variables_.Erase(t2->text);
-    Print("%s removed.", t2->text.c_str());
-  } else if (IsCommand(t1, kHelp)) {
-    PrintHelp();
-  } else if (IsCommand(t1, kInfo)) {
-    Print("Info available on IMAGES, SOUND.");
-  } else if (IsCommand(t1, kSound)) {
-    Print("%d sounds loaded", int(sound_.Count()));
-  } else if (IsCommand(t1, kToggle)) {
-    ToggleFullscreen();
-  } else if (IsCommand(t1, kPlay)) {
-    if (IsInteger(t2)) sound_.Play(t2->intValue);
-  } else if (IsCommand(t1, kLoop)) {
-    if (IsInteger(t2)) sound_.Loop(t2->intValue);
-  } else if (IsCommand(t1, kStop)) {
-    if (!t2) {
-      sound_.StopAll();
-    } else if (IsInteger(t2)) {
-      sound_.Stop(t2->intValue);
-    }
-  } else if (IsCommand(t1, kQuit)) {
-    plat::PostMessage(window_, plat::WM_CLOSE, 0, 0);
-  } else if (t1.type == TOKEN_CHAR) {
+  if (tokens.empty() || commands_.Run(tokens, text)) return;
+  if (tokens.front().type == TOKEN_CHAR) {
     Print("Syntax error.");
   } else {
     PostEvent(text ? text : "", EVENT_CONSOLE_LINE, 0, 0, 0, 0);
   }
+}
+
+// The frame's words, registered in the order that gives them their token types (28 on): set, inc,
+// dec, erase, toggle, quit, help, the sound system's sound, play, stop, loop, then info. Help
+// texts are in the program's 8-bit character set (0xF6 is ö, 0xFC is ü); "images" is described
+// here and answered by the display frame.
+void QELMasterFrame::RegisterFrameCommands() {
+  commands_.Register("set", [this](const CommandCall& c) { CommandSet(c.arg1, c.arg2); },
+                     {"set", " -gesetzte Variablen anzeigen", "set [Variable] [Wert]", " -Variable setzen"}, kHelpSet);
+  for (const char* word : {"inc", "dec"}) {
+    const int32_t delta = word[0] == 'i' ? 1 : -1;
+    commands_.Register(word, [this, delta](const CommandCall& c) {
+      if (IsIdentifier(c.arg1)) variables_.AddInt(c.arg1->text, delta);
+    });
+  }
+  commands_.Register(
+      "erase",
+      [this](const CommandCall& c) {
+        if (!IsIdentifier(c.arg1)) return;
+        variables_.Erase(c.arg1->text);
+        Print("%s removed.", c.arg1->text.c_str());
+      },
+      {"erase [Variable]", " -Variable l\xF6schen"}, kHelpErase);
+  commands_.Register("toggle", [this](const CommandCall&) { ToggleFullscreen(); },
+                     {"toggle", " -schaltet zwischen Windowed/Fullscreen um"}, kHelpToggle);
+  commands_.Register("quit", [this](const CommandCall&) { plat::PostMessage(window_, plat::WM_CLOSE, 0, 0); },
+                     {"quit", " -beendet das Programm"}, kHelpQuit);
+  commands_.Register("help", [this](const CommandCall&) {
+    for (const std::string& line : commands_.HelpLines()) Print("%s", line.c_str());
+  });
+  RegisterSoundCommands(commands_, sound_);
+  commands_.Register("info", [this](const CommandCall&) { Print("Info available on IMAGES, SOUND."); });
+  commands_.Describe("images", {"images", " -dumpt alle (\xFC" "ber den Frame) geladenen Bilder"}, kHelpImages);
 }
 
 // "set": list every variable, show one, or set one to the text of the next token.
@@ -124,8 +98,4 @@ void QELMasterFrame::CommandSet(const Token* t2, const Token* t3) {
   } else if (IsIdentifier(t2)) {
     variables_.SetValue(t2->text, t3->text);
   }
-}
-
-void QELMasterFrame::PrintHelp() {
-  for (const char* line : kHelpLines) Print("%s", line);
 }

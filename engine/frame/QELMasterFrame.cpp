@@ -34,9 +34,7 @@ bool EndsInFolder(const std::string& path, const std::string& name) {
 QELMasterFrame::QELMasterFrame() {
   if (!g_frame) g_frame = this;
   QELMasterFrame::ResetSettings();
-  static const char* const kWords[] = {"set",   "inc",  "dec",  "erase", "toggle", "quit",
-                                       "help",  "sound", "play", "stop",  "loop",   "info"};
-  for (size_t i = 0; i < commandIds_.size(); ++i) commandIds_[i] = RegisterCommand(kWords[i]);
+  RegisterFrameCommands();
   consoleLineIndex_ = 0;
   std::string exe = plat::GetModuleFileName();
   for (char& c : exe) c = c == '/' ? '\\' : c;
@@ -148,7 +146,11 @@ int QELMasterFrame::RunMainLoop() {
     }
     bool worked = false;
     if (flags_ & FRAME_PAUSED) {
-      if (quitRequested_) continue;
+      // Paused with a quit requested: nothing runs until a resume, so wait instead of spinning.
+      if (quitRequested_) {
+        plat::IdleWait();
+        continue;
+      }
     } else {
       const uint32_t before = stepClock_;
       RunUpdateSteps();
@@ -178,18 +180,18 @@ void QELMasterFrame::RunUpdateSteps() {
     return;
   }
   const uint32_t now = plat::GetTickCount();
-  if (now - stepClock_ <= uint32_t(settings_.GetInt("frametime"))) return;
+  if (now - stepClock_ <= uint32_t(frameTime_.GetInt())) return;
   for (int count = 1;; ++count) {
-    if (count > settings_.GetInt("maxupdates")) {
+    if (count > maxUpdates_.GetInt()) {
       stepClock_ = now;
       return;
     }
     DispatchEvents();
     input_.Poll();
     LoopUpdate();
-    stepClock_ += uint32_t(settings_.GetInt("frametime"));
+    stepClock_ += uint32_t(frameTime_.GetInt());
     if (quitRequested_) return;
-    if (!(now - stepClock_ > uint32_t(settings_.GetInt("frametime")))) return;
+    if (!(now - stepClock_ > uint32_t(frameTime_.GetInt()))) return;
   }
 }
 
@@ -197,7 +199,7 @@ void QELMasterFrame::RunUpdateSteps() {
 bool QELMasterFrame::DrawAndPresent() {
   const uint32_t now = plat::GetTickCount();
   const uint32_t elapsed = now - lastRender_;
-  const int lockedFps = settings_.GetInt("lockedfps");
+  const int lockedFps = lockedFps_.GetInt();
   if (frameCapOn_ && lockedFps > 0 && elapsed < uint32_t(1000 / lockedFps)) return false;
   if (fullscreen_) LoopBeginDraw();
   if (LoopHasPage() && active_ != 0) {

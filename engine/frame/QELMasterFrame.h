@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/files/WADFileSystem.h"
+#include "engine/frame/ConsoleCommands.h"
 #include "engine/frame/Tokenizer.h"
 #include "engine/frame/VariableStore.h"
 #include "engine/input/QELInput.h"
@@ -56,7 +57,7 @@ class QELMasterFrame {
   QELMasterFrame(const QELMasterFrame&) = delete;
   QELMasterFrame& operator=(const QELMasterFrame&) = delete;
 
-  // Virtual operations, in slot order.
+  // ---- Virtual operations (life cycle, loop control, console, window), in slot order ----
   // The application's start-up, called by Run; nonzero means success.
   virtual int OnInit() = 0;
   // The application's shutdown, called by Run after the loop.
@@ -91,70 +92,80 @@ class QELMasterFrame {
                                    plat::LParam lParam);
   virtual ~QELMasterFrame();
 
+  // ---- Frame events ----
   // Appends an event to the queue.
   void PostEvent(const std::string& name, uint32_t type, int32_t p1, int32_t p2, int32_t p3, int32_t p4);
   // Calls OnEvent for every queued event in order, including events posted meanwhile.
   void DispatchEvents();
-  // Console output (wvsprintf rules, cut at 1024 characters) into the next history slot.
-  void Print(const char* format, ...) __attribute__((format(printf, 2, 3)));
-  // Registers a console word with the tokenizer and returns its token type.
-  int RegisterCommand(const std::string& word);
-  // The base directory followed by `relative` (no separator added).
-  std::string MakePath(const std::string& relative) const;
-  // n != 0: "lockedfps" = n and the frame cap on; n == 0: the cap off.
-  void SetLockedFps(int n);
-  // Hides (false) or shows (true) the mouse cursor over the client area.
-  void ShowMouseCursor(bool show);
-  // Splits the process's command line into words (the first is the program path).
-  void ParseCommandLine();
-  // True when some word is "-name" or "/name" (case-sensitive).
-  bool HasSwitch(const std::string& name) const;
-
-  // Splits a command line into words: blanks separate, double quotes group (the quotes are not
-  // kept; a closing quote ends the word even when it is empty; an unclosed one runs to the end).
-  static std::vector<std::string> SplitCommandLine(const std::string& line);
-  // The base directory of an executable path with backslashes: cut after the last backslash,
-  // then a last directory named Release, then one named Debug (any case), keeping the backslash.
-  static std::string BaseDirectoryFor(const std::string& exePath);
-  // The global frame (the first constructed and still alive), or null.
-  static QELMasterFrame* Instance();
-
-  // Access for the game and the console.
-  VariableStore& Variables() { return variables_; }
-  VariableStore& Settings() { return settings_; }
-  CWADFileSystem& Archive() { return archive_; }
-  QELInput& Input() { return input_; }
-  CQELSound& Sound() { return sound_; }
-  Tokenizer& CommandTokenizer() { return tokenizer_; }
-  uint32_t Flags() const { return flags_; }
-  void SetFlags(uint32_t flags) { flags_ = flags; }
-  const std::string& Title() const { return title_; }
-  void SetTitle(const std::string& title) { title_ = title; }
-  uint16_t Icon() const { return icon_; }
-  void SetIcon(uint16_t icon) { icon_ = icon; }
-  uint16_t LoadingBitmap() const { return loadingBitmap_; }
-  void SetLoadingBitmap(uint16_t id) { loadingBitmap_ = id; }
-  const std::string& BaseDirectory() const { return baseDirectory_; }
-  const std::string& CommandLine() const { return commandLine_; }
-  const std::vector<std::string>& CommandLineWords() const { return commandLineWords_; }
-  bool IsFullscreen() const { return fullscreen_; }
-  bool IsQuitRequested() const { return quitRequested_; }
-  bool IsFixedStep() const { return fixedStep_; }
-  void SetFixedStep(bool on) { fixedStep_ = on; }
-  bool IsFrameCapOn() const { return frameCapOn_; }
-  int Active() const { return active_; }
-  uint32_t StepClock() const { return stepClock_; }
-  bool IsInputReady() const { return inputReady_; }
-  bool IsSoundReady() const { return soundReady_; }
   size_t PendingEvents() const { return events_.size(); }
 
-  // Console text state.
+  // ---- Console: output, commands, text state ----
+  // Console output (wvsprintf rules, cut at 1024 characters) into the next history slot.
+  void Print(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // The console's command table: Commands().Register(word, handler, help lines) adds a command.
+  ConsoleCommands& Commands() { return commands_; }
+  // Registers a console word with the tokenizer and returns its token type; lines starting with
+  // it reach OnEvent as EVENT_CONSOLE_LINE. Commands with a handler go through Commands().
+  int RegisterCommand(const std::string& word);
+  Tokenizer& CommandTokenizer() { return tokenizer_; }
   const std::string& HistoryLine(int slot) const { return history_[size_t(slot % kHistoryLines)]; }
   int ConsoleLineIndex() const { return consoleLineIndex_; }
   // The newest history line (the slot before the console line index).
   const std::string& LastPrinted() const { return HistoryLine(consoleLineIndex_ + kHistoryLines - 1); }
   const std::string& InputLine() const { return inputLine_; }
   const std::string& LastCommand() const { return lastCommand_; }
+
+  // ---- Main loop state and timing ----
+  // n != 0: "lockedfps" = n and the frame cap on; n == 0: the cap off.
+  void SetLockedFps(int n);
+  bool IsFrameCapOn() const { return frameCapOn_; }
+  bool IsFixedStep() const { return fixedStep_; }
+  void SetFixedStep(bool on) { fixedStep_ = on; }
+  bool IsQuitRequested() const { return quitRequested_; }
+  uint32_t StepClock() const { return stepClock_; }
+  uint32_t Flags() const { return flags_; }
+  void SetFlags(uint32_t flags) { flags_ = flags; }
+
+  // ---- Window and display ----
+  // Hides (false) or shows (true) the mouse cursor over the client area.
+  void ShowMouseCursor(bool show);
+  const std::string& Title() const { return title_; }
+  void SetTitle(const std::string& title) { title_ = title; }
+  uint16_t Icon() const { return icon_; }
+  void SetIcon(uint16_t icon) { icon_ = icon; }
+  uint16_t LoadingBitmap() const { return loadingBitmap_; }
+  void SetLoadingBitmap(uint16_t id) { loadingBitmap_ = id; }
+  bool IsFullscreen() const { return fullscreen_; }
+  int Active() const { return active_; }
+
+  // ---- Modules the frame owns ----
+  VariableStore& Variables() { return variables_; }
+  VariableStore& Settings() { return settings_; }
+  CWADFileSystem& Archive() { return archive_; }
+  QELInput& Input() { return input_; }
+  CQELSound& Sound() { return sound_; }
+  bool IsInputReady() const { return inputReady_; }
+  bool IsSoundReady() const { return soundReady_; }
+
+  // ---- Command line and paths ----
+  // Splits the process's command line into words (the first is the program path).
+  void ParseCommandLine();
+  // True when some word is "-name" or "/name" (case-sensitive).
+  bool HasSwitch(const std::string& name) const;
+  const std::string& CommandLine() const { return commandLine_; }
+  const std::vector<std::string>& CommandLineWords() const { return commandLineWords_; }
+  const std::string& BaseDirectory() const { return baseDirectory_; }
+  // The base directory followed by `relative` (no separator added).
+  std::string MakePath(const std::string& relative) const;
+  // Splits a command line into words: blanks separate, double quotes group (the quotes are not
+  // kept; a closing quote ends the word even when it is empty; an unclosed one runs to the end).
+  static std::vector<std::string> SplitCommandLine(const std::string& line);
+  // The base directory of an executable path with backslashes: cut after the last backslash,
+  // then a last directory named Release, then one named Debug (any case), keeping the backslash.
+  static std::string BaseDirectoryFor(const std::string& exePath);
+
+  // The global frame (the first constructed and still alive), or null.
+  static QELMasterFrame* Instance();
 
  protected:
   // The main loop: messages first, the frame keys, fixed update steps, the quit sequence, the
@@ -190,16 +201,18 @@ class QELMasterFrame {
   std::array<std::string, kHistoryLines> history_;
   std::string lastCommand_;
   std::string inputLine_;
-  // Token types of "set", "inc", "dec", "erase", "toggle", "quit", "help", "sound", "play",
-  // "stop", "loop", "info".
-  std::array<int, 12> commandIds_{};
   Tokenizer tokenizer_;
+  ConsoleCommands commands_{tokenizer_, [this](const std::string& line) { Print("%s", line.c_str()); }};
   bool quitRequested_ = false;
   bool exclusiveInput_ = false;
   bool keepBackBuffer_ = false;
   bool consoleLocked_ = false;
   bool frameCapOn_ = false;
   VariableStore settings_;
+  // The settings the main loop reads on every pass.
+  VariableStore::Handle frameTime_ = settings_.HandleOf("frametime");
+  VariableStore::Handle maxUpdates_ = settings_.HandleOf("maxupdates");
+  VariableStore::Handle lockedFps_ = settings_.HandleOf("lockedfps");
   plat::WindowPlacement savedPlacement_;
   plat::Window* window_ = nullptr;
   bool inputReady_ = false;
@@ -217,13 +230,11 @@ class QELMasterFrame {
   CQELSound sound_;
 
  private:
-  enum Command { kSet, kInc, kDec, kErase, kToggle, kQuit, kHelp, kSound, kPlay, kStop, kLoop, kInfo };
-  bool IsCommand(const Token& token, Command command) const { return token.type == commandIds_[command]; }
+  void RegisterFrameCommands();
   void RunUpdateSteps();
   bool DrawAndPresent();
   void TypeConsoleChar(uint32_t c);
   void CommandSet(const Token* t2, const Token* t3);
-  void PrintHelp();
   plat::Window* CreateFrameWindow();
   static plat::LResult ClassWindowProc(plat::Window* window, uint32_t message, plat::WParam wParam,
                                        plat::LParam lParam);

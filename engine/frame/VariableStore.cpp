@@ -5,8 +5,15 @@
 
 #include "engine/files/RawFile.h"
 
+uint64_t VariableStore::NextGeneration() {
+  static uint64_t next = 0;
+  return ++next;
+}
+
 void VariableStore::SetValue(const std::string& name, const std::string& text) {
-  values_[name] = text;
+  auto [it, created] = values_.try_emplace(name, text);
+  if (created) generation_ = NextGeneration();
+  else it->second = text;
 }
 
 std::string VariableStore::GetValue(const std::string& name) const {
@@ -28,7 +35,9 @@ void VariableStore::AddInt(const std::string& name, int32_t delta) {
   SetInt(name, static_cast<int32_t>(sum));
 }
 
-void VariableStore::Erase(const std::string& name) { values_.erase(name); }
+void VariableStore::Erase(const std::string& name) {
+  if (values_.erase(name) != 0) generation_ = NextGeneration();
+}
 
 int32_t VariableStore::ParseInt(const std::string& text) {
   size_t i = 0;

@@ -148,15 +148,15 @@ void QELInput::PollMessageMode() {
     joyX_ = state.x;
     joyY_ = state.y;
   }
-  bool physicalLeft = plat::AsyncKeyDown(plat::VK_LBUTTON);
-  bool physicalRight = plat::AsyncKeyDown(plat::VK_RBUTTON);
-  SetKey(buttonsSwapped_ ? kMouseRightButton : kMouseLeftButton, physicalLeft);
-  SetKey(buttonsSwapped_ ? kMouseLeftButton : kMouseRightButton, physicalRight);
-  SetKey(kMouseMiddleButton, plat::AsyncKeyDown(plat::VK_MBUTTON));
+  // The physical buttons, with a click pressed and released since the last poll as down once;
+  // the relative motion and wheel of the read are not used here.
+  const plat::MouseState mouse = plat::ReadMouse();
+  SetKey(buttonsSwapped_ ? kMouseRightButton : kMouseLeftButton, mouse.buttons[plat::kMouseLeft]);
+  SetKey(buttonsSwapped_ ? kMouseLeftButton : kMouseRightButton, mouse.buttons[plat::kMouseRight]);
+  SetKey(kMouseMiddleButton, mouse.buttons[plat::kMouseMiddle]);
   ApplyMouseMotion(mouseX_ - lastCursorX_, mouseY_ - lastCursorY_);
   lastCursorX_ = mouseX_;
   lastCursorY_ = mouseY_;
-  plat::ReadMouse();  // the relative motion and wheel are not used here; drop them
 }
 
 void QELInput::SetKey(int code, bool down) {

@@ -1,40 +1,26 @@
-// The audio device interface over the shared mixer: opening by backend, and every buffer call
-// made under the backend's audio lock (SDL's callback mixes on its own thread).
-// Relies on: platform/audio.h, common/Mixer.h, the backends' audio files.
+// The audio device interface over the shared mixer: opened through the backend's service table,
+// and every buffer call made under the backend's audio lock (SDL's callback mixes on its own
+// thread; the headless lock first mixes the virtual time that passed).
+// Relies on: platform/audio.h, common/Mixer.h, common/Services.h.
 #include "platform/audio.h"
 #include "platform/common/Mixer.h"
-#include "platform/platform.h"
+#include "platform/common/Services.h"
 
 namespace plat {
-
-namespace sdl {
-bool OpenAudio(Mixer* mixer);
-void CloseAudio();
-void LockAudio();
-void UnlockAudio();
-}  // namespace sdl
-
-namespace headless {
-AudioOpen OpenAudio(Mixer* mixer);
-void CloseAudio();
-void SyncAudio();
-}  // namespace headless
 
 namespace {
 
 Mixer g_mixer;
 bool g_open = false;
-bool g_sdl = false;
+const BackendServices* g_device = nullptr;  // the backend whose device is open
 
-// Holds SDL's audio lock for its scope while the SDL device runs; on the headless device it first
-// mixes the virtual time that passed, so a change takes effect at the tick it was made.
+// Holds the backend's audio lock for its scope while a device is open.
 class AudioLock {
  public:
-  AudioLock() : locked_(g_open && g_sdl) {
-    if (locked_) sdl::LockAudio();
-    else if (g_open) headless::SyncAudio();
+  AudioLock() : locked_(g_open) {
+    if (locked_) g_device->lockAudio();
   }
-  ~AudioLock() { if (locked_) sdl::UnlockAudio(); }
+  ~AudioLock() { if (locked_) g_device->unlockAudio(); }
   AudioLock(const AudioLock&) = delete;
   AudioLock& operator=(const AudioLock&) = delete;
 
@@ -47,23 +33,15 @@ class AudioLock {
 AudioOpen OpenAudioDevice() {
   if (g_open) return AudioOpen::Ok;
   g_mixer.ReleaseAll();
-  AudioOpen result;
-  if (IsHeadless()) {
-    g_sdl = false;
-    result = headless::OpenAudio(&g_mixer);
-  } else {
-    g_sdl = true;
-    result = sdl::OpenAudio(&g_mixer) ? AudioOpen::Ok : AudioOpen::NoDriver;
-  }
+  g_device = &Services();
+  const AudioOpen result = g_device->openAudio(&g_mixer);
   g_open = result == AudioOpen::Ok;
   return result;
 }
 
 void CloseAudioDevice() {
   if (!g_open) return;
-  if (!g_sdl) headless::SyncAudio();
-  if (g_sdl) sdl::CloseAudio();
-  else headless::CloseAudio();
+  g_device->closeAudio();
   g_open = false;
   g_mixer.ReleaseAll();
 }

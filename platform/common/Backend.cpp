@@ -1,35 +1,53 @@
-// Run-time choice between the SDL2 and the headless backend.
+// The run-time choice of backend: its name picks one of the two service tables.
 #include "platform/platform.h"
 
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/common/Services.h"
+
 namespace plat {
 namespace {
-Backend g_backend = Backend::Sdl2;
+const BackendServices* g_services = nullptr;
 
-bool ParseName(const char* name, Backend& out) {
-  if (std::strcmp(name, "headless") == 0) { out = Backend::Headless; return true; }
-  if (std::strcmp(name, "sdl2") == 0 || std::strcmp(name, "sdl") == 0) { out = Backend::Sdl2; return true; }
-  return false;
+const BackendServices* FindBackend(const std::string& name) {
+  if (name == "sdl") return &SdlServices();
+  for (const BackendServices* table : {&SdlServices(), &HeadlessServices()}) {
+    if (name == table->name) return table;
+  }
+  return nullptr;
 }
 }  // namespace
 
-Backend SelectBackend(int argc, const char* const* argv) {
-  Backend chosen = Backend::Sdl2;
-  const char* env = std::getenv("RIVULON_BACKEND");
-  if (env) ParseName(env, chosen);
+bool SelectBackend(int argc, const char* const* argv, std::string* error) {
+  std::string name = "sdl2";
+  std::string origin;
+  if (const char* env = std::getenv("RIVULON_BACKEND"); env && *env) {
+    name = env;
+    origin = "RIVULON_BACKEND";
+  }
   const char* prefix = "--backend=";
   for (int i = 1; i < argc; ++i) {
     if (argv[i] && std::strncmp(argv[i], prefix, std::strlen(prefix)) == 0) {
-      ParseName(argv[i] + std::strlen(prefix), chosen);
+      name = argv[i] + std::strlen(prefix);
+      origin = "--backend";
     }
   }
-  g_backend = chosen;
-  return chosen;
+  const BackendServices* chosen = FindBackend(name);
+  if (!chosen) {
+    if (error) *error = origin + ": unknown backend \"" + name + "\" (sdl2 or headless)";
+    return false;
+  }
+  g_services = chosen;
+  return true;
 }
 
-Backend CurrentBackend() { return g_backend; }
-void SetBackend(Backend backend) { g_backend = backend; }
+Backend CurrentBackend() { return Services().id; }
+
+void SetBackend(Backend backend) {
+  g_services = backend == Backend::Headless ? &HeadlessServices() : &SdlServices();
+}
+
+const BackendServices& Services() { return g_services ? *g_services : SdlServices(); }
 
 }  // namespace plat

@@ -173,12 +173,39 @@ bool DeleteFile(const char* path) {
 
 // ---- AtomicFile ----
 
+namespace {
+
+// The file a path finally names: a symbolic link is followed (also one whose target does not exist
+// yet), so that replacing the file keeps the link and writes where it points.
+std::string FollowLinks(std::string path) {
+  for (int depth = 0; depth < 40; ++depth) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::string target(size_t(info.st_size > 0 ? info.st_size : 4096) + 1, '\0');
+    const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    if (n <= 0 || size_t(n) >= target.size()) return path;
+    target.resize(size_t(n));
+    if (target[0] != '/') {
+      const size_t slash = path.find_last_of('/');
+      if (slash != std::string::npos) target = path.substr(0, slash + 1) + target;
+    }
+    path = target;
+  }
+  return path;
+}
+
+}  // namespace
+
 AtomicFile::~AtomicFile() { Abandon(); }
 
 bool AtomicFile::Begin(const char* path) {
   if (InProgress()) return false;
   target_ = HostPath(path);
   if (target_.empty()) return Fail(ENOENT);
+  target_ = FollowLinks(target_);
+  // A file that is replaced keeps its permissions; a new one gets the usual 0666 less the umask.
+  struct stat old {};
+  const bool replacing = ::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 16; ++attempt) {
     char suffix[64];
@@ -187,6 +214,7 @@ bool AtomicFile::Begin(const char* path) {
     temp_ = target_ + suffix;
     int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
+      if (replacing) ::fchmod(fd, old.st_mode & 07777);
       handle_ = fd;
       failed_ = false;
       return Succeed();

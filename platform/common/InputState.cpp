@@ -1,19 +1,14 @@
 // The platform's input state shared by both backends: keyboard by DirectInput key number, mouse,
 // asynchronous keys, the button-swap setting and the joystick slots, and the window messages
 // each recorded transition produces.
-// Relies on: platform/input.h; the backend's device start-up in the sdl2/ and headless/ folders.
+// Relies on: platform/input.h; the backend's device start-up through its service table.
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/input.h"
-#include "platform/platform.h"
+#include "platform/common/Services.h"
 
 namespace plat {
-
-namespace sdl {
-bool OpenInputDevices();
-void CloseInputDevices();
-}  // namespace sdl
 
 namespace {
 
@@ -31,6 +26,9 @@ struct State {
   int dx = 0, dy = 0;
   int wheel = 0;
   bool buttons[3] = {};
+  // Buttons pressed since the mouse was last read: a click whose press and release both fall
+  // between two reads still shows as down once (as quick key taps do).
+  bool buttonTapped[3] = {};
   bool swapped = false;
   bool swapRead = false;
   Joystick joysticks[kMaxJoysticks];
@@ -92,6 +90,7 @@ InputMessage NoteMouseButton(MouseButton button, bool down) {
   State& s = S();
   if (button < kMouseLeft || button > kMouseMiddle) return {};
   s.buttons[button] = down;
+  if (down) s.buttonTapped[button] = true;
   MouseButton logical = button;
   if (MouseButtonsSwapped() && button != kMouseMiddle) {
     logical = button == kMouseLeft ? kMouseRight : kMouseLeft;
@@ -134,10 +133,17 @@ void ResetInputState() {
   std::memset(s.tapped, 0, sizeof(s.tapped));
   s.dx = s.dy = s.wheel = 0;
   for (bool& b : s.buttons) b = false;
+  for (bool& b : s.buttonTapped) b = false;
   for (Joystick& j : s.joysticks) {
     bool present = j.present;
     j = Joystick{};
     j.present = present;
+  }
+}
+
+void ReleaseHeldKeys(std::vector<InputMessage>& out) {
+  for (const KeyInfo& key : KeyTable()) {
+    if (IsKeyDown(key.dik)) out.push_back(NoteKey(key, false));
   }
 }
 
@@ -180,7 +186,10 @@ MouseState ReadMouse() {
   m.dx = s.dx;
   m.dy = s.dy;
   m.wheel = s.wheel;
-  for (int i = 0; i < 3; ++i) m.buttons[i] = s.buttons[i];
+  for (int i = 0; i < 3; ++i) {
+    m.buttons[i] = s.buttons[i] || s.buttonTapped[i];
+    s.buttonTapped[i] = false;
+  }
   s.dx = s.dy = s.wheel = 0;
   return m;
 }
@@ -217,13 +226,8 @@ int JoystickCount() {
   return n;
 }
 
-bool OpenInputDevices() {
-  if (IsHeadless()) return true;
-  return sdl::OpenInputDevices();
-}
+bool OpenInputDevices() { return Services().openInputDevices(); }
 
-void CloseInputDevices() {
-  if (!IsHeadless()) sdl::CloseInputDevices();
-}
+void CloseInputDevices() { Services().closeInputDevices(); }
 
 }  // namespace plat

@@ -1,18 +1,12 @@
-// Message box front: picks the backend's dialog, or stderr when none can be shown.
-// Relies on platform/platform.h and the SDL2 dialog (sdl2/SdlMessageBox.cpp).
+// Message box front: the backend's dialog, or stderr when none can be shown.
+// Relies on the backend's service table (common/Services.h).
 #include "platform/messagebox.h"
 
 #include <cstdio>
 
-#include "platform/platform.h"
+#include "platform/common/Services.h"
 
 namespace plat {
-namespace sdl {
-// Shows the dialog; false when SDL cannot show one.
-bool ShowMessageBox(Window* owner, const std::string& text, const std::string& caption, uint32_t type,
-                    int& result);
-}  // namespace sdl
-
 namespace {
 std::string g_lastText;
 
@@ -22,7 +16,7 @@ int FirstButton(uint32_t type) { return (type & 0x0F) == MB_YESNO ? IDYES : IDOK
 int MessageBox(Window* owner, const std::string& text, const std::string& caption, uint32_t type) {
   g_lastText = text;
   int result = 0;
-  if (!IsHeadless() && sdl::ShowMessageBox(owner, text, caption, type, result)) return result;
+  if (Services().messageBox(owner, text, caption, type, result)) return result;
   std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
   return FirstButton(type);
 }

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/common/Services.h"
 #include "platform/input.h"
-#include "platform/platform.h"
 
 namespace plat {
 namespace {
@@ -31,9 +31,7 @@ bool g_cursorVisible = true;
 
 }  // namespace
 
-const WindowBackend& ActiveWindowBackend() {
-  return IsHeadless() ? HeadlessWindowBackend() : SdlWindowBackend();
-}
+const WindowBackend& ActiveWindowBackend() { return *Services().window; }
 
 Window* MainWindowRecord() {
   for (auto& w : Records()) {
@@ -187,6 +185,25 @@ void SetWindowTitle(Window* window, const std::string& title) {
   if (!IsWindow(window)) return;
   window->title = title;
   window->backend->applyTitle(*window);
+}
+
+bool SetWindowIcon(Window* window, int width, int height, const std::vector<uint8_t>& rgba) {
+  if (!IsWindow(window) || width < 1 || height < 1 || width > 1024 || height > 1024) return false;
+  const size_t bytes = size_t(width) * size_t(height) * 4;
+  if (rgba.size() < bytes) return false;
+  window->iconWidth = width;
+  window->iconHeight = height;
+  window->iconPixels.assign(rgba.begin(), rgba.begin() + std::ptrdiff_t(bytes));
+  window->backend->applyIcon(*window);
+  return true;
+}
+
+bool GetWindowIcon(Window* window, int& width, int& height, std::vector<uint8_t>& rgba) {
+  if (!IsWindow(window)) return false;
+  width = window->iconWidth;
+  height = window->iconHeight;
+  rgba = window->iconPixels;
+  return true;
 }
 
 uint32_t GetWindowStyle(Window* window) { return IsWindow(window) ? window->style : 0; }

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/window.h"
 
@@ -18,6 +19,8 @@ struct Window {
   std::string title;
   WindowProc proc = nullptr;
   uint16_t icon = 0;
+  int iconWidth = 0, iconHeight = 0;
+  std::vector<uint8_t> iconPixels;  // RGBA, set by SetWindowIcon
   uint32_t style = 0;
   Rect outer;           // screen coordinates
   int clientWidth = 0;  // client size in client pixels
@@ -37,6 +40,7 @@ struct WindowBackend {
   void (*destroyNative)(Window& window);
   void (*showNative)(Window& window, bool show);
   void (*applyTitle)(Window& window);
+  void (*applyIcon)(Window& window);         // the icon follows window.iconPixels
   void (*applyStyle)(Window& window);         // border, caption, sizing follow window.style
   void (*applyGeometry)(Window& window);      // position and client size follow the record
   void (*fillClient)(Window& window, uint32_t rgb);
@@ -47,9 +51,7 @@ struct WindowBackend {
   bool paintBeforePump;                       // deliver a pending WM_PAINT before pumping
 };
 
-const WindowBackend& SdlWindowBackend();
-const WindowBackend& HeadlessWindowBackend();
-// The backend of the current run-time choice (platform.h).
+// The window hooks of the backend in use (its service table, common/Services.h).
 const WindowBackend& ActiveWindowBackend();
 
 // The first live window, or null (the window that scripted and SDL input goes to).

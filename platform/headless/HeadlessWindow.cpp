@@ -3,10 +3,11 @@
 // script player.
 #include "platform/clock.h"
 #include "platform/common/WindowCore.h"
+#include "platform/headless/HeadlessServices.h"
 #include "platform/headless/ScriptDriver.h"
 #include "platform/inputscript.h"
 
-namespace plat {
+namespace plat::headless {
 namespace {
 
 constexpr int kScreenWidth = 1024;
@@ -27,17 +28,22 @@ void ScreenSize(int& w, int& h) {
   w = kScreenWidth;
   h = kScreenHeight;
 }
-void NoWait() {}
+uint64_t g_idleWaits = 0;
+// Nothing to wait for on a virtual clock; counted so that tests can see a loop idle.
+void IdleWait() { ++g_idleWaits; }
 void NoCursor(bool) {}
 
 }  // namespace
 
-const WindowBackend& HeadlessWindowBackend() {
+uint64_t IdleWaitCount() { return g_idleWaits; }
+
+// The icon stays in the window record (GetWindowIcon), where tests read it.
+const WindowBackend& WindowHooks() {
   static const WindowBackend backend{
-      OpenDisplay, CreateNative, NoWindow,  ShowNative, NoWindow, NoWindow,
-      NoWindow,    FillClient,   headless::PlayInputScript, ScreenSize, NoWait, NoCursor,
+      OpenDisplay, CreateNative, NoWindow,   ShowNative, NoWindow,        NoWindow, NoWindow,
+      NoWindow,    FillClient,   PlayInputScript, ScreenSize, IdleWait, NoCursor,
       /*paintBeforePump=*/true};
   return backend;
 }
 
-}  // namespace plat
+}  // namespace plat::headless

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -163,15 +164,23 @@ bool RunStep(Player& p, const Step& s) {
     case Op::ButtonDown: out.push_back(NoteMouseButton(MouseButton(s.a), true)); break;
     case Op::ButtonUp: out.push_back(NoteMouseButton(MouseButton(s.a), false)); break;
     case Op::Wheel: out.push_back(NoteMouseWheel(s.a * WHEEL_DELTA)); break;
-    case Op::Focus: PostMessage(w, WM_ACTIVATE, s.a ? WA_ACTIVE : WA_INACTIVE, 0); return w != nullptr;
+    case Op::Focus:
+      // As on SDL2: keys held as the focus goes are released, with their key-up messages first.
+      if (!s.a) ReleaseHeldKeys(out);
+      PostAll(out);
+      PostMessage(w, WM_ACTIVATE, s.a ? WA_ACTIVE : WA_INACTIVE, 0);
+      return w != nullptr;
     case Op::Close: PostMessage(w, WM_CLOSE, 0, 0); return w != nullptr;
     case Op::Capture:
-      if (!p.capture) {
-        std::fprintf(stderr, "input script: capture %s: no capture handler\n", s.text.c_str());
-      } else if (!p.capture(s.text)) {
-        std::fprintf(stderr, "input script: capture %s failed\n", s.text.c_str());
-      }
-      return false;
+      if (p.capture && p.capture(s.text)) return false;
+      // A capture that was asked for and not written fails the run: the rest of the script is
+      // dropped and the program ends with exit code 1.
+      std::fprintf(stderr, "input script: capture %s: %s\n", s.text.c_str(),
+                   p.capture ? "cannot write the file" : "this program cannot capture its frame");
+      p.next = p.steps.size();
+      p.closePosted = true;
+      PostQuitMessage(1);
+      return true;
   }
   PostAll(out);
   return !out.empty();
@@ -220,10 +229,14 @@ bool LoadInputScript(const std::string& text, std::string* error) {
 }
 
 bool LoadInputScriptFile(const std::string& path, std::string* error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  // A folder opens as a stream that reads nothing: it would pass as an empty script.
+  struct stat info {};
+  const bool isFile = ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  std::ifstream file;
+  if (isFile) file.open(path, std::ios::binary);
+  if (!isFile || !file) {
     ResetInputScript();
-    if (error) *error = "cannot read " + path;
+    if (error) *error = "cannot read " + path + (isFile || ::stat(path.c_str(), &info) != 0 ? "" : ": not a file");
     return false;
   }
   std::stringstream text;

@@ -2,6 +2,8 @@
 // Relies on: SDL2 (events, joysticks), platform/input.h.
 #include "platform/sdl2/SdlInput.h"
 
+#include "platform/common/Recorder.h"
+
 namespace plat::sdl {
 namespace {
 
@@ -62,6 +64,9 @@ int AppendText(const char* text, InputMessage out[], int count) {
     for (; i < len && (p[i] & 0xC0) == 0x80; ++i) cp = (cp << 6) | (p[i] & 0x3F);
     p += i;
     if (i != len || cp > 0xFF) continue;
+    // A replayed key press types its own character; only the others go into a recording.
+    bool shift = false;
+    if (!FindKeyForChar(char(cp), &shift)) record::Char(uint8_t(cp));
     out[count++] = {WM_CHAR, cp, 1};
   }
   return count;
@@ -71,6 +76,7 @@ int TranslateKey(const SDL_KeyboardEvent& key, InputMessage out[]) {
   const KeyInfo* info = KeyForScancode(key.keysym.scancode);
   if (!info) return 0;
   bool down = key.type == SDL_KEYDOWN;
+  if (!key.repeat) record::Key(*info, down);
   InputMessage msg = NoteKey(*info, down);
   msg.wParam = VirtualKeyFor(key.keysym);
   if (msg.wParam == 0) msg.wParam = info->vk;
@@ -103,6 +109,8 @@ int TranslateButton(const SDL_MouseButtonEvent& button, InputMessage out[]) {
   GetClientMousePos(x, y);
   int count = 0;
   if (button.x != x || button.y != y) out[count++] = NoteMouseMove(button.x, button.y, button.x - x, button.y - y);
+  record::Move(button.x, button.y);
+  record::Button(which, button.state == SDL_PRESSED);
   out[count++] = NoteMouseButton(which, button.state == SDL_PRESSED);
   return count;
 }
@@ -111,6 +119,7 @@ int TranslateWheel(const SDL_MouseWheelEvent& wheel, InputMessage out[]) {
   int notches = wheel.y;
   if (wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
   if (notches == 0) return 0;
+  record::Wheel(notches);
   out[0] = NoteMouseWheel(notches * WHEEL_DELTA);
   return 1;
 }
@@ -125,6 +134,7 @@ int TranslateInputEvent(const SDL_Event& event, InputMessage out[kMaxMessagesPer
     case SDL_TEXTINPUT:
       return AppendText(event.text.text, out, 0);
     case SDL_MOUSEMOTION:
+      record::Move(event.motion.x, event.motion.y);
       out[0] = NoteMouseMove(event.motion.x, event.motion.y, event.motion.xrel, event.motion.yrel);
       return 1;
     case SDL_MOUSEBUTTONDOWN:
@@ -149,14 +159,6 @@ int TranslateInputEvent(const SDL_Event& event, InputMessage out[kMaxMessagesPer
       if (slot >= 0) NoteJoystickButton(slot, event.jbutton.button, event.jbutton.state == SDL_PRESSED);
       return 0;
     }
-    case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        // Keys released while the window had no focus must not stay down.
-        for (const KeyInfo& key : KeyTable()) {
-          if (IsKeyDown(key.dik)) NoteKey(key, false);
-        }
-      }
-      return 0;
     default:
       return 0;
   }

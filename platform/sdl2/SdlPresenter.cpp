@@ -42,7 +42,7 @@ bool PresentPage(const PageView& page, int scale) {
   // reduced when the window is smaller than the scaled page.
   int fit = std::min(surface->w / page.width, surface->h / page.height);
   scale = g_state.fullscreen ? fit : std::min(scale, fit);
-  scale = std::clamp(scale, 1, 4);
+  scale = std::clamp(scale, 1, kMaxWindowScale);
   const int w = page.width * scale, h = page.height * scale;
   const int offsetX = std::max(0, (surface->w - w) / 2), offsetY = std::max(0, (surface->h - h) / 2);
   const bool moved = surface != g_state.surface || surface->w != g_state.surfaceW ||

@@ -1,5 +1,6 @@
-// SDL2 half of the presenter (internal to the platform layer): a streaming XRGB8888 texture the
-// size of the scaled page, the page as the renderer's logical size (letterboxing in full screen).
+// SDL2 half of the presenter (internal to the platform layer): the page converted straight into
+// the window's frame buffer (SDL's window surface) at a whole scale, centred, with black bars in
+// full screen; mouse positions mapped back from window to page pixels.
 #pragma once
 #include "platform/presenter.h"
 
@@ -13,7 +14,7 @@ bool SetFullscreen(bool fullscreen);
 void WindowToPage(int windowX, int windowY, int& pageX, int& pageY);
 // The usable desktop area of the display holding the window (or the first display).
 bool UsableDesktopSize(int& width, int& height);
-// Frees the renderer and texture (before the window is destroyed).
+// Forgets the last frame's surface and geometry (before the window is destroyed).
 void ReleasePresenter();
 
 }  // namespace plat::sdl

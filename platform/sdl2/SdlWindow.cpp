@@ -2,11 +2,15 @@
 // SDL_FRAMEBUFFER_ACCELERATION=0 so SDL makes no hidden OpenGL context for the window surface),
 // and the event pump that turns SDL events into window messages: window events here, keyboard
 // and mouse through the input translation of platform/sdl2/SdlInput.h, mouse positions mapped
-// to page pixels by the presenter. Relies on SDL2, WindowCore.h, platform/presenter.h.
+// to page pixels by the presenter. The SDL window is the engine's client size times the window
+// scale, into whose frame buffer the presenter draws. Relies on SDL2, WindowCore.h,
+// platform/presenter.h.
 #include "platform/sdl2/SdlWindow.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "platform/common/Recorder.h"
 #include "platform/common/WindowCore.h"
 #include "platform/presenter.h"
 #include "platform/sdl2/SdlInput.h"
@@ -15,7 +19,8 @@ namespace plat {
 namespace sdl {
 namespace {
 
-int g_scale = 1;
+// The window scale belongs to the presenter (platform/presenter.h); the SDL window follows it.
+int Scale() { return GetWindowScale(); }
 
 SDL_Window* Native(Window& w) { return static_cast<SDL_Window*>(w.native); }
 
@@ -36,24 +41,35 @@ bool OpenDisplay() {
 // The scaled window keeps the centre of the engine's rectangle (so a centred window stays
 // centred), and these two convert between the engine's outer rectangle and the SDL position.
 int NativeLeft(const Window& w) {
-  return std::max(0, w.outer.left + FrameInsets(w.style).left - w.clientWidth * (g_scale - 1) / 2);
+  return std::max(0, w.outer.left + FrameInsets(w.style).left - w.clientWidth * (Scale() - 1) / 2);
 }
 int NativeTop(const Window& w) {
-  return std::max(0, w.outer.top + FrameInsets(w.style).top - w.clientHeight * (g_scale - 1) / 2);
+  return std::max(0, w.outer.top + FrameInsets(w.style).top - w.clientHeight * (Scale() - 1) / 2);
 }
 int OuterLeftFor(const Window& w, int nativeX) {
-  return nativeX - FrameInsets(w.style).left + w.clientWidth * (g_scale - 1) / 2;
+  return nativeX - FrameInsets(w.style).left + w.clientWidth * (Scale() - 1) / 2;
 }
 int OuterTopFor(const Window& w, int nativeY) {
-  return nativeY - FrameInsets(w.style).top + w.clientHeight * (g_scale - 1) / 2;
+  return nativeY - FrameInsets(w.style).top + w.clientHeight * (Scale() - 1) / 2;
+}
+
+void ApplyIcon(Window& w) {
+  SDL_Window* native = Native(w);
+  if (!native || w.iconPixels.empty()) return;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(w.iconPixels.data(), w.iconWidth, w.iconHeight, 32,
+                                                         w.iconWidth * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;
+  SDL_SetWindowIcon(native, icon);
+  SDL_FreeSurface(icon);
 }
 
 bool CreateNative(Window& w) {
   SDL_Window* native = SDL_CreateWindow(w.title.c_str(), NativeLeft(w), NativeTop(w),
-                                        std::max(1, w.clientWidth * g_scale),
-                                        std::max(1, w.clientHeight * g_scale),
+                                        std::max(1, w.clientWidth * Scale()),
+                                        std::max(1, w.clientHeight * Scale()),
                                         SDL_WINDOW_HIDDEN | FlagsForStyle(w.style));
   w.native = native;
+  if (native && !w.iconPixels.empty()) ApplyIcon(w);
   return native != nullptr;
 }
 
@@ -86,12 +102,11 @@ void ApplyStyle(Window& w) {
 void ApplyGeometry(Window& w) {
   SDL_Window* native = Native(w);
   if (!native || (SDL_GetWindowFlags(native) & SDL_WINDOW_FULLSCREEN)) return;
-  SDL_SetWindowSize(native, std::max(1, w.clientWidth * g_scale), std::max(1, w.clientHeight * g_scale));
+  SDL_SetWindowSize(native, std::max(1, w.clientWidth * Scale()), std::max(1, w.clientHeight * Scale()));
   SDL_SetWindowPosition(native, NativeLeft(w), NativeTop(w));
 }
 
-// The loading screen goes through the window surface: no renderer is made here, so the presenter
-// can create the window's one renderer later.
+// The loading screen goes through the window surface, as the presenter's frames do later.
 void FillClient(Window& w, uint32_t rgb) {
   SDL_Window* native = Native(w);
   SDL_Surface* surface = native ? SDL_GetWindowSurface(native) : nullptr;
@@ -104,9 +119,25 @@ void HandleWindowEvent(const SDL_WindowEvent& e) {
   Window* w = FindWindowByNative(SDL_GetWindowFromID(e.windowID));
   if (!w) return;
   switch (e.event) {
-    case SDL_WINDOWEVENT_CLOSE: PostMessage(w, WM_CLOSE, 0, 0); break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: PostMessage(w, WM_ACTIVATE, WA_ACTIVE, 0); break;
-    case SDL_WINDOWEVENT_FOCUS_LOST: PostMessage(w, WM_ACTIVATE, WA_INACTIVE, 0); break;
+    case SDL_WINDOWEVENT_CLOSE:
+      record::Close();
+      PostMessage(w, WM_CLOSE, 0, 0);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      record::Focus(true);
+      PostMessage(w, WM_ACTIVATE, WA_ACTIVE, 0);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: {
+      record::Focus(false);
+      // Keys held as the focus goes are released, with their key-up messages first.
+      std::vector<InputMessage> released;
+      ReleaseHeldKeys(released);
+      for (const InputMessage& m : released) {
+        PostInputMessage(w, m.message, WParam(m.wParam), LParam(int32_t(m.lParam)));
+      }
+      PostMessage(w, WM_ACTIVATE, WA_INACTIVE, 0);
+      break;
+    }
     case SDL_WINDOWEVENT_EXPOSED: InvalidateWindow(w, false); break;
     case SDL_WINDOWEVENT_MOVED:
       // The window manager places and moves the window: keep the outer rectangle in step, so a
@@ -122,7 +153,7 @@ void HandleWindowEvent(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       // Only a sizable window follows the user's resizing; other size changes come from the
       // presenter (scale, full screen) and leave the engine's client size alone.
-      if (w->style & WS_THICKFRAME) SetClientSize(*w, e.data1 / g_scale, e.data2 / g_scale);
+      if (w->style & WS_THICKFRAME) SetClientSize(*w, e.data1 / Scale(), e.data2 / Scale());
       InvalidateWindow(w, false);
       break;
     default: break;
@@ -154,6 +185,7 @@ void PumpEvents() {
       continue;
     }
     if (event.type == SDL_QUIT) {  // e.g. SIGINT: close the frame window like the user would
+      record::Close();
       if (Window* w = MainWindowRecord()) PostMessage(w, WM_CLOSE, 0, 0);
       continue;
     }
@@ -196,22 +228,18 @@ SDL_Window* NativeWindow(Window* window) {
   return IsWindow(window) ? static_cast<SDL_Window*>(window->native) : nullptr;
 }
 
-void SetPixelScale(int scale) {
-  g_scale = std::clamp(scale, 1, 8);
+void ApplyWindowScale(int /*scale*/) {
   if (Window* w = MainWindowRecord()) ApplyGeometry(*w);
 }
 
-int PixelScale() { return g_scale; }
-
-}  // namespace sdl
-
-const WindowBackend& SdlWindowBackend() {
+const WindowBackend& WindowHooks() {
   static const WindowBackend backend{
       sdl::OpenDisplay, sdl::CreateNative, sdl::DestroyNative, sdl::ShowNative,
-      sdl::ApplyTitle,  sdl::ApplyStyle,   sdl::ApplyGeometry, sdl::FillClient,
-      sdl::PumpEvents,  sdl::ScreenSize,   sdl::IdleWait,      sdl::SetCursor,
-      /*paintBeforePump=*/false};
+      sdl::ApplyTitle,  sdl::ApplyIcon,    sdl::ApplyStyle,    sdl::ApplyGeometry,
+      sdl::FillClient,  sdl::PumpEvents,   sdl::ScreenSize,    sdl::IdleWait,
+      sdl::SetCursor,   /*paintBeforePump=*/false};
   return backend;
 }
 
+}  // namespace sdl
 }  // namespace plat

@@ -6,15 +6,20 @@
 
 #include "platform/window.h"
 
+namespace plat {
+struct WindowBackend;
+}
+
 namespace plat::sdl {
 
 // The SDL window of the first live platform window (the frame's); null when there is none.
 SDL_Window* MainWindow();
 // The SDL window behind `window`; null for a dead or headless window.
 SDL_Window* NativeWindow(Window* window);
-// The factor by which the SDL window is larger than the client area the engine sees (1..8).
-// Changing it resizes the windows at once; the engine's client size stays the same.
-void SetPixelScale(int scale);
-int PixelScale();
+// Resizes the main SDL window to its client size times the new window scale (the presenter owns
+// the scale); the engine's client size stays the same.
+void ApplyWindowScale(int scale);
+// The SDL window hooks of the window table (common/WindowCore.h).
+const WindowBackend& WindowHooks();
 
 }  // namespace plat::sdl

@@ -12,7 +12,7 @@
 #include "engine/graphics/GfxPage.h"
 #include "engine/graphics/Image.h"
 #include "platform/inputscript.h"
-#include "platform/platform.h"
+#include "platform/program.h"
 #include "platform/system.h"
 
 namespace {
@@ -95,12 +95,6 @@ DisplaySample g_sample;
 }  // namespace
 
 int main(int argc, char** argv) {
-  plat::SetCommandLine(argc, argv);
-  plat::SelectBackend(argc, argv);
-  std::string error;
-  if (!plat::ConfigureInputScript(argc, argv, &error)) {
-    std::fprintf(stderr, "displaysample: %s\n", error.c_str());
-    return 2;
-  }
+  if (int code = plat::StartProgram("displaysample", argc, argv)) return code;
   return g_sample.Run();
 }

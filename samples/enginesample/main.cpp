@@ -12,7 +12,7 @@
 #include "engine/frame/Log.h"
 #include "engine/frame/QELMasterFrame.h"
 #include "platform/inputscript.h"
-#include "platform/platform.h"
+#include "platform/program.h"
 #include "platform/system.h"
 
 namespace {
@@ -109,13 +109,7 @@ SampleFrame g_sample;
 }  // namespace
 
 int main(int argc, char** argv) {
-  plat::SetCommandLine(argc, argv);
-  plat::SelectBackend(argc, argv);
+  if (int code = plat::StartProgram("enginesample", argc, argv)) return code;
   for (int i = 1; i < argc; ++i) g_sample.trace = g_sample.trace || std::strcmp(argv[i], "--trace") == 0;
-  std::string error;
-  if (!plat::ConfigureInputScript(argc, argv, &error)) {
-    std::fprintf(stderr, "enginesample: %s\n", error.c_str());
-    return 2;
-  }
   return g_sample.Run();
 }

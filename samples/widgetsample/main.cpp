@@ -15,7 +15,7 @@
 #include "engine/gui/GuiAssets.h"
 #include "engine/gui/GuiRoot.h"
 #include "platform/inputscript.h"
-#include "platform/platform.h"
+#include "platform/program.h"
 #include "platform/presenter.h"
 #include "platform/system.h"
 #include "samples/widgetsample/SampleAssets.h"
@@ -118,12 +118,6 @@ WidgetFrame g_frame;
 }  // namespace
 
 int main(int argc, char** argv) {
-  plat::SetCommandLine(argc, argv);
-  plat::SelectBackend(argc, argv);
-  std::string error;
-  if (!plat::ConfigureInputScript(argc, argv, &error)) {
-    std::fprintf(stderr, "widgetsample: %s\n", error.c_str());
-    return 2;
-  }
+  if (int code = plat::StartProgram("widgetsample", argc, argv)) return code;
   return g_frame.Run();
 }

@@ -1,5 +1,6 @@
 // The console: output ring, typing through WM_CHAR, F3, and the commands of the frame.
 #include "FrameFixture.h"
+#include "engine/frame/DXMasterFrame.h"
 
 namespace {
 
@@ -126,6 +127,55 @@ TEST_F(ConsoleTest, TypingEditsTheInputLineOnlyWhileShown) {
   f.ToggleConsole();
   f.WindowProc(nullptr, plat::WM_KEYDOWN, plat::VK_F3, 0);
   EXPECT_EQ(f.InputLine(), "");
+}
+
+// A command added from outside the frame: one call gives it a word, a handler and help lines,
+// which "help" lists after the engine's; registering a word again keeps its token type.
+TEST_F(ConsoleTest, AModuleRegistersItsOwnCommand) {
+  TestFrame f;
+  const std::vector<std::string> engineHelp = Exec(f, "help");
+  std::vector<std::string> calls;
+  const int type = f.Commands().Register(
+      "god",
+      [&](const CommandCall& c) {
+        calls.push_back(std::string(c.text) + "|" + (c.arg1 ? c.arg1->text : "-") + "|" + (c.arg2 ? c.arg2->text : "-"));
+        f.Commands().Print("god mode %d", c.arg1 && c.arg1->type == TOKEN_INTEGER ? c.arg1->intValue : -1);
+      },
+      {"god [Stufe]", " -unverwundbar"});
+  EXPECT_EQ(Exec(f, "god 3 now"), (std::vector<std::string>{"god mode 3"}));
+  EXPECT_EQ(Exec(f, "god"), (std::vector<std::string>{"god mode -1"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"god 3 now|3|now", "god|-|-"}));
+  EXPECT_EQ(f.Commands().Register("god", [](const CommandCall&) {}), type);
+
+  std::vector<std::string> help = engineHelp;
+  help.insert(help.end(), {"god [Stufe]", " -unverwundbar"});
+  EXPECT_EQ(Exec(f, "help"), help);
+  f.DispatchEvents();
+  EXPECT_TRUE(f.events.empty());  // a registered command is no console-line event
+}
+
+// The display frame answers "images" and "info images" through the same table; the help text
+// stays the frame's 20 lines, and other "info" lines still reach the frame's own "info".
+TEST_F(ConsoleTest, DisplayFrameCommands) {
+  struct DisplayFrame : CQELDXMasterFrame {
+    int OnInit() override { return 1; }
+    void OnExit() override {}
+    void OnEvent(const FrameEvent&) override {}
+    void Render(CQELGfxPage*, uint32_t) override {}
+    void Update() override {}
+  } f;
+  const auto exec = [&f](const char* line) {
+    const int from = f.ConsoleLineIndex();
+    f.ExecuteCommand(line);
+    return PrintedSince(f, from);
+  };
+  EXPECT_EQ(exec("images"), (std::vector<std::string>{"0 images loaded"}));
+  EXPECT_EQ(exec("info images"), (std::vector<std::string>{"Page Depth 0"}));
+  EXPECT_EQ(exec("info"), (std::vector<std::string>{"Info available on IMAGES, SOUND."}));
+  const auto help = exec("help");
+  ASSERT_EQ(help.size(), 20u);
+  EXPECT_EQ(help[6], "images");
+  EXPECT_EQ(help[8], "sounds");
 }
 
 TEST_F(ConsoleTest, LockedConsoleDoesNotToggle) {

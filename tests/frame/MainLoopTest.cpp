@@ -4,6 +4,7 @@
 #include <map>
 
 #include "FrameFixture.h"
+#include "platform/headless/HeadlessServices.h"
 
 namespace {
 
@@ -87,6 +88,40 @@ TEST_F(MainLoopTest, PausedFrameDrawsButRunsNoStepAndKeepsEvents) {
   EXPECT_FALSE(frame.renders.empty());
   EXPECT_TRUE(frame.events.empty());
   EXPECT_GT(frame.PendingEvents(), 0u);
+}
+
+// Nothing can run while paused with a quit requested (the quit sequence follows an update step):
+// every pass must wait, not spin.
+TEST_F(MainLoopTest, PausedWithQuitRequestedWaitsInsteadOfSpinning) {
+  TestFrame frame;
+  frame.pausedAtStart = true;
+  frame.Quit();
+  const uint64_t before = plat::headless::IdleWaitCount();
+  RunWith(frame, "wait 200");
+  EXPECT_TRUE(frame.updates.empty());
+  EXPECT_GE(plat::headless::IdleWaitCount() - before, 200u);
+}
+
+// In message mode a key held as the window loses the focus must come up in QELInput: the key-up
+// messages are delivered before the deactivation.
+TEST_F(MainLoopTest, FocusLossReleasesHeldKeysWithTheirMessages) {
+  struct KeyFrame : TestFrame {
+    std::vector<bool> leftDown;
+    void LoopUpdate() override {
+      TestFrame::LoopUpdate();
+      leftDown.push_back(Input().IsDown(plat::DIK_LEFT));
+    }
+  } frame;
+  frame.createFlags = FRAME_CAPTION | FRAME_NO_DIRECTINPUT;
+  RunWith(frame, "wait 100\ndown Left\nwait 100\nfocus off\nwait 200");
+  ASSERT_GE(frame.leftDown.size(), 6u);
+  EXPECT_TRUE(std::count(frame.leftDown.begin(), frame.leftDown.end(), true) >= 1);
+  EXPECT_FALSE(frame.leftDown.back());
+  const std::vector<uint32_t>& m = frame.messages;
+  const auto up = std::find(m.begin(), m.end(), plat::WM_KEYUP);
+  const auto deactivate = std::find(m.rbegin(), m.rend(), plat::WM_ACTIVATE).base() - 1;  // the focus loss
+  ASSERT_NE(up, m.end());
+  EXPECT_LT(up, deactivate);
 }
 
 TEST_F(MainLoopTest, WithoutFixedStepOneUpdatePerPass) {

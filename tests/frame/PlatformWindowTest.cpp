@@ -131,4 +131,28 @@ TEST_F(PlatformWindowTest, CaptureCommandCallsTheHandler) {
   EXPECT_EQ(files, (std::vector<std::string>{"one.png", "two.png"}));
 }
 
+// The icon is kept with the window (the SDL backend hands it to SDL, the headless one only keeps
+// it); sizes outside 1..1024 and short pixel buffers are refused and keep the icon set before.
+TEST_F(PlatformWindowTest, WindowIconIsKeptAsGivenAndBadOnesAreRefused) {
+  plat::Window* w = MakeWindow();
+  std::vector<uint8_t> rgba(2 * 3 * 4);
+  for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = uint8_t(i * 7);
+  ASSERT_TRUE(plat::SetWindowIcon(w, 2, 3, rgba));
+  const struct {
+    int width, height;
+    size_t bytes;
+  } refused[] = {{0, 3, 24}, {2, 0, 24}, {1025, 1, 1025 * 4}, {2, 3, 23}, {-1, -1, 4}};
+  for (const auto& r : refused) {
+    EXPECT_FALSE(plat::SetWindowIcon(w, r.width, r.height, std::vector<uint8_t>(r.bytes, 1))) << r.width;
+  }
+  int width = 0, height = 0;
+  std::vector<uint8_t> kept;
+  ASSERT_TRUE(plat::GetWindowIcon(w, width, height, kept));
+  EXPECT_EQ(width, 2);
+  EXPECT_EQ(height, 3);
+  EXPECT_EQ(kept, rgba);
+  plat::DestroyWindow(w);
+  EXPECT_FALSE(plat::SetWindowIcon(w, 2, 3, rgba));
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -73,6 +74,28 @@ class XvfbSample : public ::testing::Test {
     if (!HasFailure() && !dir.empty()) std::filesystem::remove_all(dir);
   }
 
+  // Starts the widget sample on SDL2 in the server with its output in `trace`; the id of its
+  // focused window, or "" when it does not show.
+  std::string StartSample(const std::string& trace, const std::vector<std::string>& extra = {}) {
+    std::vector<std::string> argv = {std::string(RIVULON_BIN_DIR) + "/widgetsample", "--backend=sdl2"};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    // SDL's X11 start-up leaves a block of libdbus behind for good: not ours to report in a
+    // sanitizer build.
+    sample = Spawn(argv,
+                   {"DISPLAY=" + Display(display), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                    "RIVULON_BACKEND=sdl2", "ASAN_OPTIONS=detect_leaks=0"},
+                   trace);
+    if (sample <= 0) return "";
+    const std::string ids = dir + "/window.txt";
+    if (Xdotool(display, {"search", "--sync", "--onlyvisible", "--name", "Rivulon widget sample"}, ids) != 0) {
+      return "";
+    }
+    std::vector<std::string> found = ReadLines(ids);
+    if (found.empty()) return "";
+    Xdotool(display, {"windowfocus", "--sync", found.front()});
+    return found.front();
+  }
+
   std::string dir;
   int display = -1;
   pid_t server = -1;
@@ -81,20 +104,8 @@ class XvfbSample : public ::testing::Test {
 
 TEST_F(XvfbSample, ClicksAndTypingReachTheWidgets) {
   const std::string trace = dir + "/trace.txt";
-  sample = Spawn({std::string(RIVULON_BIN_DIR) + "/widgetsample", "--backend=sdl2"},
-                 // SDL's X11 start-up leaves a block of libdbus behind for good: not ours to
-                 // report in a sanitizer build.
-                 {"DISPLAY=" + Display(display), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-                  "RIVULON_BACKEND=sdl2", "ASAN_OPTIONS=detect_leaks=0"},
-                 trace);
-  ASSERT_GT(sample, 0);
-  const std::string ids = dir + "/window.txt";
-  ASSERT_EQ(Xdotool(display, {"search", "--sync", "--onlyvisible", "--name", "Rivulon widget sample"}, ids),
-            0);
-  std::vector<std::string> found = ReadLines(ids);
-  ASSERT_FALSE(found.empty());
-  const std::string window = found.front();
-  Xdotool(display, {"windowfocus", "--sync", window});
+  const std::string window = StartSample(trace);
+  ASSERT_FALSE(window.empty());
 
   // Press and release with a pause, as a hand would: the sample reads the buttons every step.
   auto click = [&](int x, int y) {
@@ -123,6 +134,59 @@ TEST_F(XvfbSample, ClicksAndTypingReachTheWidgets) {
   EXPECT_TRUE(AwaitTrace(trace, "clicked 2", 5));
   EXPECT_EQ(WaitFor(sample, 10), 0);
   sample = -1;
+}
+
+// Clicks with no hold at all (press and release in one X request, as a touchpad tap makes them)
+// both fall between two polls of the sample; each must still reach the button.
+TEST_F(XvfbSample, ClicksWithoutHoldAreNotLost) {
+  const std::string trace = dir + "/trace.txt";
+  const std::string window = StartSample(trace);
+  ASSERT_FALSE(window.empty());
+  // The OK button ("clicked 1"); clicks apart by more than the double-click time.
+  ASSERT_EQ(Xdotool(display, {"mousemove", "--window", window, "154", "200", "sleep", "0.2", "click", "--repeat",
+                              "5", "--delay", "600", "1", "sleep", "0.3"}),
+            0);
+  const auto clicks = [&] {
+    const std::vector<std::string> lines = ReadLines(trace);
+    return std::count(lines.begin(), lines.end(), "clicked 1");
+  };
+  for (int i = 0; i < 40 && clicks() < 5; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(clicks(), 5);
+  ASSERT_EQ(Xdotool(display, {"mousemove", "--window", window, "470", "205", "click", "1"}), 0);  // quit
+  EXPECT_EQ(WaitFor(sample, 10), 0);
+  sample = -1;
+}
+
+// A session recorded with --record on SDL2 (real X input from xdotool) replays on the headless
+// backend to the same notifications, in the same order.
+TEST_F(XvfbSample, RecordedSessionReplaysHeadlessToTheSameOutput) {
+  const std::string trace = dir + "/trace.txt", recording = dir + "/session.txt";
+  const std::string window = StartSample(trace, {"--record=" + recording});
+  ASSERT_FALSE(window.empty());
+  auto x = [&](const std::vector<std::string>& args) { return Xdotool(display, args); };
+  const std::string w = window;
+  ASSERT_EQ(x({"mousemove", "--window", w, "400", "54", "sleep", "0.1", "click", "1", "sleep", "0.2"}), 0);
+  ASSERT_EQ(x({"type", "--delay", "80", "ab"}), 0);
+  ASSERT_EQ(x({"key", "--delay", "80", "BackSpace", "c", "Return"}), 0);
+  ASSERT_EQ(x({"mousemove", "--window", w, "310", "318", "sleep", "0.1", "mousedown", "1", "sleep", "0.1",
+               "mouseup", "1", "sleep", "0.3"}), 0);
+  ASSERT_EQ(x({"mousemove", "--window", w, "600", "94", "sleep", "0.1", "click", "--repeat", "2", "--delay", "200",
+               "1", "sleep", "0.2"}), 0);
+  ASSERT_EQ(x({"mousemove", "--window", w, "154", "200", "sleep", "0.1", "click", "1", "sleep", "0.2"}), 0);
+  ASSERT_EQ(x({"mousemove", "--window", w, "470", "205", "sleep", "0.1", "click", "1"}), 0);
+  ASSERT_EQ(WaitFor(sample, 10), 0);
+  sample = -1;
+  const std::vector<std::string> live = ReadLines(trace);
+  for (const char* line : {"enter 3 AC", "select 5 2", "value 4 2", "clicked 1", "clicked 2"}) {
+    EXPECT_NE(std::find(live.begin(), live.end(), line), live.end()) << line;
+  }
+
+  const std::string replayTrace = dir + "/replay.txt";
+  EXPECT_EQ(RunProgram({std::string(RIVULON_BIN_DIR) + "/widgetsample", "--backend=headless",
+                        "--script=" + recording},
+                       {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, replayTrace, 60),
+            0);
+  EXPECT_EQ(ReadLines(replayTrace), live);
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 
 #include <set>
 
+#include "engine/input/QELInput.h"
 #include "platform/headless/HeadlessInput.h"
 #include "platform/input.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -168,6 +170,32 @@ TEST_F(PlatformInput, ATapBetweenTwoReadsShowsAsDownOnce) {
   plat::NoteKey(*key, false);
   plat::ReadKeyboardState(state);
   EXPECT_EQ(state[key->dik], 0);
+}
+
+// A click pressed and released between two reads (a touchpad tap, xdotool's click) shows as down
+// once, in the platform's mouse state and in QELInput's message mode, which polls it.
+TEST_F(PlatformInput, AClickBetweenTwoReadsShowsAsDownOnce) {
+  plat::NoteMouseButton(plat::kMouseLeft, true);
+  plat::NoteMouseButton(plat::kMouseLeft, false);
+  EXPECT_TRUE(plat::ReadMouse().buttons[plat::kMouseLeft]);
+  EXPECT_FALSE(plat::ReadMouse().buttons[plat::kMouseLeft]);
+  plat::NoteMouseButton(plat::kMouseRight, true);
+  plat::ReadMouse();
+  EXPECT_TRUE(plat::ReadMouse().buttons[plat::kMouseRight]);  // held buttons stay down
+  plat::NoteMouseButton(plat::kMouseRight, false);
+  EXPECT_FALSE(plat::ReadMouse().buttons[plat::kMouseRight]);
+
+  plat::SetBackend(plat::Backend::Headless);
+  QELInput input;
+  ASSERT_TRUE(input.Init(nullptr, nullptr, /*useDirectInput=*/false, false));
+  for (const plat::InputMessage& m : {plat::NoteMouseButton(plat::kMouseLeft, true),
+                                      plat::NoteMouseButton(plat::kMouseLeft, false)}) {
+    input.HandleMessage(m.message, m.wParam, m.lParam);
+  }
+  input.Poll();
+  EXPECT_TRUE(input.WasPressed(QELInput::kMouseLeftButton));
+  input.Poll();
+  EXPECT_FALSE(input.IsDown(QELInput::kMouseLeftButton));
 }
 
 TEST_F(PlatformInput, JoystickSlotsClampAndIgnoreBadInput) {

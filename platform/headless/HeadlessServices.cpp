@@ -1,0 +1,83 @@
+// The headless backend's table of services: record-only windows played by the input script
+// (HeadlessWindow.cpp), the presented page kept as the latest frame for captures, audio mixed into
+// memory on the virtual clock (HeadlessAudio.cpp), a clipboard in memory, no joysticks and no
+// dialog (message boxes go to stderr). Relies on common/Services.h.
+#include "platform/common/Mixer.h"
+#include "platform/common/Services.h"
+#include "platform/headless/HeadlessClipboard.h"
+#include "platform/headless/HeadlessServices.h"
+
+namespace plat::headless {
+
+// HeadlessAudio.cpp
+AudioOpen OpenAudio(Mixer* mixer);
+void CloseAudio();
+void SyncAudio();
+
+namespace {
+
+RgbFrame g_lastFrame;
+
+bool PresentPage(const PageView& page, int /*scale*/) {
+  g_lastFrame.width = page.width;
+  g_lastFrame.height = page.height;
+  g_lastFrame.pixels.resize(static_cast<size_t>(page.width) * page.height);
+  return ConvertPage(page, g_lastFrame.pixels.data(), page.width, 1);
+}
+
+const RgbFrame& LastFrame() { return g_lastFrame; }
+bool SetFullscreen(bool) { return true; }
+void WindowToPage(int windowX, int windowY, int& pageX, int& pageY) {
+  pageX = windowX;
+  pageY = windowY;
+}
+bool NoDesktopSize(int&, int&) { return false; }  // the default scale is then 1
+void ApplyWindowScale(int) {}
+
+void CloseAudioDevice() {
+  SyncAudio();
+  CloseAudio();
+}
+void Unlock() {}
+
+bool SetClipboardText(const std::string& text) {
+  SetClipboard(text);
+  return true;
+}
+
+bool OpenInputDevices() { return true; }
+void CloseInputDevices() {}
+
+bool NoMessageBox(Window*, const std::string&, const std::string&, uint32_t, int&) { return false; }
+
+}  // namespace
+}  // namespace plat::headless
+
+namespace plat {
+
+const BackendServices& HeadlessServices() {
+  static const BackendServices table{
+      "headless",
+      Backend::Headless,
+      &headless::WindowHooks(),
+      headless::PresentPage,
+      headless::SetFullscreen,
+      headless::WindowToPage,
+      headless::NoDesktopSize,
+      headless::ApplyWindowScale,
+      headless::LastFrame,
+      headless::OpenAudio,
+      headless::CloseAudioDevice,
+      headless::SyncAudio,
+      headless::Unlock,
+      headless::SetClipboardText,
+      headless::HasClipboard,
+      headless::GetClipboard,
+      headless::OpenInputDevices,
+      headless::CloseInputDevices,
+      headless::NoMessageBox,
+  };
+  return table;
+}
+
+}  // namespace plat
