@@ -13,29 +13,14 @@ bool StartsWith(const char* text, const char* prefix) {
   return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
-// The value of "PREFIX=value" after either of the switch characters ('-' or '/'), or null.
-const char* ValueOf(const char* arg, const char* name) {
-  if (arg[0] != '-' && arg[0] != '/') return nullptr;
-  return StartsWith(arg + 1, name) ? arg + 1 + std::strlen(name) : nullptr;
-}
-
-// One line explaining what is wrong with `arg`, or "" when it is a valid option.
-std::string Problem(const char* arg) {
-  if (std::strcmp(arg, "-f") == 0 || std::strcmp(arg, "/f") == 0) return "";
-  if (const char* scale = ValueOf(arg, "scale=")) {
-    const bool ok = std::strlen(scale) == 1 && scale[0] >= '1' && scale[0] <= '4';
-    return ok ? "" : std::string("the window scale must be 1, 2, 3 or 4, not \"") + scale + "\"";
+// True for the switches the program knows: "-f" (or "/f") and the options with a value, whose
+// values plat::StartProgram checks.
+bool Known(const char* arg) {
+  if (std::strcmp(arg, "-f") == 0 || std::strcmp(arg, "/f") == 0) return true;
+  for (const char* prefix : {"-scale=", "/scale=", "--backend=", "--script=", "--record="}) {
+    if (StartsWith(arg, prefix)) return true;
   }
-  if (const char* backend = ValueOf(arg, "-backend=")) {
-    const bool ok = std::strcmp(backend, "sdl2") == 0 || std::strcmp(backend, "headless") == 0;
-    return ok ? "" : std::string("unknown backend \"") + backend + "\" (sdl2 or headless)";
-  }
-  for (const char* name : {"-script=", "-record="}) {
-    if (const char* file = ValueOf(arg, name)) {
-      return *file ? "" : std::string("--") + (name + 1) + " needs a file name";
-    }
-  }
-  return std::string("unknown option \"") + arg + "\"";
+  return false;
 }
 
 }  // namespace
@@ -81,9 +66,8 @@ int CheckProgramOptions(int argc, const char* const* argv, std::FILE* out, std::
     }
   }
   for (int i = 1; i < argc; ++i) {
-    const std::string problem = Problem(argv[i]);
-    if (!problem.empty()) {
-      std::fprintf(err, "rivulon: %s; see rivulon --help\n", problem.c_str());
+    if (!Known(argv[i])) {
+      std::fprintf(err, "rivulon: unknown option \"%s\"; see rivulon --help\n", argv[i]);
       return 2;
     }
   }

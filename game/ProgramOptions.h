@@ -1,7 +1,8 @@
 // The program's own command line, read before anything starts: "--help" and "--version" print and
-// end the program with 0 (no window opens); an option the program does not know, or a value it
-// cannot use, ends it with one line on the error stream and exit code 2. The options themselves
-// are acted on by their owners (frame: -f, -scale=N; platform: --backend=, --script=, --record=).
+// end the program with 0 (no window opens); an option the program does not know ends it with one
+// line on the error stream and exit code 2. The values of the known options are checked, and the
+// options acted on, by their owners: plat::StartProgram (-scale=N, --backend=, --script=,
+// --record=, also exit 2 for a bad value) and the frame (-f).
 #pragma once
 #include <cstdio>
 #include <string>
@@ -11,5 +12,6 @@ const char* ProgramVersion();
 // The text "--help" prints: usage, every option and the environment variables.
 std::string ProgramHelp();
 // Checks the arguments (argv[0] is the program). Returns -1 when the game should start, else the
-// exit code: 0 after printing help or the version to `out`, 2 after printing one line to `err`.
+// exit code: 0 after printing help or the version to `out`, 2 after printing one line to `err`
+// for an unknown option.
 int CheckProgramOptions(int argc, const char* const* argv, std::FILE* out, std::FILE* err);

@@ -6,9 +6,7 @@
 
 #include "game/GameFrame.h"
 #include "game/ProgramOptions.h"
-#include "platform/inputscript.h"
-#include "platform/platform.h"
-#include "platform/system.h"
+#include "platform/program.h"
 
 namespace {
 GameFrame g_game;
@@ -16,13 +14,7 @@ GameFrame g_game;
 
 int main(int argc, char** argv) {
   if (const int code = CheckProgramOptions(argc, argv, stdout, stderr); code >= 0) return code;
-  plat::SetCommandLine(argc, argv);
-  plat::SelectBackend(argc, argv);
-  std::string error;
-  if (!plat::ConfigureInputScript(argc, argv, &error)) {
-    std::fprintf(stderr, "Rivulon: %s\n", error.c_str());
-    return 2;
-  }
+  if (const int code = plat::StartProgram("rivulon", argc, argv)) return code;
   const int code = g_game.Run();
   if (!g_game.StartedUp()) return 1;
   return code;
