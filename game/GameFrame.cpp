@@ -2,6 +2,7 @@
 #include "game/GameFrame.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "engine/frame/Log.h"
 #include "engine/graphics/Font.h"
@@ -17,6 +18,7 @@
 #include "platform/files.h"
 #include "platform/messagebox.h"
 #include "platform/messages.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -91,6 +93,7 @@ int GameFrame::OnInit() {
     LogLine("create failed");
     return 0;
   }
+  ShowWindowIcon();
   {
     FileStream texts = Archive().OpenFile("data\\texts.dat");
     if (!texts.IsOpen() || !Texts().Load(texts)) {
@@ -326,6 +329,28 @@ void GameFrame::ConvertForDisplay() {
     if (image && image->GetDepth() != depth && image->GetDepth() > 8) image->Convert(depth, nullptr);
   }
   State().SetPictureDepth(depth);
+}
+
+// The window icon from the archive's 32-bit picture, its colour key made transparent. Without the
+// picture the window keeps the system's icon.
+void GameFrame::ShowWindowIcon() {
+  CQELImage* icon = LoadImage("images\\icon.igf");
+  if (!icon || icon->GetDepth() != 32) {
+    LogLine("no window icon in images\\icon.igf");
+    return;
+  }
+  const int w = icon->GetWidth();
+  const int h = icon->GetHeight();
+  std::vector<uint8_t> rgba;
+  rgba.reserve(size_t(w) * h * 4);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const uint32_t rgb = icon->GetPixel(x, y) & 0xFFFFFF;
+      rgba.insert(rgba.end(), {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb),
+                               uint8_t(rgb == (icon->GetColourKey() & 0xFFFFFF) ? 0 : 255)});
+    }
+  }
+  plat::SetWindowIcon(GetWindow(), w, h, rgba);
 }
 
 // ---------------------------------------------------------------------------------------------

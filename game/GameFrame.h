@@ -150,6 +150,7 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
   void LoadSounds();
   void ConvertForDisplay();
   void FailStartup(const std::string& file);
+  void ShowWindowIcon();
   void ReleaseRetired() { retired_.clear(); }
 
   std::unique_ptr<NotificationSink> sink_;
