@@ -92,8 +92,13 @@ TEST_F(RecordReplayTest, RecordedGameReplaysHeadlessToTheSameSettingsAndPicture)
   click(440, 445);  // Info
   click(440, 445);  // >>
   x.Xdotool("mousemove --window " + id + " 300 300");
-  std::this_thread::sleep_for(1000ms);
-  const std::vector<uint32_t> livePicture = WindowPixels(x.Display(), id);
+  // The picture once it has settled (a loaded machine may draw the last change late).
+  std::vector<uint32_t> livePicture, previous;
+  for (int i = 0; i < 20 && (livePicture.empty() || livePicture != previous); ++i) {
+    std::this_thread::sleep_for(500ms);
+    previous = livePicture;
+    livePicture = WindowPixels(x.Display(), id);
+  }
   ASSERT_EQ(livePicture.size(), 640u * 480u) << "the window's picture cannot be read";
   x.Xdotool("key --window " + id + " alt+F4");  // the close box, through openbox
   ASSERT_EQ(game.Wait(20s), 0) << ReadBytes(Path("live.txt"));
@@ -117,4 +122,9 @@ TEST_F(RecordReplayTest, RecordedGameReplaysHeadlessToTheSameSettingsAndPicture)
   size_t differing = 0;
   for (size_t i = 0; i < livePicture.size(); ++i) differing += (replayPicture.pixels[i] & 0xFFFFFF) != livePicture[i];
   EXPECT_EQ(differing, 0u) << "pixels differ between the live window and the replay";
+  if (differing) {  // both pictures beside the build's programs, to look at
+    plat::RgbFrame liveFrame{640, 480, livePicture};
+    plat::WritePng(RIVULON_BIN_DIR "/record-replay.live.png", liveFrame);
+    plat::WritePng(RIVULON_BIN_DIR "/record-replay.replay.png", replayPicture);
+  }
 }
