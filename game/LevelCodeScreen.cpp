@@ -2,13 +2,11 @@
 #include "game/LevelCodeScreen.h"
 
 #include <memory>
-#include <utility>
 
 #include "engine/files/StringList.h"
 #include "engine/graphics/Image.h"
 #include "engine/gui/Button.h"
 #include "engine/gui/EditField.h"
-#include "engine/gui/HotTip.h"
 #include "game/GameFrame.h"
 #include "game/Screens.h"
 #include "game/TextTable.h"
@@ -59,16 +57,15 @@ void LevelCodeScreen::Enter() {
     codeBox_->SetSelection(-1, -1);
   }
   f.MakeLabel(50, 200, 540, 30, codes_->Get(kExplanationText), kExplanation, AL_HCENTER);
-  for (auto [id, text] : {std::pair{kOk, kOkTip}, {kBack, kBackTip}, {kCodeBox, kCodeBoxTip}}) {
-    if (HotTip* tip = f.MakeToolTip(id, codes_->Get(text))) tips_.push_back(tip);
-  }
+  f.MakeToolTip(kOk, codes_->Get(kOkTip));
+  f.MakeToolTip(kBack, codes_->Get(kBackTip));
+  f.MakeToolTip(kCodeBox, codes_->Get(kCodeBoxTip));
 }
 
 void LevelCodeScreen::Leave() {
   GuiRoot& gui = GameFrame::Get().Gui();
+  // The tool tips close with their controls.
   for (int id : {kOk, kBack, kCodeBox, kExplanation}) gui.CloseById(id);
-  for (HotTip* tip : tips_) gui.CloseControl(tip);
-  tips_.clear();
   codeBox_ = nullptr;
 }
 

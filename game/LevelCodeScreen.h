@@ -4,12 +4,10 @@
 // entry n is the code of level n. Relies on GameFrame (stack, factories, texts, variables).
 #pragma once
 #include <string>
-#include <vector>
 
 #include "game/Screen.h"
 
 class EditField;
-class HotTip;
 class StringList;
 
 class LevelCodeScreen : public Screen {
@@ -33,5 +31,4 @@ class LevelCodeScreen : public Screen {
 
   const StringList* codes_ = nullptr;
   EditField* codeBox_ = nullptr;
-  std::vector<HotTip*> tips_;  // on the GUI root; closed with the screen
 };

@@ -1,9 +1,10 @@
-// LevelData: reading and writing level files on disk through RawFile. The byte layout itself is
-// in LevelData.cpp.
+// LevelData: reading level files through RawFile and writing them whole through
+// plat::WriteFileAtomic. The byte layout itself is in LevelData.cpp.
 #include <vector>
 
 #include "engine/files/RawFile.h"
 #include "game/LevelData.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -30,11 +31,5 @@ bool LevelData::Load(const std::string& path) {
 
 bool LevelData::Save(const std::string& path) const {
   const std::string bytes = SaveToBytes();
-  RawFile file;
-  if (file.OpenReplace(path.c_str()) == 0) return false;
-  if (file.Write(bytes.data(), uint32_t(bytes.size())) != bytes.size()) {
-    file.Close();
-    return false;
-  }
-  return file.Commit();
+  return plat::WriteFileAtomic(path.c_str(), bytes.data(), bytes.size());
 }

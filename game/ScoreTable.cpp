@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/files/RawFile.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -91,13 +92,7 @@ bool ScoreTable::Load(const std::string& path) {
 bool ScoreTable::Save(const std::string& path) const {
   if (!HasStorage()) return false;
   const std::string bytes = Encode();
-  RawFile file;
-  if (file.OpenReplace(path.c_str()) == 0) return false;
-  if (file.Write(bytes.data(), uint32_t(bytes.size())) != bytes.size()) {
-    file.Close();
-    return false;
-  }
-  return file.Commit();
+  return plat::WriteFileAtomic(path.c_str(), bytes.data(), bytes.size());
 }
 
 void FillDefaultScores(ScoreTable& table) {

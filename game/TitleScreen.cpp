@@ -5,13 +5,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <vector>
 
 #include "engine/graphics/Font.h"
 #include "engine/graphics/GfxPage.h"
 #include "engine/graphics/Image.h"
 #include "engine/gui/Button.h"
-#include "engine/gui/HotTip.h"
 #include "game/GameFrame.h"
 #include "game/Screens.h"
 #include "game/TextTable.h"
@@ -46,16 +44,12 @@ class TitleScreen : public Screen {
       f.MakeImageButton(30 + 120 * i, kButtonY, kButtonWidth, kButtonHeight, b.normal, b.hover,
                         b.down, menu_->Get(i), kIds[i]);
     }
-    for (int i = 0; i < 5; ++i) {
-      if (HotTip* tip = f.MakeToolTip(kIds[i], menu_->Get(5 + i))) tips_.push_back(tip);
-    }
+    for (int i = 0; i < 5; ++i) f.MakeToolTip(kIds[i], menu_->Get(5 + i));
   }
 
   void Leave() override {
-    GuiRoot& gui = GameFrame::Get().Gui();
-    for (int id : {1, 2, 3, 4, 5}) gui.CloseById(id);
-    for (HotTip* tip : tips_) gui.CloseControl(tip);
-    tips_.clear();
+    // The tool tips close with their buttons.
+    for (int id : {1, 2, 3, 4, 5}) GameFrame::Get().Gui().CloseById(id);
   }
 
   void Draw(CQELGfxPage* page, float seconds) override {
@@ -116,7 +110,6 @@ class TitleScreen : public Screen {
   }
 
   const StringList* menu_ = nullptr;
-  std::vector<HotTip*> tips_;
 };
 
 }  // namespace

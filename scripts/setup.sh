@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   libsdl2-dev libpng-dev libfreetype-dev fonts-dejavu-core
   clang libclang-rt-14-dev
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   xvfb xdotool x11-utils openbox librsvg2-bin
   desktop-file-utils appstream man-db
 )

@@ -25,7 +25,7 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRIVULON_SANITIZE=ON
   -DRIVULON_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$JOBS"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --output-on-failure -j "$JOBS" --timeout 900 -LE no_sanitizer)
+  ctest --output-on-failure -j "$JOBS" --timeout 900)
 
 echo "== soak: the sanitized game with random input"
 SOAK_BUILD=build-asan SOAK_COMMANDS=${SOAK_COMMANDS:-200} bash scripts/soak.sh "${SOAK_MINUTES:-0.5}"

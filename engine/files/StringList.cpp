@@ -2,17 +2,26 @@
 #include "engine/files/StringList.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
+// Room for the longest error text, "Invalid Index (-2147483648)", made once so that rewriting
+// the text never moves its buffer: a c_str() taken from an earlier bad call stays readable.
 std::string& ErrorText() {
-  static std::string text = "Invalid Index";
+  static std::string text = [] {
+    std::string t;
+    t.reserve(32);
+    return t;
+  }();
   return text;
 }
 
 const std::string& BadIndex(int32_t index) {
+  char buffer[32];
+  const int n = std::snprintf(buffer, sizeof buffer, "Invalid Index (%d)", static_cast<int>(index));
   std::string& text = ErrorText();
-  text = "Invalid Index (" + std::to_string(index) + ")";
+  text.assign(buffer, static_cast<size_t>(n));
   return text;
 }
 

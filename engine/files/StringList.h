@@ -20,7 +20,7 @@ class StringList {
   // Always true; a stream that ends early leaves the missing entries empty.
   bool Load(Stream& stream, bool keepSecond);
   // The first text at `index`, or the shared error text "Invalid Index (index)", which the next
-  // bad call overwrites.
+  // bad call overwrites in place (earlier c_str() pointers stay valid and show the newest text).
   const std::string& Get(int32_t index) const;
   // The second text at `index` (empty when it was not kept), or the error text as Get.
   const std::string& GetSecond(int32_t index) const;

@@ -62,10 +62,11 @@ bool CQELImage::Load(Stream& stream) {
   RecordHeader header{};
   bool ok = ReadRecordHeader(stream, header) && ReadRecord(stream, depth, header, *this);
   if (ok && kind == 5) {
+    // A size of 0 is what Save writes for an image that has no run list: it loads without one.
     uint32_t listSize = stream.ReadU32();
     std::vector<uint8_t> list;
-    ok = !stream.EndReached() && ReadBlock(stream, listSize, list) &&
-         SetCompressList(list.data(), listSize);
+    ok = !stream.EndReached() &&
+         (listSize == 0 || (ReadBlock(stream, listSize, list) && SetCompressList(list.data(), listSize)));
   }
   if (!ok) Reset();
   stream.Close();

@@ -51,8 +51,11 @@ void HotTip::OnMessage(const WidgetMessage& message) {
       Reposition();
       break;
     case WN_CLOSING:
+      // A tip without its target has nothing left to explain: it closes as well, so that
+      // screens that close their widgets by id leave no hidden tips behind.
       Disarm();
       SetTarget(nullptr);
+      if (Widget* parent = GetParent()) parent->CloseChild(this);
       break;
     default:
       break;
@@ -66,7 +69,9 @@ bool HotTip::HandleEvent(WidgetEvent* event) {
 }
 
 void HotTip::Tick(float seconds) {
-  if (target_ && !target_->IsVisible() && armed_) Disarm();
+  // A hidden or disabled target reports no more pointer changes (a disabled button swallows
+  // the leave), so a tip still armed for it would show and stay after the pointer has gone.
+  if (target_ && (!target_->IsVisible() || !target_->IsEnabled()) && armed_) Disarm();
   if (!armed_) return;
   if (!IsVisible()) {
     elapsed_ += static_cast<int32_t>(seconds * 1000.0f);

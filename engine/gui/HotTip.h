@@ -1,6 +1,6 @@
 // HotTip: a tooltip that shows itself centred above the control it explains, 500 ms after the
 // pointer entered that control, and hides when the pointer leaves. It listens to its target's
-// notifications. Relies on Component, the page and the surface view for its tinted background.
+// notifications and closes itself when the target closes. Relies on Component, the page and the surface view for its tinted background.
 #pragma once
 #include "engine/gui/Component.h"
 
@@ -16,9 +16,10 @@ class HotTip : public Component {
   bool HitTest(GuiPoint point) override;
   // Stores the font; with one, sizes itself to the text plus 4 and repositions.
   void SetFont(CQELFont* font) override;
-  // Hears the target's enter, leave, move and closing notifications.
+  // Hears the target's enter, leave, move and closing notifications; closes when the target does.
   void OnMessage(const WidgetMessage& message) override;
-  // Counts the delay while armed and hidden, shows itself when it has passed.
+  // Counts the delay while armed and hidden, shows itself when it has passed; disarms while the
+  // target is hidden or disabled.
   void Tick(float seconds) override;
   // Tinted background, black outline, centred text.
   void PaintContent(CQELGfxPage* page) override;

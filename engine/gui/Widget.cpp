@@ -87,10 +87,8 @@ void Widget::RemoveChild(Control* control) {
   control->parent_ = nullptr;
 }
 
-void Widget::RemoveAllChildren() {
-  std::vector<Control*> all = children_;
-  for (Control* child : all) RemoveChild(child);
-}
+// Closing, not unlinking: an unlinked child would belong to nobody and never be deleted.
+void Widget::RemoveAllChildren() { CloseChildren(false); }
 
 void Widget::ForgetSubtree(Control* control) {
   Widget* root = GetRoot();

@@ -110,7 +110,7 @@ class Widget {
   virtual void AddChild(Control* control);
   // Unlinks a child without deleting it, clearing focus, capture root and modal for it.
   virtual void RemoveChild(Control* control);
-  // Unlinks every child (the Control override deletes them).
+  // Closes every child (see CloseChild; the Control override deletes them at once).
   virtual void RemoveAllChildren();
   // Sends the child WE_CLOSE, clears the references to it and moves it to the closed list, where
   // it stays alive until deleted (by the root after the next drawn frame). Non-children: nothing.

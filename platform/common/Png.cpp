@@ -1,107 +1,105 @@
-// PNG reading and writing of XRGB8888 pictures with libpng: frame captures, tools and tests.
+// PNG reading and writing through libpng's simplified API: RGBA pictures (platform/common/Png.h)
+// and the XRGB8888 frames of the captures (platform/presenter.h), converted to and from RGBA.
+#include "platform/common/Png.h"
+
 #include <png.h>
 
-#include <cstdio>
-#include <memory>
+#include <cstring>
+#include <utility>
 
 #include "platform/presenter.h"
 
 namespace plat {
 namespace {
 
-struct FileCloser {
-  void operator()(FILE* f) const { if (f) std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<FILE, FileCloser>;
+// Reads the file as RGBA; `buffer` gets width * height * 4 bytes.
+bool ReadImage(const std::string& path, int& width, int& height, std::vector<uint8_t>& buffer,
+               std::string& error) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    error = path + ": " + image.message;
+    return false;
+  }
+  image.format = PNG_FORMAT_RGBA;
+  if (image.width > kMaxPngSide || image.height > kMaxPngSide) {
+    png_image_free(&image);
+    error = path + ": picture too large";
+    return false;
+  }
+  buffer.assign(PNG_IMAGE_SIZE(image), 0);
+  if (!png_image_finish_read(&image, nullptr, buffer.data(), 0, nullptr)) {
+    error = path + ": " + image.message;
+    png_image_free(&image);
+    return false;
+  }
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  return true;
+}
 
-// Largest picture side accepted from a PNG file, so a header cannot ask for gigabytes.
-constexpr png_uint_32 kMaxSide = 16384;
+bool WriteImage(const std::string& path, int width, int height, png_uint_32 format, const uint8_t* bytes,
+                std::string& error) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = format;
+  if (!png_image_write_to_file(&image, path.c_str(), 0, bytes, 0, nullptr)) {
+    error = path + ": " + image.message;
+    return false;
+  }
+  return true;
+}
 
 }  // namespace
+
+bool ReadPng(const std::string& path, RgbaPicture& out, std::string& error) {
+  std::vector<uint8_t> buffer;
+  int width = 0, height = 0;
+  if (!ReadImage(path, width, height, buffer, error)) return false;
+  out.width = width;
+  out.height = height;
+  out.pixels = std::move(buffer);
+  return true;
+}
+
+bool WritePng(const std::string& path, const RgbaPicture& picture, std::string& error) {
+  if (picture.width <= 0 || picture.height <= 0 ||
+      picture.pixels.size() < static_cast<size_t>(picture.width) * picture.height * 4) {
+    error = path + ": empty picture";
+    return false;
+  }
+  return WriteImage(path, picture.width, picture.height, PNG_FORMAT_RGBA, picture.pixels.data(), error);
+}
 
 bool WritePng(const std::string& path, const RgbFrame& frame) {
   if (frame.width <= 0 || frame.height <= 0 ||
       frame.pixels.size() < static_cast<size_t>(frame.width) * frame.height) return false;
-  FilePtr file(std::fopen(path.c_str(), "wb"));
-  if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (!png) return false;
-  png_infop info = png_create_info_struct(png);
-  if (!info) { png_destroy_write_struct(&png, nullptr); return false; }
-  std::vector<png_byte> row(static_cast<size_t>(frame.width) * 3);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
+  std::vector<uint8_t> rgb(static_cast<size_t>(frame.width) * frame.height * 3);
+  for (size_t i = 0; i < rgb.size() / 3; ++i) {
+    rgb[3 * i] = static_cast<uint8_t>(frame.pixels[i] >> 16);
+    rgb[3 * i + 1] = static_cast<uint8_t>(frame.pixels[i] >> 8);
+    rgb[3 * i + 2] = static_cast<uint8_t>(frame.pixels[i]);
   }
-  png_init_io(png, file.get());
-  png_set_IHDR(png, info, frame.width, frame.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < frame.height; ++y) {
-    const uint32_t* src = frame.pixels.data() + static_cast<size_t>(y) * frame.width;
-    for (int x = 0; x < frame.width; ++x) {
-      row[3 * x + 0] = static_cast<png_byte>(src[x] >> 16);
-      row[3 * x + 1] = static_cast<png_byte>(src[x] >> 8);
-      row[3 * x + 2] = static_cast<png_byte>(src[x]);
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fflush(file.get()) == 0;
+  std::string error;
+  return WriteImage(path, frame.width, frame.height, PNG_FORMAT_RGB, rgb.data(), error);
 }
 
 bool ReadPng(const std::string& path, RgbFrame& frame) {
-  FilePtr file(std::fopen(path.c_str(), "rb"));
-  if (!file) return false;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (!png) return false;
-  png_infop info = png_create_info_struct(png);
-  if (!info) { png_destroy_read_struct(&png, nullptr, nullptr); return false; }
-  std::vector<png_byte> row;
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return false;
+  std::vector<uint8_t> rgba;
+  int width = 0, height = 0;
+  std::string error;
+  if (!ReadImage(path, width, height, rgba, error)) return false;
+  frame.width = width;
+  frame.height = height;
+  frame.pixels.resize(static_cast<size_t>(width) * height);
+  for (size_t i = 0; i < frame.pixels.size(); ++i) {
+    const uint8_t* p = &rgba[4 * i];
+    frame.pixels[i] = (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
   }
-  png_init_io(png, file.get());
-  png_set_user_limits(png, kMaxSide, kMaxSide);
-  png_read_info(png, info);
-  png_set_expand(png);
-  png_set_strip_16(png);
-  png_set_gray_to_rgb(png);
-  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-  png_read_update_info(png, info);
-  const png_uint_32 w = png_get_image_width(png, info);
-  const png_uint_32 h = png_get_image_height(png, info);
-  if (png_get_rowbytes(png, info) != w * 4) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return false;
-  }
-  const int passes = png_set_interlace_handling(png);
-  frame.width = static_cast<int>(w);
-  frame.height = static_cast<int>(h);
-  frame.pixels.assign(static_cast<size_t>(w) * h, 0);
-  row.resize(static_cast<size_t>(w) * 4);
-  for (int pass = 0; pass < passes; ++pass) {
-    for (png_uint_32 y = 0; y < h; ++y) {
-      uint32_t* dst = frame.pixels.data() + static_cast<size_t>(y) * w;
-      if (passes > 1) {
-        for (png_uint_32 x = 0; x < w; ++x) {
-          row[4 * x] = static_cast<png_byte>(dst[x] >> 16);
-          row[4 * x + 1] = static_cast<png_byte>(dst[x] >> 8);
-          row[4 * x + 2] = static_cast<png_byte>(dst[x]);
-          row[4 * x + 3] = static_cast<png_byte>(dst[x] >> 24);
-        }
-      }
-      png_read_row(png, row.data(), nullptr);
-      for (png_uint_32 x = 0; x < w; ++x) {
-        dst[x] = (uint32_t(row[4 * x + 3]) << 24) | (uint32_t(row[4 * x]) << 16) |
-                 (uint32_t(row[4 * x + 1]) << 8) | row[4 * x + 2];
-      }
-    }
-  }
-  png_read_end(png, nullptr);
-  png_destroy_read_struct(&png, &info, nullptr);
   return true;
 }
 

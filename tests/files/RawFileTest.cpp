@@ -136,6 +136,19 @@ TEST_F(StringListTest, BadIndicesGiveTheSharedErrorText) {
   EXPECT_EQ(other.Get(INT32_MIN), "Invalid Index (-2147483648)");
 }
 
+TEST_F(StringListTest, ErrorTextStaysReadableThroughLaterBadCalls) {
+  // Two bad indices formatted in one call: the first c_str() must still point at live memory
+  // when the second call has rewritten the text.
+  StringList list;
+  const char* first = list.Get(-1).c_str();
+  const char* second = list.Get(INT32_MIN).c_str();
+  EXPECT_EQ(first, second);
+  EXPECT_STREQ(first, "Invalid Index (-2147483648)");
+  const char* third = list.GetSecond(12).c_str();
+  EXPECT_EQ(first, third);
+  EXPECT_STREQ(first, "Invalid Index (12)");
+}
+
 TEST_F(StringListTest, ShortStreamsAndMadeUpCounts) {
   StringList list;
   // Five declared, one whole and one cut short: the rest are empty but present.

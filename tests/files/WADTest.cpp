@@ -191,6 +191,7 @@ TEST_F(WADTest, ToolPacksListsAndUnpacksInBothFormats) {
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     CWADFileSystem fs;
     ASSERT_TRUE(fs.AddArchive(archive.c_str()));
+    EXPECT_EQ(fs.Archive(0).Format(), *format == 'a' ? WADFormat::SizedNames : WADFormat::NameFields) << format;
     EXPECT_EQ(ReadMember(fs, "Images\\Faucet.IGF", 9), "IGF-bytes") << format;
     EXPECT_EQ(ReadMember(fs, "top.txt", 7), std::string("bin\0ary", 7)) << format;
     EXPECT_EQ(ReadBytes(out + "/images/faucet.igf"), "IGF-bytes");

@@ -3,7 +3,7 @@
 
 #include "engine/frame/VariableStore.h"
 #include "game/LevelData.h"
-#include "tests/game_model/TestFiles.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -17,12 +17,12 @@ std::string LevelBytes(const std::string& tail) {
   return bytes + tail;
 }
 
-class LevelDataFiles : public ScratchDir {
+class LevelDataFiles : public TempDirTest {
  protected:
   VariableStore vars;
   LevelData level;
   void SetUp() override {
-    ScratchDir::SetUp();
+    TempDirTest::SetUp();
     level.AttachVariables(&vars);
     vars.SetInt("FillLimit", 37);
   }
@@ -57,21 +57,21 @@ TEST_F(LevelDataFiles, SaveLoadRoundTripKeepsCellsTextsAndCurrentFillLimit) {
   level.SetAuthor("me");
   level.SetFillLimit(11);  // the level's own field is not what Save writes
   vars.SetInt("FillLimit", 65);
-  ASSERT_TRUE(level.Save(PathOf("level1.dat")));
+  ASSERT_TRUE(level.Save(Path("level1.dat")));
 
   vars.SetInt("FillLimit", 3);
   LevelData loaded;
   loaded.AttachVariables(&vars);
-  ASSERT_TRUE(loaded.Load(PathOf("level1.dat")));
+  ASSERT_TRUE(loaded.Load(Path("level1.dat")));
   for (int c = 0; c < 20; ++c)
     for (int r = 0; r < 15; ++r) EXPECT_EQ(loaded.Get(c, r), level.Get(c, r));
   EXPECT_EQ(loaded.Description(), std::string("two\0words", 9));
   EXPECT_EQ(loaded.Author(), "me");
   EXPECT_EQ(loaded.FillLimit(), 65);
   EXPECT_EQ(vars.GetInt("FillLimit"), 65);
-  EXPECT_EQ(ReadBytes(PathOf("level1.dat")).size(), 1200u + 2 + 9 + 2 + 2 + 8);
+  EXPECT_EQ(ReadBytes(Path("level1.dat")).size(), 1200u + 2 + 9 + 2 + 2 + 8);
   // Cell words are column-major: cell (1, 0) is word 15.
-  EXPECT_EQ(ReadBytes(PathOf("level1.dat")).substr(60, 4), U32(1000 | 0x80000000u));
+  EXPECT_EQ(ReadBytes(Path("level1.dat")).substr(60, 4), U32(1000 | 0x80000000u));
 }
 
 TEST_F(LevelDataFiles, ExtensionDecidesWhetherFillLimitChanges) {
@@ -89,8 +89,8 @@ TEST_F(LevelDataFiles, ExtensionDecidesWhetherFillLimitChanges) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     vars.SetInt("FillLimit", 37);
-    WriteBytes(PathOf("l.dat"), LevelBytes(c.tail));
-    ASSERT_TRUE(level.Load(PathOf("l.dat")));
+    WriteBytes(Path("l.dat"), LevelBytes(c.tail));
+    ASSERT_TRUE(level.Load(Path("l.dat")));
     EXPECT_EQ(level.Description(), "");
     EXPECT_EQ(level.Author(), "");
     EXPECT_EQ(level.Get(19, 14), 3u * 299);
@@ -100,14 +100,14 @@ TEST_F(LevelDataFiles, ExtensionDecidesWhetherFillLimitChanges) {
 
 TEST_F(LevelDataFiles, MissingAndShortFilesLeaveTheResetBoard) {
   level.Set(5, 5, WallTop);
-  EXPECT_FALSE(level.Load(PathOf("level77.dat")));
+  EXPECT_FALSE(level.Load(Path("level77.dat")));
   EXPECT_EQ(level.Get(5, 5), 0u);
   EXPECT_EQ(level.Get(0, 0), uint32_t(PlayerStart));
   EXPECT_EQ(level.Get(19, 14), uint32_t(Faucet));
 
   // Six bytes: word 0 whole, the low half of word 1, everything else as reset.
-  WriteBytes(PathOf("short.dat"), U32(0x11) + U16(0x2222));
-  ASSERT_TRUE(level.Load(PathOf("short.dat")));
+  WriteBytes(Path("short.dat"), U32(0x11) + U16(0x2222));
+  ASSERT_TRUE(level.Load(Path("short.dat")));
   EXPECT_EQ(level.Get(0, 0), 0x11u);
   EXPECT_EQ(level.Get(0, 1), 0x2222u);
   EXPECT_EQ(level.Get(19, 14), uint32_t(Faucet));
@@ -115,12 +115,12 @@ TEST_F(LevelDataFiles, MissingAndShortFilesLeaveTheResetBoard) {
   EXPECT_EQ(vars.GetInt("FillLimit"), 37);
 
   // A description longer than the file is cut to what the file holds.
-  WriteBytes(PathOf("cut.dat"), LevelBytes(U16(500) + "abc"));
-  ASSERT_TRUE(level.Load(PathOf("cut.dat")));
+  WriteBytes(Path("cut.dat"), LevelBytes(U16(500) + "abc"));
+  ASSERT_TRUE(level.Load(Path("cut.dat")));
   EXPECT_EQ(level.Description(), "abc");
 }
 
 TEST_F(LevelDataFiles, SaveIntoAMissingFolderFails) {
-  EXPECT_FALSE(level.Save(PathOf("no_such_dir/level1.dat")));
-  EXPECT_FALSE(std::filesystem::exists(PathOf("no_such_dir")));
+  EXPECT_FALSE(level.Save(Path("no_such_dir/level1.dat")));
+  EXPECT_FALSE(std::filesystem::exists(Path("no_such_dir")));
 }

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/ScoreTable.h"
-#include "tests/game_model/TestFiles.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -86,13 +86,13 @@ TEST(ScoreTableRecords, SetRefusesBadPositionsLongNamesAndMissingStorage) {
   EXPECT_FALSE(none.Insert(100, "a"));
 }
 
-class ScoreTableFile : public ScratchDir {};
+class ScoreTableFile : public TempDirTest {};
 
 TEST_F(ScoreTableFile, ScrambledRoundTrip) {
   ScoreTable table = DefaultTable();
   table.Set(1, 1, "");
-  ASSERT_TRUE(table.Save(PathOf("high.hsc")));
-  const std::string bytes = ReadBytes(PathOf("high.hsc"));
+  ASSERT_TRUE(table.Save(Path("high.hsc")));
+  const std::string bytes = ReadBytes(Path("high.hsc"));
   ASSERT_EQ(bytes.size(), 340u);
   EXPECT_EQ(bytes.substr(0, 4), std::string("\x01\x01\x02\x03", 4));
   // Offsets 0 and 256 are stored plain; all others are XOR-ed with their low byte.
@@ -102,7 +102,7 @@ TEST_F(ScoreTableFile, ScrambledRoundTrip) {
   EXPECT_EQ(plain.substr(34 * 8 + 4, 25), "Can you at least beat me?");
 
   ScoreTable loaded(10, 30, 0, 0);
-  ASSERT_TRUE(loaded.Load(PathOf("high.hsc")));
+  ASSERT_TRUE(loaded.Load(Path("high.hsc")));
   EXPECT_EQ(loaded.Encode(), table.Encode());
   // Saving leaves memory plain.
   EXPECT_EQ(table.ScoreAt(1), 1);
@@ -111,8 +111,8 @@ TEST_F(ScoreTableFile, ScrambledRoundTrip) {
 TEST_F(ScoreTableFile, MissingOrShortFileLeavesTheTable) {
   ScoreTable table = DefaultTable();
   const std::string before = table.Encode();
-  EXPECT_FALSE(table.Load(PathOf("none.hsc")));
-  WriteBytes(PathOf("short.hsc"), std::string(339, 'x'));
-  EXPECT_FALSE(table.Load(PathOf("short.hsc")));
+  EXPECT_FALSE(table.Load(Path("none.hsc")));
+  WriteBytes(Path("short.hsc"), std::string(339, 'x'));
+  EXPECT_FALSE(table.Load(Path("short.hsc")));
   EXPECT_EQ(table.Encode(), before);
 }

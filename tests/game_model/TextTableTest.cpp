@@ -3,14 +3,14 @@
 
 #include "engine/files/Stream.h"
 #include "game/TextTable.h"
-#include "tests/game_model/TestFiles.h"
+#include "tests/support/TempDir.h"
 
-class TextTableFile : public ScratchDir {
+class TextTableFile : public TempDirTest {
  protected:
   // Loads the bytes through a file stream, as the frame does; the stream must come back closed.
   bool LoadBytes(const std::string& bytes) {
-    WriteBytes(PathOf("texts.dat"), bytes);
-    FileStream stream(PathOf("texts.dat").c_str(), FileStream::kModeRead);
+    WriteBytes(Path("texts.dat"), bytes);
+    FileStream stream(Path("texts.dat").c_str(), FileStream::kModeRead);
     EXPECT_TRUE(stream.IsOpen());
     bool ok = table.Load(stream);
     EXPECT_FALSE(stream.IsOpen());

@@ -153,35 +153,55 @@ TEST_F(GameFrameTest, TheStackEntersLeavesDrawsAndTicksInOrder) {
   EXPECT_EQ(log.back(), "c deleted");
 }
 
-TEST_F(GameFrameTest, NoColourKeyReachesThePageInEitherLook) {
-  WriteLevel(7, {{3, 3, PlayerStart}, {5, 5, Faucet}, {8, 4, Tree}, {9, 9, ClockItem}, {4, 3, WallTop | WallLeft}});
-  CQELGfxPage* page = frame.GetPage();
-  ASSERT_NE(page, nullptr);
-  ASSERT_TRUE(page->GetDepth() == 15 || page->GetDepth() == 16);
-  const uint16_t key = page->GetDepth() == 15 ? 0x7C1F : 0xF81F;
-  for (int look : {1, 0}) {
-    SCOPED_TRACE(look);
-    frame.Variables().SetInt("GameMode", look);
-    frame.ApplyLook();
-    PlayScreen& play = Start(7);
-    play.Tick(PlayKeys{.right = true});
-    for (int i = 0; i < 40; ++i) play.Tick(PlayKeys{});
-    frame.Render(page, 30);
-    const uint16_t white = page->GetDepth() == 15 ? 0x7FFF : 0xFFFF;
-    int keyed = 0, board = 0, blank = 0;
-    for (int y = 0; y < page->GetHeight(); ++y) {
-      const auto* row = reinterpret_cast<const uint16_t*>(page->GetBuffer() + y * page->GetPitch());
-      for (int x = 0; x < page->GetWidth(); ++x) {
-        keyed += row[x] == key;
-        board += row[x] != 0;
-        blank += row[x] == white;
-      }
-    }
-    EXPECT_EQ(keyed, 0);
-    EXPECT_GT(board, 600 * 400);  // the board was drawn at all
-    // The enhanced board shows its background everywhere (the classic one is white).
-    if (look == 1) {
-      EXPECT_LT(blank, 640 * 480 / 100);
+// Every pixel of the page at `depth` 15 or 16 that holds that depth's magenta, and every pixel
+// that holds the classic board's white.
+struct PageCount {
+  int keyed = 0, blank = 0, drawn = 0;
+};
+PageCount CountPage(CQELGfxPage* page) {
+  const bool is15 = page->GetDepth() == 15;
+  const uint16_t key = is15 ? 0x7C1F : 0xF81F, white = is15 ? 0x7FFF : 0xFFFF;
+  PageCount n;
+  for (int y = 0; y < page->GetHeight(); ++y) {
+    const auto* row = reinterpret_cast<const uint16_t*>(page->GetBuffer() + y * page->GetPitch());
+    for (int x = 0; x < page->GetWidth(); ++x) {
+      n.keyed += row[x] == key;
+      n.blank += row[x] == white;
+      n.drawn += row[x] != 0;
     }
   }
+  return n;
+}
+
+// In the window (a 15-bit page) and in full screen (a 16-bit page), in both looks, with a game
+// started before the switch: the board, its faucet, water, trees and clocks show no colour key.
+TEST_F(GameFrameTest, NoColourKeyReachesThePageInEitherLookOrDepth) {
+  WriteLevel(7, {{3, 3, PlayerStart}, {5, 5, Faucet}, {8, 4, Tree}, {9, 9, ClockItem}, {4, 3, WallTop | WallLeft}});
+  for (bool fullscreen : {false, true}) {
+    // The first game of each depth sees the switch in its middle; the later ones start after it.
+    for (int look : {1, 0, 1}) {
+      SCOPED_TRACE(std::string(fullscreen ? "full screen" : "window") + (look ? ", enhanced" : ", classic"));
+      frame.Variables().SetInt("GameMode", look);
+      frame.ApplyLook();
+      PlayScreen& play = Start(7);
+      play.Tick(PlayKeys{.right = true});
+      for (int i = 0; i < 40; ++i) play.Tick(PlayKeys{});
+      if (fullscreen && !frame.IsFullscreen()) {
+        ASSERT_NE(frame.ToggleFullscreen(), 0);
+        ASSERT_EQ(frame.GetPage()->GetDepth(), 16);
+        for (int i = 0; i < 10; ++i) play.Tick(PlayKeys{});
+      }
+      CQELGfxPage* page = frame.GetPage();
+      ASSERT_TRUE(page->GetDepth() == 15 || page->GetDepth() == 16);
+      frame.Render(page, 30);
+      const PageCount n = CountPage(page);
+      EXPECT_EQ(n.keyed, 0);
+      EXPECT_GT(n.drawn, 600 * 400);  // the board was drawn at all
+      // The enhanced board shows its background everywhere (the classic one is white).
+      if (look == 1) {
+        EXPECT_LT(n.blank, 640 * 480 / 100);
+      }
+    }
+  }
+  if (frame.IsFullscreen()) frame.ToggleFullscreen();
 }

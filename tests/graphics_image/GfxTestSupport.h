@@ -1,5 +1,5 @@
-// Shared helpers of the image tests: capturing the graphics messages, building images from
-// pixel lists, reading page pixels, and an in-memory stream for the file readers.
+// Shared helpers of the image tests: building images from pixel lists, reading page pixels, and
+// an in-memory stream for the file readers (the message capture is tests/support/GfxMessages.h).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -9,30 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/graphics/GfxLog.h"
 #include "engine/graphics/GfxPage.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/PixelAccess.h"
-
-// Collects every message sent while it lives.
-class MessageCapture {
-public:
-  MessageCapture() { previous_ = SetGfxSink(&Collect); Messages().clear(); }
-  ~MessageCapture() { SetGfxSink(previous_); }
-  static std::vector<std::string>& Messages() {
-    static std::vector<std::string> messages;
-    return messages;
-  }
-  bool Saw(const std::string& text) const {
-    for (const auto& m : Messages())
-      if (m == text) return true;
-    return false;
-  }
-
-private:
-  static void Collect(GfxOutlet, const char* text) { Messages().push_back(text); }
-  GfxSink previous_;
-};
+#include "tests/support/GfxMessages.h"
 
 // An image of the given depth whose pixels are taken row by row from values.
 inline CQELImage MakeImage(int width, int height, int depth, const std::vector<uint32_t>& values,

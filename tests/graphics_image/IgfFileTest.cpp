@@ -110,6 +110,16 @@ TEST(IgfFile, SaveAndLoadEveryKind) {
       EXPECT_EQ(ListOf(loaded), ListOf(image));
     }
   }
+  // Saved with a list but holding none: kind 5 with a run-list size of 0, which must load as an
+  // image without a list.
+  CQELImage plain = MakeImage(3, 2, 15, {kKey, 1, 2, 3, kKey, kKey}, kKey);
+  std::vector<uint8_t> noList = EncodeIgf(plain, true, nullptr);
+  ASSERT_EQ(noList[0], 5);
+  MemoryStream noListStream(noList);
+  CQELImage loadedPlain;
+  EXPECT_TRUE(loadedPlain.Load(noListStream));
+  EXPECT_EQ(loadedPlain.GetCompressList(), nullptr);
+  EXPECT_EQ(0, std::memcmp(loadedPlain.GetData(), plain.GetData(), plain.GetDataSize()));
   // Through a file: Save writes what EncodeIgf gives.
   const char* path = "igf_test_save.igf";
   ASSERT_EQ(image.Save(path, true, nullptr), 1);

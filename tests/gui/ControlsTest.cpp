@@ -102,7 +102,7 @@ TEST_F(Tips, StaysInsideTheRoot) {
   }
 }
 
-TEST_F(Tips, FollowsItsTargetAndForgetsItWhenTheTargetCloses) {
+TEST_F(Tips, FollowsItsTargetAndClosesWhenTheTargetCloses) {
   Make(300, 200);
   Pointer(root, 310, 210);
   root.DrawAll(0.5f);
@@ -111,8 +111,26 @@ TEST_F(Tips, FollowsItsTargetAndForgetsItWhenTheTargetCloses) {
   root.CloseById(5);  // hides and disables the target before closing it
   EXPECT_EQ(tip->GetTarget(), nullptr);
   EXPECT_FALSE(tip->IsVisible());
-  root.DrawAll(0.5f);  // the target is deleted; the tip must not touch it
-  root.DrawAll(0.5f);
+  EXPECT_FALSE(root.IsChild(tip));  // no hidden tip stays behind on the root
+  EXPECT_EQ(root.GetClosed().size(), 2u);
+  root.DrawAll(0.5f);  // target and tip are deleted together
+  EXPECT_TRUE(root.GetChildren().empty());
+  EXPECT_TRUE(root.GetClosed().empty());
+}
+
+// A button disabled under the pointer (the info screen's ">>" on its last page) swallows the
+// leave; its tip must not show once the pointer has gone.
+TEST_F(Tips, StayHiddenForATargetDisabledUnderThePointer) {
+  auto* button = new Button(300, 200, 0, 0, "Next", 5);
+  root.AddChild(button);
+  tip = new HotTip(0, 0, 0, 0, "Tip", 0);
+  root.AddChild(tip);
+  tip->SetTarget(button);
+  Pointer(root, 310, 210);
+  root.DrawAll(0.3f);
+  button->Disable();
+  Pointer(root, 10, 10);
+  root.DrawAll(1.0f);
   EXPECT_FALSE(tip->IsVisible());
 }
 

@@ -212,6 +212,30 @@ TEST_F(Dispatch, ClosingFromAHandlerDefersDeletionToAfterTheNextFrame) {
   EXPECT_TRUE(root.GetClosed().empty());
 }
 
+TEST_F(Dispatch, RemovingAllWidgetsFromTheRootClosesThem) {
+  // A screen that leaves clears the root: its widgets must hear that they close and be deleted,
+  // not merely be unlinked and lost.
+  int deaths = 0;
+  auto* probe = new Probe(0, 0, 10, 10, 5);
+  probe->deaths = &deaths;
+  auto* panel = new Panel(0, 0, 100, 100, "", 6);
+  auto* inner = new Probe(5, 5, 10, 10, 7);
+  inner->deaths = &deaths;
+  panel->AddChild(inner);
+  root.AddChild(probe);
+  root.AddChild(panel);
+  probe->AddListener(&heard);
+
+  root.RemoveAllChildren();
+  EXPECT_FALSE(root.IsChild(probe));
+  EXPECT_FALSE(root.IsChild(panel));
+  EXPECT_TRUE(probe->Got(WE_CLOSE));
+  EXPECT_TRUE(heard.Heard(WN_CLOSING, probe));
+  EXPECT_EQ(root.GetClosed().size(), 2u);
+  root.PurgeClosed();
+  EXPECT_EQ(deaths, 2);
+}
+
 TEST_F(Dispatch, ClosingAPanelReleasesAModalControlInsideIt) {
   auto* panel = new Panel(0, 0, 300, 300, "", 1);
   auto* button = new Button(10, 10, 0, 0, "In", 2);

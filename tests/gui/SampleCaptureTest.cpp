@@ -8,7 +8,8 @@
 #include <fstream>
 
 #include "platform/presenter.h"
-#include "tests/gui/ProcessKit.h"
+#include "tests/support/Process.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -49,8 +50,10 @@ int Red(uint32_t c) { return int(c >> 16) & 0xFF; }
 int Green(uint32_t c) { return int(c >> 8) & 0xFF; }
 int Blue(uint32_t c) { return int(c) & 0xFF; }
 
-TEST(WidgetSample, HeadlessRunReportsEveryActionAndDrawsTheReferenceFrame) {
-  const std::string dir = MakeTempDir();
+class WidgetSample : public TempDirTest {};
+
+TEST_F(WidgetSample, HeadlessRunReportsEveryActionAndDrawsTheReferenceFrame) {
+  const std::string& dir = dir_;
   const std::string capture = dir + "/capture.png";
   std::string script = kScript;
   script.replace(script.find("CAPTURE"), 7, capture);
@@ -100,7 +103,6 @@ TEST(WidgetSample, HeadlessRunReportsEveryActionAndDrawsTheReferenceFrame) {
   }
   EXPECT_EQ(differing, 0) << "the capture differs from " << reference << " (kept at " << capture
                           << "; RIVULON_UPDATE_REFERENCE=1 rewrites the reference)";
-  if (differing == 0) std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -9,7 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/gui/ProcessKit.h"
+#include "tests/support/Process.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -44,11 +45,12 @@ bool AwaitTrace(const std::string& path, const std::string& line, double seconds
   return false;
 }
 
-class XvfbSample : public ::testing::Test {
+class XvfbSample : public TempDirTest {
  protected:
   void SetUp() override {
     if (!Exists("/usr/bin/Xvfb") || !Exists("/usr/bin/xdotool")) GTEST_SKIP() << "no Xvfb or xdotool";
-    dir = MakeTempDir();
+    TempDirTest::SetUp();
+    dir = dir_;
     for (int n = 90 + getpid() % 50; n < 200 && display < 0; ++n) {
       if (Exists("/tmp/.X11-unix/X" + std::to_string(n)) || Exists("/tmp/.X" + std::to_string(n) + "-lock")) {
         continue;
@@ -71,7 +73,7 @@ class XvfbSample : public ::testing::Test {
   void TearDown() override {
     Stop(sample);
     Stop(server);
-    if (!HasFailure() && !dir.empty()) std::filesystem::remove_all(dir);
+    TempDirTest::TearDown();
   }
 
   // Starts the widget sample on SDL2 in the server with its output in `trace`; the id of its

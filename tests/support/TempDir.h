@@ -1,6 +1,8 @@
-// Test helpers: a fresh temporary folder per test, file contents as bytes, and a private debug
-// channel so that reports from tests never reach a viewer the developer is running.
+// Test helpers: a fresh temporary folder per test (removed afterwards, kept when the test failed so
+// that its files can be looked at), file contents as bytes, and a private debug channel so that
+// reports from tests never reach a viewer the developer is running.
 #pragma once
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,9 +22,14 @@ class TempDirTest : public ::testing::Test {
     setenv("RIVULON_DEBUG_SOCKET", (dir_ + "/debug.sock").c_str(), 1);
   }
   void TearDown() override {
+    unsetenv("RIVULON_DEBUG_SOCKET");
+    if (dir_.empty()) return;
+    if (HasFailure()) {
+      std::printf("test files kept in %s\n", dir_.c_str());
+      return;
+    }
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
-    unsetenv("RIVULON_DEBUG_SOCKET");
   }
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
 

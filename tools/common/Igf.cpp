@@ -6,8 +6,11 @@
 #include "engine/graphics/Image.h"
 #include "platform/files.h"
 
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -39,10 +42,20 @@ void IgfDecodeColour(int depth, uint32_t v, uint8_t rgba[4]) {
   }
 }
 
+namespace {
+bool KnownHeader(const std::vector<uint8_t>& bytes) {
+  if (bytes.size() < 6) return false;
+  const int kind = bytes[0], depth = bytes[1];
+  const bool kindOk = kind == 1 || kind == 5 || kind == 6 || kind == 7;
+  const bool depthOk = depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32;
+  return kindOk && depthOk;
+}
+}  // namespace
+
 bool IgfRead(const std::string& path, IgfContents& out, std::string& error) {
   std::vector<uint8_t> header;
   if (!ReadFileBytes(path, header, error)) return false;
-  if (header.size() < 6) return error = path + ": not an IGF file", false;
+  if (!KnownHeader(header)) return error = path + " is not an IGF image", false;
   out = IgfContents{};
   out.kind = header[0];
   out.depth = header[1];
@@ -50,18 +63,28 @@ bool IgfRead(const std::string& path, IgfContents& out, std::string& error) {
   FileStream stream(path.c_str(), 1);
   if (out.count == 1) {
     auto image = std::make_unique<CQELImage>();
-    if (!image->Load(stream) || image->GetDepth() == 0) return error = path + ": the image does not load", false;
+    if (!image->Load(stream) || image->GetDepth() == 0) {
+      return error = path + ": the IGF image is damaged or cut short", false;
+    }
     out.images.push_back(std::move(image));
   } else if (!LoadIgfStrip(stream, out.images)) {
-    return error = path + ": the strip does not load", false;
+    return error = path + ": the IGF strip is damaged or cut short", false;
   }
   return true;
 }
 
 bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return error = path + ": cannot open", false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return error = path + " is a folder, not a file", false;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return error = path + ": cannot open (" + std::strerror(errno) + ")", false;
+  out.clear();
+  char buffer[65536];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.insert(out.end(), buffer, buffer + got);
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) return error = path + ": cannot read", false;
   return true;
 }
 
@@ -71,8 +94,8 @@ bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes, 
   return false;
 }
 
-RgbaPicture IgfToRgba(const CQELImage& image, bool keyTransparent) {
-  RgbaPicture picture;
+plat::RgbaPicture IgfToRgba(const CQELImage& image, bool keyTransparent) {
+  plat::RgbaPicture picture;
   picture.Resize(image.GetWidth(), image.GetHeight());
   for (int y = 0; y < image.GetHeight(); ++y) {
     for (int x = 0; x < image.GetWidth(); ++x) {

@@ -1,13 +1,14 @@
 // Igf: what the data tools add to the engine's IGF reader and writers: pixel values of each depth
 // from and to RGBA, reading a whole IGF file (single image or strip) through the engine's readers,
-// and whole-file reading and writing. Relies on CQELImage, LoadIgfStrip, FileStream and Png.h.
+// and whole-file reading and writing. Relies on CQELImage, LoadIgfStrip, FileStream and the
+// platform's PNG pictures (platform/common/Png.h).
 #pragma once
 #include <cstdint>
 #include <string>
 #include <memory>
 #include <vector>
 
-#include "Png.h"
+#include "platform/common/Png.h"
 
 class CQELImage;
 
@@ -32,4 +33,4 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out, std::stri
 bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
 
 // Converts an image to RGBA; with `keyTransparent`, pixels equal to the key get alpha 0.
-RgbaPicture IgfToRgba(const CQELImage& image, bool keyTransparent);
+plat::RgbaPicture IgfToRgba(const CQELImage& image, bool keyTransparent);

@@ -14,29 +14,25 @@
 #include <string>
 #include <vector>
 
-#include "../common/Args.h"
+#include "../common/Cli.h"
 #include "../common/Igf.h"
-#include "../common/Png.h"
 #include "engine/files/WADFileSystem.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/IgfFile.h"
 #include "engine/graphics/Image.h"
+#include "platform/common/Png.h"
 
 namespace {
-
-const char* kHelp =
-    "usage: contactsheet ARCHIVE OUT.png [--width PX] [--font FONT.ttf]\n"
-    "Draws every IGF picture, FNH font and WAV sound of the archive, each with its name.\n";
 
 constexpr int kLabel = 16;
 constexpr int kGap = 10;
 
 struct Tile {
   std::string name;
-  RgbaPicture picture;
+  plat::RgbaPicture picture;
 };
 
-void Checker(RgbaPicture& p) {
+void Checker(plat::RgbaPicture& p) {
   for (int y = 0; y < p.height; ++y)
     for (int x = 0; x < p.width; ++x) {
       const uint8_t v = ((x / 6 + y / 6) % 2) ? 0xC8 : 0xA0;
@@ -46,7 +42,7 @@ void Checker(RgbaPicture& p) {
 }
 
 // Draws `src` at (x0, y0) of `dst`, over what is there, with nearest scaling by 1/`shrink`.
-void Blit(RgbaPicture& dst, const RgbaPicture& src, int x0, int y0, int shrink = 1) {
+void Blit(plat::RgbaPicture& dst, const plat::RgbaPicture& src, int x0, int y0, int shrink = 1) {
   for (int y = 0; y < src.height / shrink; ++y)
     for (int x = 0; x < src.width / shrink; ++x) {
       const int dx = x0 + x, dy = y0 + y;
@@ -59,14 +55,14 @@ void Blit(RgbaPicture& dst, const RgbaPicture& src, int x0, int y0, int shrink =
 }
 
 // Copies `src` into `dst` at (x0, y0), alpha included.
-void Copy(RgbaPicture& dst, const RgbaPicture& src, int x0, int y0) {
+void Copy(plat::RgbaPicture& dst, const plat::RgbaPicture& src, int x0, int y0) {
   for (int y = 0; y < src.height; ++y)
     for (int x = 0; x < src.width; ++x)
       if (x0 + x < dst.width && y0 + y < dst.height) std::memcpy(dst.At(x0 + x, y0 + y), src.At(x, y), 4);
 }
 
-RgbaPicture OnChecker(const RgbaPicture& picture, int shrink) {
-  RgbaPicture out;
+plat::RgbaPicture OnChecker(const plat::RgbaPicture& picture, int shrink) {
+  plat::RgbaPicture out;
   out.Resize(picture.width / shrink, picture.height / shrink);
   Checker(out);
   Blit(out, picture, 0, 0, shrink);
@@ -74,7 +70,7 @@ RgbaPicture OnChecker(const RgbaPicture& picture, int shrink) {
 }
 
 // An image or a strip (frames side by side), read by the engine from the archive.
-bool DecodeImage(CWADFileSystem& files, const std::string& name, const std::vector<uint8_t>& bytes, RgbaPicture& out) {
+bool DecodeImage(CWADFileSystem& files, const std::string& name, const std::vector<uint8_t>& bytes, plat::RgbaPicture& out) {
   if (bytes.size() < 6) return false;
   const uint32_t count = bytes[2] | (bytes[3] << 8) | (bytes[4] << 16) | (static_cast<uint32_t>(bytes[5]) << 24);
   std::vector<std::unique_ptr<CQELImage>> images;
@@ -90,7 +86,7 @@ bool DecodeImage(CWADFileSystem& files, const std::string& name, const std::vect
   int width = 0, height = 0;
   for (const auto& i : images) width += i->GetWidth() + gap, height = std::max(height, i->GetHeight());
   if (width == 0 || height == 0) return false;
-  RgbaPicture strip;
+  plat::RgbaPicture strip;
   strip.Resize(width, height);
   int x = 0;
   for (const auto& i : images) {
@@ -102,11 +98,11 @@ bool DecodeImage(CWADFileSystem& files, const std::string& name, const std::vect
 }
 
 // A font, read by the engine as the game does (depth 16, key 0x7C1F): sample lines in its glyphs.
-bool DecodeFont(CWADFileSystem& files, const std::string& name, RgbaPicture& out) {
+bool DecodeFont(CWADFileSystem& files, const std::string& name, plat::RgbaPicture& out) {
   CQELFont font(true);
   FileStream stream = files.OpenFile(name.c_str());
   if (!font.Load(stream, 16)) return false;
-  std::vector<RgbaPicture> glyphs(256);
+  std::vector<plat::RgbaPicture> glyphs(256);
   for (int i = 0; i < 256; ++i) {
     CQELImage* glyph = font.GetGlyph(i);
     if (!glyph || glyph->GetWidth() == 0) continue;
@@ -120,7 +116,7 @@ bool DecodeFont(CWADFileSystem& files, const std::string& name, RgbaPicture& out
   for (const char* line : lines) {
     int w = 0, h = 0;
     for (const char* c = line; *c; ++c) {
-      const RgbaPicture& g = glyphs[static_cast<uint8_t>(*c)];
+      const plat::RgbaPicture& g = glyphs[static_cast<uint8_t>(*c)];
       if (g.width) w += g.width + 1, h = std::max(h, g.height);
     }
     width = std::max(width, w), height += h + 4;
@@ -137,7 +133,7 @@ bool DecodeFont(CWADFileSystem& files, const std::string& name, RgbaPicture& out
   for (const char* line : lines) {
     int x = 4, h = 0;
     for (const char* c = line; *c; ++c) {
-      const RgbaPicture& g = glyphs[static_cast<uint8_t>(*c)];
+      const plat::RgbaPicture& g = glyphs[static_cast<uint8_t>(*c)];
       if (!g.width) continue;
       Blit(out, g, x, y);
       x += g.width + 1, h = std::max(h, g.height);
@@ -148,7 +144,7 @@ bool DecodeFont(CWADFileSystem& files, const std::string& name, RgbaPicture& out
 }
 
 // A WAV: its wave form (16-bit mono or the first channel), 400 pixels wide.
-bool DecodeWave(const std::vector<uint8_t>& bytes, RgbaPicture& out) {
+bool DecodeWave(const std::vector<uint8_t>& bytes, plat::RgbaPicture& out) {
   if (bytes.size() < 44 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(&bytes[36], "data", 4) != 0) return false;
   const int channels = bytes[22], bits = bytes[34];
   if (bits != 16 || channels < 1) return false;
@@ -170,7 +166,7 @@ bool DecodeWave(const std::vector<uint8_t>& bytes, RgbaPicture& out) {
   return true;
 }
 
-void DrawLabel(RgbaPicture& sheet, FT_Face face, const std::string& text, int x, int y) {
+void DrawLabel(plat::RgbaPicture& sheet, FT_Face face, const std::string& text, int x, int y) {
   for (char ch : text) {
     if (FT_Load_Char(face, static_cast<uint8_t>(ch), FT_LOAD_RENDER) != 0) continue;
     const FT_Bitmap& bm = face->glyph->bitmap;
@@ -189,15 +185,17 @@ void DrawLabel(RgbaPicture& sheet, FT_Face face, const std::string& text, int x,
 }  // namespace
 
 int main(int argc, char** argv) {
-  Args args;
+  CLI::App app{"Draws every IGF picture, FNH font and WAV sound of an archive, each with its name.",
+               "contactsheet"};
+  std::string archivePath, sheetPath;
+  int sheetWidth = 1400;
+  std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  app.add_option("ARCHIVE", archivePath, "the archive (.wad)")->required()->check(kInputFile);
+  app.add_option("OUT.png", sheetPath, "the sheet to write")->required();
+  app.add_option("--width", sheetWidth, "width of the sheet in pixels")->check(CLI::Range(200, 8000))->capture_default_str();
+  app.add_option("--font", fontPath, "TrueType font of the labels")->capture_default_str();
+  if (const int code = ParseToolLine(app, argc, argv); code >= 0) return code;
   std::string error;
-  if (!args.Parse(argc, argv, {"help"}, error)) return std::fprintf(stderr, "contactsheet: %s\n", error.c_str()), 2;
-  if (args.Has("help")) return std::fputs(kHelp, stdout), 0;
-  long sheetWidth = 1400;
-  if (args.Words().size() != 2 || !args.GetInt("width", sheetWidth) || sheetWidth < 200 || sheetWidth > 8000) {
-    return std::fputs(kHelp, stderr), 2;
-  }
-  const std::string archivePath = args.Words()[0];
   CWADArchive archive;
   CWADFileSystem files;
   std::vector<uint8_t> data;
@@ -206,6 +204,7 @@ int main(int argc, char** argv) {
     return std::fprintf(stderr, "contactsheet: %s is not a readable archive\n", archivePath.c_str()), 1;
   }
   std::vector<Tile> tiles;
+  int unreadable = 0;
   const auto& entries = archive.Entries();
   for (size_t i = 0; i < entries.size(); ++i) {
     const uint32_t begin = std::min<uint32_t>(entries[i].offset, static_cast<uint32_t>(data.size()));
@@ -222,7 +221,10 @@ int main(int argc, char** argv) {
                   : ends(".fnh") ? DecodeFont(files, entries[i].name, tile.picture)
                   : ends(".wav") ? DecodeWave(bytes, tile.picture) : false;
     if (ok) tiles.push_back(std::move(tile));
-    else if (ends(".igf") || ends(".fnh") || ends(".wav")) std::fprintf(stderr, "contactsheet: cannot read %s\n", entries[i].name.c_str());
+    else if (ends(".igf") || ends(".fnh") || ends(".wav")) {
+      std::fprintf(stderr, "contactsheet: cannot read %s\n", entries[i].name.c_str());
+      ++unreadable;
+    }
   }
   // Flow layout: left to right, a new row when the width is used up.
   std::vector<std::pair<int, int>> places;
@@ -234,15 +236,14 @@ int main(int argc, char** argv) {
     x += w + kGap;
     rowHeight = std::max(rowHeight, t.picture.height + kLabel);
   }
-  RgbaPicture sheet;
-  sheet.Resize(static_cast<int>(sheetWidth), y + rowHeight + kGap);
+  plat::RgbaPicture sheet;
+  sheet.Resize(sheetWidth, y + rowHeight + kGap);
   for (int i = 0; i < sheet.width * sheet.height; ++i) {
     uint8_t* d = &sheet.pixels[static_cast<size_t>(i) * 4];
     d[0] = 0x22, d[1] = 0x26, d[2] = 0x2E, d[3] = 255;
   }
   FT_Library library = nullptr;
   FT_Face face = nullptr;
-  const std::string fontPath = args.Get("font", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
   if (FT_Init_FreeType(&library) != 0) library = nullptr;
   if (library && FT_New_Face(library, fontPath.c_str(), 0, &face) == 0) {
     FT_Set_Pixel_Sizes(face, 0, 11);
@@ -256,7 +257,8 @@ int main(int argc, char** argv) {
   }
   if (face) FT_Done_Face(face);
   if (library) FT_Done_FreeType(library);
-  if (!WritePng(args.Words()[1], sheet, error)) return std::fprintf(stderr, "contactsheet: %s\n", error.c_str()), 1;
-  std::printf("%zu pictures drawn into %s\n", tiles.size(), args.Words()[1].c_str());
-  return 0;
+  if (!plat::WritePng(sheetPath, sheet, error)) return std::fprintf(stderr, "contactsheet: %s\n", error.c_str()), 1;
+  std::printf("%zu pictures drawn into %s\n", tiles.size(), sheetPath.c_str());
+  // The sheet shows what could be read; members that could not (each named above) fail the run.
+  return unreadable ? 1 : 0;
 }

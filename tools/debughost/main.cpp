@@ -1,12 +1,12 @@
 // debughost: the outside viewer of the engine's debug reports. Listens on the debug channel (a
 // socket only the current user can reach) and prints every message it receives on its own line.
-// Relies on platform/debugchannel.h.
+// Relies on platform/debugchannel.h and tools/common (command line).
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
+#include "../common/Cli.h"
 #include "platform/debugchannel.h"
 
 namespace {
@@ -15,35 +15,16 @@ volatile std::sig_atomic_t g_stop = 0;
 
 void OnSignal(int) { g_stop = 1; }
 
-void PrintUsage() {
-  std::printf(
-      "usage: debughost [--socket PATH] [--count N]\n"
-      "Listens for the debug reports of Rivulon programs and prints each on its own line.\n"
-      "  --socket PATH  listen on PATH instead of the default channel (%s)\n"
-      "  --count N      exit after N messages\n"
-      "The variable RIVULON_DEBUG_SOCKET changes the default channel for listener and senders.\n",
-      plat::DebugChannelPath().c_str());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+  CLI::App app{"Listens for the debug reports of Rivulon programs and prints each on its own line.", "debughost"};
+  app.footer("The variable RIVULON_DEBUG_SOCKET changes the default channel for listener and senders.");
   std::string socketPath;
   long count = -1;
-  for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
-      PrintUsage();
-      return 0;
-    }
-    if (!std::strcmp(argv[i], "--socket") && i + 1 < argc) {
-      socketPath = argv[++i];
-    } else if (!std::strcmp(argv[i], "--count") && i + 1 < argc) {
-      count = std::strtol(argv[++i], nullptr, 10);
-    } else {
-      std::fprintf(stderr, "debughost: unknown argument %s (see --help)\n", argv[i]);
-      return 2;
-    }
-  }
+  app.add_option("--socket", socketPath, "listen on PATH instead of the default channel (" + plat::DebugChannelPath() + ")");
+  app.add_option("--count", count, "exit after N messages")->check(CLI::Range(1L, 0x7FFFFFFFL));
+  if (const int code = ParseToolLine(app, argc, argv); code >= 0) return code;
   plat::DebugListener listener;
   if (!listener.Open(socketPath)) {
     std::fprintf(stderr, "debughost: cannot listen on %s (another viewer running?)\n",

@@ -12,22 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "../common/Args.h"
+#include "../common/Cli.h"
 #include "../common/Igf.h"
 
 namespace {
-
-const char* kHelp =
-    "usage: font FONT.ttf OUT.fnh [options]\n"
-    "  --size PX           pixel size of the font (default 13)\n"
-    "  --colour RRGGBB     text colour (default FFFFFF)\n"
-    "  --colour2 RRGGBB    colour at the bottom of the glyphs, for a vertical gradient\n"
-    "  --outline RRGGBB    draw a one-pixel outline in this colour\n"
-    "  --shadow RRGGBB     draw a drop shadow one pixel right and down in this colour\n"
-    "  --matte RRGGBB      colour that soft edges are mixed with (default 000000)\n"
-    "  --threshold N       coverage (0..255) below which a pixel stays transparent (default 110)\n"
-    "Writes glyphs for the Windows-1252 codes 0..255 (control codes get an empty glyph), 15 bits per\n"
-    "pixel, transparent colour 0x7C1F.\n";
 
 constexpr uint32_t kKey = 0x7C1F;
 
@@ -138,40 +126,35 @@ Glyph Render(FT_Face face, int code, const Style& style, int ascent, int lineHei
   return glyph;
 }
 
-bool ColourOption(const Args& args, const char* name, uint32_t& out, bool* present = nullptr) {
-  if (!args.Has(name)) return true;
-  if (present) *present = true;
-  if (ParseHexColour(args.Get(name), out)) return true;
-  std::fprintf(stderr, "font: bad --%s\n", name);
-  return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  Args args;
-  std::string error;
-  if (!args.Parse(argc, argv, {"help"}, error)) return std::fprintf(stderr, "font: %s\n", error.c_str()), 2;
-  if (args.Has("help")) return std::fputs(kHelp, stdout), 0;
-  if (args.Words().size() != 2) return std::fputs(kHelp, stderr), 2;
+  CLI::App app{"Renders a TrueType font into the game's FNH bitmap font.", "font"};
+  app.footer(
+      "Writes glyphs for the Windows-1252 codes 0..255 (control codes get an empty glyph), 15 bits per\n"
+      "pixel, transparent colour 0x7C1F.\n");
+  std::string fontPath, target;
   Style style;
-  long size = 13, threshold = 110;
-  if (!args.GetInt("size", size) || size < 4 || size > 128 || !args.GetInt("threshold", threshold)) {
-    return std::fputs("font: bad --size or --threshold\n", stderr), 2;
-  }
-  style.size = static_cast<int>(size);
-  style.threshold = static_cast<int>(threshold);
-  if (!ColourOption(args, "colour", style.colour)) return 2;
-  style.colour2 = style.colour;
-  if (!ColourOption(args, "colour2", style.colour2) || !ColourOption(args, "outline", style.outline, &style.hasOutline) ||
-      !ColourOption(args, "shadow", style.shadow, &style.hasShadow) || !ColourOption(args, "matte", style.matte)) {
-    return 2;
-  }
+  bool gradient = false;
+  app.add_option("FONT.ttf", fontPath, "the TrueType font")->required()->check(kInputFile);
+  app.add_option("OUT.fnh", target, "the FNH font to write")->required();
+  app.add_option("--size", style.size, "pixel size of the font")->check(CLI::Range(4, 128))->capture_default_str();
+  AddColourOption(app, "--colour", style.colour, "text colour (default FFFFFF)");
+  AddColourOption(app, "--colour2", style.colour2, "colour at the bottom of the glyphs, for a vertical gradient", &gradient);
+  AddColourOption(app, "--outline", style.outline, "draw a one-pixel outline in this colour", &style.hasOutline);
+  AddColourOption(app, "--shadow", style.shadow, "draw a drop shadow one pixel right and down in this colour",
+                  &style.hasShadow);
+  AddColourOption(app, "--matte", style.matte, "colour that soft edges are mixed with (default 000000)");
+  app.add_option("--threshold", style.threshold, "coverage below which a pixel stays transparent")
+      ->check(CLI::Range(0, 255))->capture_default_str();
+  if (const int code = ParseToolLine(app, argc, argv); code >= 0) return code;
+  if (!gradient) style.colour2 = style.colour;
+  std::string error;
   FT_Library library;
   FT_Face face;
   if (FT_Init_FreeType(&library) != 0) return std::fputs("font: FreeType does not start\n", stderr), 1;
-  if (FT_New_Face(library, args.Words()[0].c_str(), 0, &face) != 0) {
-    std::fprintf(stderr, "font: cannot read the font %s\n", args.Words()[0].c_str());
+  if (FT_New_Face(library, fontPath.c_str(), 0, &face) != 0) {
+    std::fprintf(stderr, "font: cannot read the font %s\n", fontPath.c_str());
     FT_Done_FreeType(library);
     return 1;
   }
@@ -188,6 +171,6 @@ int main(int argc, char** argv) {
   }
   FT_Done_Face(face);
   FT_Done_FreeType(library);
-  if (!WriteFileBytes(args.Words()[1], out, error)) return std::fprintf(stderr, "font: %s\n", error.c_str()), 1;
+  if (!WriteFileBytes(target, out, error)) return std::fprintf(stderr, "font: %s\n", error.c_str()), 1;
   return 0;
 }

@@ -4,27 +4,13 @@
 #include <cstdio>
 #include <string>
 
-#include "../common/Args.h"
+#include "../common/Cli.h"
 #include "../common/Igf.h"
-#include "../common/Png.h"
 #include "engine/graphics/IgfFile.h"
 #include "engine/graphics/Image.h"
+#include "platform/common/Png.h"
 
 namespace {
-
-const char* kHelp =
-    "usage: image toigf IN.png OUT.igf [options]   PNG to IGF\n"
-    "       image topng IN.igf OUT.png [--frame N] [--opaque]   IGF to PNG (all frames side by side by default)\n"
-    "       image info IN.igf   prints kind, depth, count, sizes and colour key\n"
-    "options of toigf:\n"
-    "  --depth 8|15|16|24|32  bits per pixel (default 15)\n"
-    "  --key RRGGBB           transparent colour; PNG pixels with alpha below --threshold get it\n"
-    "  --list                 add the run list of the first image (kind 5)\n"
-    "  --frames N             cut the PNG into N frames of equal width (a multi-image strip)\n"
-    "  --matte RRGGBB         colour under half-transparent pixels (default 202020)\n"
-    "  --channel grey|alpha   what a depth-8 pixel holds (default grey)\n"
-    "  --threshold N          alpha below which a pixel is transparent (default 128)\n"
-    "  --dither               ordered dithering at 15 and 16 bits (smooth gradients without bands)\n";
 
 struct ToIgfOptions {
   int depth = 15;
@@ -36,6 +22,11 @@ struct ToIgfOptions {
   bool alphaChannel = false;
   int threshold = 128;
   bool dither = false;
+};
+
+struct Paths {
+  std::string in;
+  std::string out;
 };
 
 // Adds a 4 x 4 ordered-dither offset of up to half a step of the depth's channel to a colour
@@ -51,7 +42,7 @@ uint32_t Blend(uint32_t over, uint32_t under, int alpha) {
   return (over * alpha + under * (255 - alpha) + 127) / 255;
 }
 
-std::unique_ptr<CQELImage> MakeImage(const RgbaPicture& png, int x0, int width, const ToIgfOptions& o) {
+std::unique_ptr<CQELImage> MakeImage(const plat::RgbaPicture& png, int x0, int width, const ToIgfOptions& o) {
   const uint32_t key = o.hasKey ? IgfEncodeColour(o.depth, o.keyRgb >> 16, (o.keyRgb >> 8) & 0xFF, o.keyRgb & 0xFF) : 0;
   auto image = std::make_unique<CQELImage>(width, png.height, o.depth, key);
   const int bpp = CQELImage::GetFaktor(o.depth);
@@ -79,33 +70,12 @@ std::unique_ptr<CQELImage> MakeImage(const RgbaPicture& png, int x0, int width, 
   return image;
 }
 
-int ToIgf(const Args& args) {
-  if (args.Words().size() != 3) return std::fputs(kHelp, stderr), 2;
-  ToIgfOptions o;
-  long depth = 15, frameCount = 1, threshold = 128;
-  if (!args.GetInt("depth", depth) || (depth != 8 && depth != 15 && depth != 16 && depth != 24 && depth != 32)) {
-    return std::fputs("image: --depth must be 8, 15, 16, 24 or 32\n", stderr), 2;
-  }
-  if (!args.GetInt("frames", frameCount) || frameCount < 1) return std::fputs("image: bad --frames\n", stderr), 2;
-  if (!args.GetInt("threshold", threshold)) return std::fputs("image: bad --threshold\n", stderr), 2;
-  o.depth = static_cast<int>(depth);
-  o.frames = static_cast<int>(frameCount);
-  o.threshold = static_cast<int>(threshold);
-  o.list = args.Has("list");
-  o.dither = args.Has("dither");
-  o.alphaChannel = args.Get("channel", "grey") == "alpha";
-  if (args.Has("key")) {
-    o.hasKey = true;
-    if (!ParseHexColour(args.Get("key"), o.keyRgb)) return std::fputs("image: bad --key\n", stderr), 2;
-  }
-  if (args.Has("matte") && !ParseHexColour(args.Get("matte"), o.matte)) {
-    return std::fputs("image: bad --matte\n", stderr), 2;
-  }
-  RgbaPicture png;
+int ToIgf(const Paths& paths, const ToIgfOptions& o) {
+  plat::RgbaPicture png;
   std::string error;
-  if (!ReadPng(args.Words()[1], png, error)) return std::fprintf(stderr, "image: %s\n", error.c_str()), 1;
+  if (!plat::ReadPng(paths.in, png, error)) return std::fprintf(stderr, "image: %s\n", error.c_str()), 1;
   if (png.width % o.frames != 0 || png.width / o.frames > 65535 || png.height > 65535) {
-    return std::fprintf(stderr, "image: %s: width %d does not split into %d frames\n", args.Words()[1].c_str(),
+    return std::fprintf(stderr, "image: %s: width %d does not split into %d frames\n", paths.in.c_str(),
                         png.width, o.frames), 1;
   }
   const int frameWidth = png.width / o.frames;
@@ -121,7 +91,7 @@ int ToIgf(const Args& args) {
     for (const auto& f : frames) pointers.push_back(f.get());
     bytes = EncodeIgfStrip(pointers);
   }
-  if (!WriteFileBytes(args.Words()[2], bytes, error)) return std::fprintf(stderr, "image: %s\n", error.c_str()), 1;
+  if (!WriteFileBytes(paths.out, bytes, error)) return std::fprintf(stderr, "image: %s\n", error.c_str()), 1;
   return 0;
 }
 
@@ -132,17 +102,16 @@ bool Load(const std::string& path, IgfContents& file) {
   return false;
 }
 
-int ToPng(const Args& args) {
-  if (args.Words().size() != 3) return std::fputs(kHelp, stderr), 2;
+// `frame` -1 puts all frames side by side.
+int ToPng(const Paths& paths, long frame, bool keyed) {
   IgfContents file;
-  if (!Load(args.Words()[1], file)) return 1;
-  if (file.images.empty()) return std::fputs("image: the file holds no image\n", stderr), 1;
-  const bool keyed = !args.Has("opaque");
-  long frame = -1;
-  if (!args.GetInt("frame", frame) || frame >= static_cast<long>(file.images.size())) {
-    return std::fputs("image: bad --frame\n", stderr), 2;
+  if (!Load(paths.in, file)) return 1;
+  if (file.images.empty()) return std::fprintf(stderr, "image: %s holds no image\n", paths.in.c_str()), 1;
+  if (frame >= static_cast<long>(file.images.size())) {
+    return std::fprintf(stderr, "image: --frame %ld: %s holds %zu frames (0 to %zu)\n", frame, paths.in.c_str(),
+                        file.images.size(), file.images.size() - 1), 2;
   }
-  RgbaPicture out;
+  plat::RgbaPicture out;
   if (frame >= 0) {
     out = IgfToRgba(*file.images[frame], keyed);
   } else {
@@ -151,7 +120,7 @@ int ToPng(const Args& args) {
     out.Resize(width, height);
     int x0 = 0;
     for (const auto& r : file.images) {
-      RgbaPicture one = IgfToRgba(*r, keyed);
+      plat::RgbaPicture one = IgfToRgba(*r, keyed);
       for (int y = 0; y < one.height; ++y)
         for (int x = 0; x < one.width; ++x)
           for (int c = 0; c < 4; ++c) out.At(x0 + x, y)[c] = one.At(x, y)[c];
@@ -159,14 +128,13 @@ int ToPng(const Args& args) {
     }
   }
   std::string error;
-  if (!WritePng(args.Words()[2], out, error)) return std::fprintf(stderr, "image: %s\n", error.c_str()), 1;
+  if (!plat::WritePng(paths.out, out, error)) return std::fprintf(stderr, "image: %s\n", error.c_str()), 1;
   return 0;
 }
 
-int Info(const Args& args) {
-  if (args.Words().size() != 2) return std::fputs(kHelp, stderr), 2;
+int Info(const std::string& path) {
   IgfContents file;
-  if (!Load(args.Words()[1], file)) return 1;
+  if (!Load(path, file)) return 1;
   std::printf("kind %d depth %d count %u", file.kind, file.depth, file.count);
   if (file.count == 1 && file.images[0]->GetListSize()) std::printf(" list %u bytes", file.images[0]->GetListSize());
   std::printf("\n");
@@ -180,15 +148,42 @@ int Info(const Args& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Args args;
-  std::string error;
-  if (!args.Parse(argc, argv, {"help", "list", "opaque", "dither"}, error)) return std::fprintf(stderr, "image: %s\n", error.c_str()), 2;
-  if (args.Has("help")) return std::fputs(kHelp, stdout), 0;
-  if (args.Words().empty()) return std::fputs(kHelp, stderr), 2;
-  const std::string& command = args.Words()[0];
-  if (command == "toigf") return ToIgf(args);
-  if (command == "topng") return ToPng(args);
-  if (command == "info") return Info(args);
-  std::fputs(kHelp, stderr);
-  return 2;
+  CLI::App app{"Converts pictures between PNG and the game's IGF format, and describes IGF files.", "image"};
+  app.require_subcommand(1);
+
+  Paths toIgfPaths;
+  ToIgfOptions o;
+  CLI::App* toIgf = app.add_subcommand("toigf", "PNG to IGF");
+  toIgf->add_option("IN.png", toIgfPaths.in, "the picture")->required()->check(kInputFile);
+  toIgf->add_option("OUT.igf", toIgfPaths.out, "the IGF file to write")->required();
+  toIgf->add_option("--depth", o.depth, "bits per pixel")->check(CLI::IsMember({8, 15, 16, 24, 32}))->capture_default_str();
+  AddColourOption(*toIgf, "--key", o.keyRgb, "transparent colour; PNG pixels with alpha below --threshold get it", &o.hasKey);
+  toIgf->add_flag("--list", o.list, "add the run list of the first image (kind 5)");
+  toIgf->add_option("--frames", o.frames, "cut the PNG into N frames of equal width (a multi-image strip)")
+      ->check(CLI::Range(1, 65535))->capture_default_str();
+  AddColourOption(*toIgf, "--matte", o.matte, "colour under half-transparent pixels (default 202020)");
+  std::string channel = "grey";
+  toIgf->add_option("--channel", channel, "what a depth-8 pixel holds")->check(CLI::IsMember({"grey", "alpha"}))->capture_default_str();
+  toIgf->add_option("--threshold", o.threshold, "alpha below which a pixel is transparent")
+      ->check(CLI::Range(0, 256))->capture_default_str();
+  toIgf->add_flag("--dither", o.dither, "ordered dithering at 15 and 16 bits (smooth gradients without bands)");
+
+  Paths toPngPaths;
+  long frame = -1;
+  bool opaque = false;
+  CLI::App* toPng = app.add_subcommand("topng", "IGF to PNG (all frames side by side unless --frame is given)");
+  toPng->add_option("IN.igf", toPngPaths.in, "the IGF file")->required()->check(kInputFile);
+  toPng->add_option("OUT.png", toPngPaths.out, "the picture to write")->required();
+  toPng->add_option("--frame", frame, "write only frame N (from 0)")->check(CLI::Range(0L, 0xFFFFFFFFL));
+  toPng->add_flag("--opaque", opaque, "keep colour-key pixels opaque");
+
+  std::string infoPath;
+  CLI::App* info = app.add_subcommand("info", "prints kind, depth, count, sizes and colour key");
+  info->add_option("IN.igf", infoPath, "the IGF file")->required()->check(kInputFile);
+
+  if (const int code = ParseToolLine(app, argc, argv); code >= 0) return code;
+  o.alphaChannel = channel == "alpha";
+  if (*toIgf) return ToIgf(toIgfPaths, o);
+  if (*toPng) return ToPng(toPngPaths, frame, !opaque);
+  return Info(infoPath);
 }

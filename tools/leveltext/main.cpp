@@ -4,16 +4,13 @@
 #include <cstdio>
 #include <string>
 
-#include "../common/Args.h"
+#include "../common/Cli.h"
 #include "../common/Igf.h"
 #include "LevelText.h"
 
 namespace {
 
-const char* kHelp =
-    "usage: leveltext compile IN.txt OUT.dat    level text to level file\n"
-    "       leveltext decompile IN.dat [OUT.txt] level file to text (standard output without OUT)\n"
-    "\n"
+const char* kFormat =
     "Level text:\n"
     "  description: TEXT      author: TEXT      fill: PERCENT\n"
     "  board:                 then 31 lines: 16 corner lines and 15 cell lines, 61 characters each\n"
@@ -22,7 +19,9 @@ const char* kHelp =
     "                 S start  F faucet  T tree  D dead tree  V saved tree  C clock  (. or blank: none)\n"
     "  cell C R WORD          sets the exact 32-bit word of cell (C, R) after the board (for walls\n"
     "                         recorded on one side only, or unusual bits)\n"
-    "  # comment lines; in texts \\\\ is a backslash and \\xHH a byte.\n";
+    "  Lines starting with # outside the board are comments.\n"
+    "  In the description and author texts, \\\\ stands for one backslash and \\xHH (two hex digits)\n"
+    "  for the byte HH; any other backslash is an error. Decompiling writes control bytes as \\xHH.\n";
 
 bool ReadText(const std::string& path, std::string& text) {
   std::vector<uint8_t> bytes;
@@ -56,13 +55,17 @@ int Decompile(const std::string& in, const std::string* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Args args;
-  std::string error;
-  if (!args.Parse(argc, argv, {"help"}, error)) return std::fprintf(stderr, "leveltext: %s\n", error.c_str()), 2;
-  if (args.Has("help")) return std::fputs(kHelp, stdout), 0;
-  const auto& w = args.Words();
-  if (w.size() == 3 && w[0] == "compile") return Compile(w[1], w[2]);
-  if ((w.size() == 2 || w.size() == 3) && w[0] == "decompile") return Decompile(w[1], w.size() == 3 ? &w[2] : nullptr);
-  std::fputs(kHelp, stderr);
-  return 2;
+  CLI::App app{"Compiles level text into the game's level file and decompiles a level file back.", "leveltext"};
+  app.footer(kFormat);
+  app.require_subcommand(1);
+  std::string compileIn, compileOut, decompileIn, decompileOut;
+  CLI::App* compile = app.add_subcommand("compile", "level text to level file");
+  compile->add_option("IN.txt", compileIn, "the level text")->required()->check(kInputFile);
+  compile->add_option("OUT.dat", compileOut, "the level file to write")->required();
+  CLI::App* decompile = app.add_subcommand("decompile", "level file to text");
+  decompile->add_option("IN.dat", decompileIn, "the level file")->required()->check(kInputFile);
+  decompile->add_option("OUT.txt", decompileOut, "the text to write (standard output without it)");
+  if (const int code = ParseToolLine(app, argc, argv); code >= 0) return code;
+  if (*compile) return Compile(compileIn, compileOut);
+  return Decompile(decompileIn, decompileOut.empty() ? nullptr : &decompileOut);
 }

@@ -1,7 +1,7 @@
 // sound: synthesises the game's three looping sounds as PCM WAV files (16-bit mono, a 16-byte format
 // chunk followed directly by the data chunk): flowing water, the dry-land bonus chime and a clock tick.
 // Every loop wraps its sound events around the loop length, so the seam has no click.
-// Relies on tools/common (Args, file writing).
+// Relies on tools/common (command line, file writing).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -9,17 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "../common/Args.h"
+#include "../common/Cli.h"
 #include "../common/Igf.h"
 
 namespace {
-
-const char* kHelp =
-    "usage: sound water|bonus|clock OUT.wav [--rate HZ] [--seed N]\n"
-    "  water  a 4-second loop of running water with bubbles\n"
-    "  bonus  a 2-second loop of soft bells (the dry land filling)\n"
-    "  clock  a 1-second tick-tock loop\n"
-    "Writes 16-bit mono PCM (default 22050 Hz) that loops without a click.\n";
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -117,24 +110,28 @@ std::vector<uint8_t> ToWav(const Buffer& b, int rate, double peak) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Args args;
-  std::string error;
-  if (!args.Parse(argc, argv, {"help"}, error)) return std::fprintf(stderr, "sound: %s\n", error.c_str()), 2;
-  if (args.Has("help")) return std::fputs(kHelp, stdout), 0;
-  long rate = 22050, seed = 1;
-  if (args.Words().size() != 2 || !args.GetInt("rate", rate) || !args.GetInt("seed", seed) || rate < 8000 ||
-      rate > 96000) {
-    return std::fputs(kHelp, stderr), 2;
-  }
-  std::mt19937 rng(static_cast<uint32_t>(seed));
-  const std::string& kind = args.Words()[0];
+  CLI::App app{"Synthesises one of the game's looping sounds as 16-bit mono PCM WAV that loops without a click.",
+               "sound"};
+  app.footer(
+      "  water  a 4-second loop of running water with bubbles\n"
+      "  bonus  a 2-second loop of soft bells (the dry land filling)\n"
+      "  clock  a 1-second tick-tock loop\n");
+  std::string kind, target;
+  int rate = 22050;
+  uint32_t seed = 1;
+  app.add_option("KIND", kind, "water, bonus or clock")->required()->check(CLI::IsMember({"water", "bonus", "clock"}));
+  app.add_option("OUT.wav", target, "the WAV file to write")->required();
+  app.add_option("--rate", rate, "samples per second")->check(CLI::Range(8000, 96000))->capture_default_str();
+  app.add_option("--seed", seed, "seed of the random noise")->capture_default_str();
+  if (const int code = ParseToolLine(app, argc, argv); code >= 0) return code;
+  std::mt19937 rng(seed);
   Buffer b;
   double peak = 0.5;
-  if (kind == "water") b = Water(static_cast<int>(rate), rng), peak = 0.45;
-  else if (kind == "bonus") b = Bonus(static_cast<int>(rate)), peak = 0.4;
-  else if (kind == "clock") b = Clock(static_cast<int>(rate), rng), peak = 0.5;
-  else return std::fputs(kHelp, stderr), 2;
-  if (!WriteFileBytes(args.Words()[1], ToWav(b, static_cast<int>(rate), peak), error)) {
+  if (kind == "water") b = Water(rate, rng), peak = 0.45;
+  else if (kind == "bonus") b = Bonus(rate), peak = 0.4;
+  else b = Clock(rate, rng), peak = 0.5;
+  std::string error;
+  if (!WriteFileBytes(target, ToWav(b, rate, peak), error)) {
     return std::fprintf(stderr, "sound: %s\n", error.c_str()), 1;
   }
   return 0;

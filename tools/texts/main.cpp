@@ -1,22 +1,20 @@
 // texts: compiles the readable text source of the game's screens into "data\texts.dat" (magic 4660,
 // version 1, named sections of entries, each a sized text and an empty second text), and prints a
 // compiled file back as source. The source is UTF-8; the file holds Windows-1252.
-// Relies on TextTable for the file layout and tools/common (Args, file reading and writing).
+// Relies on TextTable for the file layout and tools/common (command line, file reading and writing).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "../common/Args.h"
+#include "../common/Cli.h"
 #include "../common/Igf.h"
 #include "game/TextTable.h"
 
 namespace {
 
-const char* kHelp =
-    "usage: texts compile SOURCE.txt OUT.dat   source to texts.dat\n"
-    "       texts dump IN.dat                  texts.dat back to source (on standard output)\n"
+const char* kFormat =
     "Source: [Name] starts a section; \"N: text\" is entry N (in order from 0); a line starting with\n"
     "\"|\" continues the entry on a new line (written as the two characters \\n); \"#\" lines are comments.\n";
 
@@ -189,13 +187,16 @@ int Dump(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Args args;
-  std::string error;
-  if (!args.Parse(argc, argv, {"help"}, error)) return std::fprintf(stderr, "texts: %s\n", error.c_str()), 2;
-  if (args.Has("help")) return std::fputs(kHelp, stdout), 0;
-  const auto& w = args.Words();
-  if (w.size() == 3 && w[0] == "compile") return Compile(w[1], w[2]);
-  if (w.size() == 2 && w[0] == "dump") return Dump(w[1]);
-  std::fputs(kHelp, stderr);
-  return 2;
+  CLI::App app{"Compiles the text source of the game's screens into texts.dat and prints it back.", "texts"};
+  app.footer(kFormat);
+  app.require_subcommand(1);
+  std::string source, target, dumped;
+  CLI::App* compile = app.add_subcommand("compile", "source to texts.dat");
+  compile->add_option("SOURCE.txt", source, "the text source (UTF-8)")->required()->check(kInputFile);
+  compile->add_option("OUT.dat", target, "the text table to write")->required();
+  CLI::App* dump = app.add_subcommand("dump", "texts.dat back to source (on standard output)");
+  dump->add_option("IN.dat", dumped, "the text table")->required()->check(kInputFile);
+  if (const int code = ParseToolLine(app, argc, argv); code >= 0) return code;
+  if (*compile) return Compile(source, target);
+  return Dump(dumped);
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/Cli.h"
 #include "engine/files/RawFile.h"
 #include "engine/files/WADFileSystem.h"
 #include "platform/files.h"
@@ -17,15 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-void PrintUsage() {
-  std::printf(
-      "usage: wad pack [--format a|b] FOLDER ARCHIVE   pack every file below FOLDER\n"
-      "       wad list ARCHIVE                         list name, offset and size of each member\n"
-      "       wad unpack ARCHIVE FOLDER                write every member below FOLDER\n"
-      "Format b (the default) stores names in 128-byte fields (names of at most 127 characters);\n"
-      "format a as sized strings. Member names use backslashes: images\\faucet.igf.\n");
-}
 
 bool ReadWholeFile(const fs::path& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
@@ -89,9 +81,38 @@ uint32_t MemberSize(const CWADArchive& archive, size_t i) {
   return next - offset;
 }
 
+// What is wrong with an archive whose directory the engine read leniently: records the file does
+// not hold, a directory that runs past the end, a member that starts past the end, a name field
+// without its terminating zero. Empty when the archive is sound.
+std::string Damage(const CWADArchive& archive) {
+  const auto& entries = archive.Entries();
+  const uint64_t size = archive.FileSize();
+  if (archive.DeclaredCount() != entries.size()) {
+    return "declares " + std::to_string(archive.DeclaredCount()) + " members but holds " +
+           std::to_string(entries.size());
+  }
+  uint64_t directoryEnd = kWADDirectoryStart;
+  for (const auto& e : entries) {
+    directoryEnd += archive.Format() == WADFormat::NameFields ? kWADNameField + 8 : 4 + e.name.size() + 12;
+  }
+  if (directoryEnd > size) return "the directory is cut short";
+  for (const auto& e : entries) {
+    if (archive.Format() == WADFormat::NameFields && e.name.size() >= kWADNameField) {
+      return "a member name is not terminated";
+    }
+    if (e.offset > size) return "member " + e.name + " starts past the end of the file";
+  }
+  return std::string();
+}
+
 bool OpenArchive(const std::string& path, CWADArchive& archive) {
-  if (archive.Open(path.c_str())) return true;
-  std::fprintf(stderr, "wad: %s is not a readable archive\n", path.c_str());
+  if (!archive.Open(path.c_str())) {
+    std::fprintf(stderr, "wad: %s is not a readable archive\n", path.c_str());
+    return false;
+  }
+  const std::string damage = Damage(archive);
+  if (damage.empty()) return true;
+  std::fprintf(stderr, "wad: %s is damaged: %s\n", path.c_str(), damage.c_str());
   return false;
 }
 
@@ -152,29 +173,24 @@ int Unpack(const std::string& path, const std::string& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-    PrintUsage();
-    return args.empty() ? 2 : 0;
-  }
-  const std::string command = args[0];
-  args.erase(args.begin());
-  if (command == "pack") {
-    WADFormat format = WADFormat::NameFields;
-    if (args.size() >= 2 && args[0] == "--format") {
-      if (args[1] == "b" || args[1] == "B") format = WADFormat::NameFields;
-      else if (args[1] != "a" && args[1] != "A") {
-        std::fprintf(stderr, "wad: unknown format %s\n", args[1].c_str());
-        return 2;
-      }
-      args.erase(args.begin(), args.begin() + 2);
-    }
-    if (args.size() == 2) return Pack(args[0], args[1], format);
-  } else if (command == "list" && args.size() == 1) {
-    return List(args[0]);
-  } else if (command == "unpack" && args.size() == 2) {
-    return Unpack(args[0], args[1]);
-  }
-  PrintUsage();
-  return 2;
+  CLI::App app{"Packs a folder into a Rivulon archive, lists an archive and unpacks it into a folder.", "wad"};
+  app.footer(
+      "Format b (the default) stores names in 128-byte fields (names of at most 127 characters);\n"
+      "format a as sized strings. Member names use backslashes: images\\faucet.igf.");
+  app.require_subcommand(1);
+  std::string folder, archive, formatName = "b";
+  CLI::App* pack = app.add_subcommand("pack", "pack every file below FOLDER");
+  pack->add_option("--format", formatName, "directory format")
+      ->check(CLI::IsMember({"a", "b"}, CLI::ignore_case))->capture_default_str();
+  pack->add_option("FOLDER", folder, "the folder to pack")->required()->check(CLI::ExistingDirectory);
+  pack->add_option("ARCHIVE", archive, "the archive to write")->required();
+  CLI::App* list = app.add_subcommand("list", "list name, offset and size of each member");
+  list->add_option("ARCHIVE", archive, "the archive")->required()->check(kInputFile);
+  CLI::App* unpack = app.add_subcommand("unpack", "write every member below FOLDER");
+  unpack->add_option("ARCHIVE", archive, "the archive")->required()->check(kInputFile);
+  unpack->add_option("FOLDER", folder, "the folder to write into")->required();
+  if (const int code = ParseToolLine(app, argc, argv); code >= 0) return code;
+  if (*pack) return Pack(folder, archive, formatName == "a" ? WADFormat::SizedNames : WADFormat::NameFields);
+  if (*list) return List(archive);
+  return Unpack(archive, folder);
 }

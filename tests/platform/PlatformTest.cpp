@@ -138,11 +138,11 @@ TEST(PlatformClock, LocalTimeMatchesTheCLibrary) {
 
 TEST(PlatformSystem, CommandLineQuotesArgumentsWithBlanks) {
   std::string fromProc = plat::GetCommandLine();
-  EXPECT_NE(fromProc.find("test_foundation"), std::string::npos);
+  EXPECT_NE(fromProc.find("test_platform"), std::string::npos);
   const char* argv[] = {"Rivulon", "-f", "two words", ""};
   plat::SetCommandLine(4, argv);
   EXPECT_STREQ(plat::GetCommandLine(), "Rivulon -f \"two words\" \"\"");
-  EXPECT_NE(plat::GetModuleFileName().find("test_foundation"), std::string::npos);
+  EXPECT_NE(plat::GetModuleFileName().find("test_platform"), std::string::npos);
 }
 
 TEST_F(PlatformFiles, DebugChannelLivesInAPrivateFolder) {

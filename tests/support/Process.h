@@ -1,4 +1,4 @@
-// Running programs from the widget tests: spawn with extra environment and stdout to a file,
+// Running programs from the tests: spawn with extra environment and stdout to a file,
 // wait with a time limit, stop what was started (by its process id only).
 #pragma once
 #include <fcntl.h>
@@ -74,11 +74,4 @@ inline std::vector<std::string> ReadLines(const std::string& path) {
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
-}
-
-// A fresh, empty folder under the system's temporary folder.
-inline std::string MakeTempDir() {
-  char pattern[] = "/tmp/rivulon-gui-XXXXXX";
-  const char* dir = mkdtemp(pattern);
-  return dir ? dir : "/tmp";
 }

@@ -4,51 +4,26 @@
 // formats. Relies on the built tools in RIVULON_BIN_DIR and the sources in RIVULON_SOURCE_DIR.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "../../tools/common/Png.cpp"  // the PNG helper of the tools, compiled in
+#include "platform/common/Png.h"
 #include "engine/files/Stream.h"
 #include "engine/graphics/Image.h"
 #include "game/LevelData.h"
+#include "tests/tools/ToolRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kBin = RIVULON_BIN_DIR;
 const std::string kSource = RIVULON_SOURCE_DIR;
 
-class ToolTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = fs::path(::testing::TempDir()) / ("rivulon_data_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  // Runs a tool of the build with arguments; its output goes to `log`.
-  int Run(const std::string& tool, const std::string& arguments) {
-    const std::string command = "'" + kBin + "/" + tool + "' " + arguments + " > '" + (dir / "log").string() + "' 2>&1";
-    return std::system(command.c_str());
-  }
-  std::string Path(const std::string& name) const { return (dir / name).string(); }
-  static std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  fs::path dir;
-};
-
 // A picture whose colours survive the given depth exactly, with transparent pixels in magenta.
-RgbaPicture TestPicture(int depth) {
-  RgbaPicture p;
+plat::RgbaPicture TestPicture(int depth) {
+  plat::RgbaPicture p;
   p.Resize(37, 11);  // odd sizes: no row padding, runs of every length
   for (int y = 0; y < p.height; ++y)
     for (int x = 0; x < p.width; ++x) {
@@ -64,14 +39,14 @@ RgbaPicture TestPicture(int depth) {
 TEST_F(ToolTest, PngToIgfToPngKeepsThePixels) {
   for (int depth : {15, 32}) {
     SCOPED_TRACE(depth);
-    const RgbaPicture original = TestPicture(depth);
+    const plat::RgbaPicture original = TestPicture(depth);
     std::string error;
-    ASSERT_TRUE(WritePng(Path("in.png"), original, error)) << error;
+    ASSERT_TRUE(plat::WritePng(Path("in.png"), original, error)) << error;
     ASSERT_EQ(Run("image", "toigf " + Path("in.png") + " " + Path("p.igf") + " --key ff00ff --list --depth " +
-                               std::to_string(depth)), 0) << Slurp(dir / "log");
-    ASSERT_EQ(Run("image", "topng " + Path("p.igf") + " " + Path("out.png")), 0) << Slurp(dir / "log");
-    RgbaPicture back;
-    ASSERT_TRUE(ReadPng(Path("out.png"), back, error)) << error;
+                               std::to_string(depth)), 0) << Output();
+    ASSERT_EQ(Run("image", "topng " + Path("p.igf") + " " + Path("out.png")), 0) << Output();
+    plat::RgbaPicture back;
+    ASSERT_TRUE(plat::ReadPng(Path("out.png"), back, error)) << error;
     ASSERT_EQ(back.width, original.width);
     ASSERT_EQ(back.height, original.height);
     EXPECT_EQ(back.pixels, original.pixels);
@@ -89,9 +64,9 @@ TEST_F(ToolTest, PngToIgfToPngKeepsThePixels) {
 }
 
 TEST_F(ToolTest, StripsSplitIntoFramesAndBadInputIsRefused) {
-  RgbaPicture strip = TestPicture(15);
+  plat::RgbaPicture strip = TestPicture(15);
   std::string error;
-  ASSERT_TRUE(WritePng(Path("in.png"), strip, error));
+  ASSERT_TRUE(plat::WritePng(Path("in.png"), strip, error));
   EXPECT_NE(Run("image", "toigf " + Path("in.png") + " " + Path("s.igf") + " --frames 8"), 0) << "37 is no multiple of 8";
   EXPECT_NE(Run("image", "toigf " + Path("missing.png") + " " + Path("s.igf")), 0);
   EXPECT_NE(Run("image", "toigf " + Path("in.png") + " " + Path("s.igf") + " --depth 12"), 0);
@@ -104,14 +79,14 @@ TEST_F(ToolTest, EveryLevelTextSurvivesCompileAndDecompile) {
   int levels = 0;
   for (const auto& entry : fs::directory_iterator(kSource + "/assets/levels")) {
     SCOPED_TRACE(entry.path().filename().string());
-    ASSERT_EQ(Run("leveltext", "compile " + entry.path().string() + " " + Path("l.dat")), 0) << Slurp(dir / "log");
-    ASSERT_EQ(Run("leveltext", "decompile " + Path("l.dat") + " " + Path("l.txt")), 0) << Slurp(dir / "log");
-    std::string source = Slurp(entry.path()), back = Slurp(Path("l.txt"));
+    ASSERT_EQ(Run("leveltext", "compile " + entry.path().string() + " " + Path("l.dat")), 0) << Output();
+    ASSERT_EQ(Run("leveltext", "decompile " + Path("l.dat") + " " + Path("l.txt")), 0) << Output();
+    std::string source = ReadBytes(entry.path()), back = ReadBytes(Path("l.txt"));
     while (source.rfind("#", 0) == 0) source.erase(0, source.find('\n') + 1);  // leading comments
     EXPECT_EQ(back, source);
     LevelData level;  // and the game reads what the tool wrote
     ASSERT_TRUE(level.Load(Path("l.dat")));
-    EXPECT_EQ(level.SaveToBytes(), Slurp(Path("l.dat")));
+    EXPECT_EQ(level.SaveToBytes(), ReadBytes(Path("l.dat")));
     ++levels;
   }
   EXPECT_GE(levels, 10);
@@ -124,22 +99,27 @@ TEST_F(ToolTest, WadPackListUnpackGivesTheSameFiles) {
       {"sounds/deep/b.wav", ""},
       {"top.txt", "hello"}};
   for (const auto& [name, bytes] : members) {
-    fs::create_directories((dir / "in" / name).parent_path());
-    std::ofstream(dir / "in" / name, std::ios::binary) << bytes;
+    fs::create_directories((fs::path(Path("in")) / name).parent_path());
+    std::ofstream(fs::path(Path("in")) / name, std::ios::binary) << bytes;
   }
-  for (const char* format : {"", "--format a", "--format b"}) {
-    SCOPED_TRACE(format);
-    fs::remove_all(dir / "out");
-    ASSERT_EQ(Run("wad", std::string("pack ") + format + " " + Path("in") + " " + Path("t.wad")), 0) << Slurp(dir / "log");
+  // Each format is checked in the listing and in the file itself (format B marks byte 14 "Re").
+  const struct {
+    const char* option;
+    const char* listed;
+    bool nameFields;
+  } formats[] = {{"", "format b", true}, {"--format a", "format a", false}, {"--format b", "format b", true}};
+  for (const auto& format : formats) {
+    SCOPED_TRACE(format.option);
+    fs::remove_all(Path("out"));
+    ASSERT_EQ(Run("wad", std::string("pack ") + format.option + " " + Path("in") + " " + Path("t.wad")), 0) << Output();
+    EXPECT_EQ(ReadBytes(Path("t.wad")).substr(14, 2) == "Re", format.nameFields);
     ASSERT_EQ(Run("wad", "list " + Path("t.wad")), 0);
-    const std::string listing = Slurp(dir / "log");
+    const std::string listing = Output();
+    EXPECT_NE(listing.find(format.listed), std::string::npos) << listing;
     EXPECT_NE(listing.find("images\\a.igf"), std::string::npos) << listing;
     EXPECT_NE(listing.find("sounds\\deep\\b.wav"), std::string::npos) << listing;
-    if (*format == '\0') {
-      EXPECT_NE(listing.find("format b"), std::string::npos) << "format B is the default";
-    }
-    ASSERT_EQ(Run("wad", "unpack " + Path("t.wad") + " " + Path("out")), 0) << Slurp(dir / "log");
-    for (const auto& [name, bytes] : members) EXPECT_EQ(Slurp(dir / "out" / name), bytes) << name;
+    ASSERT_EQ(Run("wad", "unpack " + Path("t.wad") + " " + Path("out")), 0) << Output();
+    for (const auto& [name, bytes] : members) EXPECT_EQ(ReadBytes(fs::path(Path("out")) / name), bytes) << name;
   }
 }
 
