@@ -4,19 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "tests/gui/ProcessKit.h"
+#include "tests/support/Process.h"
 
 namespace {
 
 class ProgramStart : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = MakeTempDir();
+    char pattern[] = "/tmp/rivulon-test-XXXXXX";
+    dir = mkdtemp(pattern);
     out = dir + "/out.txt";
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
