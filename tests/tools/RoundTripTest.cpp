@@ -78,6 +78,7 @@ TEST_F(ToolTest, StripsSplitIntoFramesAndBadInputIsRefused) {
 TEST_F(ToolTest, EveryLevelTextSurvivesCompileAndDecompile) {
   int levels = 0;
   for (const auto& entry : fs::directory_iterator(kSource + "/assets/levels")) {
+    if (entry.path().extension() != ".txt") continue;  // plans and the README lie beside the levels
     SCOPED_TRACE(entry.path().filename().string());
     ASSERT_EQ(Run("leveltext", "compile " + entry.path().string() + " " + Path("l.dat")), 0) << Output();
     ASSERT_EQ(Run("leveltext", "decompile " + Path("l.dat") + " " + Path("l.txt")), 0) << Output();

@@ -1,0 +1,201 @@
+// levelplan: a plan is played with the game's rules and judged honestly. A pen with a near and a
+// far door shows that the order of the walls decides, a wall that cannot be reached or a walk into
+// the water is reported, a clock holds the water, the margin is the last head start that still
+// wins, and the script holds the keys for whole ticks. Compiles the tool's LevelPlan unit in.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../../tools/levelplan/LevelPlan.cpp"
+
+namespace {
+
+using levelplan::Outcome;
+using levelplan::Step;
+
+std::vector<Step> Plan(const std::string& text) {
+  std::vector<Step> plan;
+  std::string error;
+  EXPECT_TRUE(levelplan::ParsePlan(text, plan, error)) << error;
+  return plan;
+}
+
+void AddWall(LevelData& level, int c, int r, uint32_t side) {
+  level.Set(c, r, level.Get(c, r) | side);
+  if (side == WallTop && r > 0) level.Set(c, r - 1, level.Get(c, r - 1) | WallBottom);
+  if (side == WallBottom && r < 14) level.Set(c, r + 1, level.Get(c, r + 1) | WallTop);
+  if (side == WallLeft && c > 0) level.Set(c - 1, r, level.Get(c - 1, r) | WallRight);
+  if (side == WallRight && c < 19) level.Set(c + 1, r, level.Get(c + 1, r) | WallLeft);
+}
+
+// A spring at (9, 7) in a pen of columns 8..11 and rows 5..9 with two doors: the left side of
+// (8, 8), which the water reaches early, and the top of (10, 5), which it reaches late. The player
+// starts above the pen at (7, 4).
+LevelData Pen() {
+  LevelData level;
+  for (int c = 0; c < 20; ++c)
+    for (int r = 0; r < 15; ++r) level.Set(c, r, 0);
+  for (int c = 8; c <= 11; ++c) {
+    if (c != 10) AddWall(level, c, 5, WallTop);
+    AddWall(level, c, 9, WallBottom);
+  }
+  for (int r = 5; r <= 9; ++r) {
+    if (r != 8) AddWall(level, 8, r, WallLeft);
+    AddWall(level, 11, r, WallRight);
+  }
+  level.Set(9, 7, Faucet);
+  level.Set(7, 4, PlayerStart);
+  level.SetFillLimit(60);
+  level.SetDescription("Pen");
+  return level;
+}
+
+TEST(LevelPlan, TheNearDoorFirstWinsAndTheFarDoorFirstLosesALife) {
+  const LevelData level = Pen();
+  const Outcome good = levelplan::Play(level, Plan("wall 7 8 right\nwall 10 4 bottom\n"));
+  EXPECT_TRUE(good.won) << good.failure;
+  EXPECT_FALSE(good.lostLife);
+  EXPECT_EQ(good.walls, 2);
+  // Everything is dry but the pen's 4 x 5 cells and the outer lines of its 18 walls (a wall is a
+  // line in each of its two cells), and the score is a point per 20 dry pixels (a little less:
+  // each tick's remainder is dropped).
+  EXPECT_EQ(good.dryTotal, 307200u - 20 * 1024 - 18 * 32);
+  EXPECT_LE(good.score, int32_t(good.dryTotal / 20));
+  EXPECT_GT(good.score, int32_t(good.dryTotal / 20) - good.endTick);
+
+  const Outcome late = levelplan::Play(level, Plan("wall 10 4 bottom\nwall 7 8 right\n"));
+  EXPECT_FALSE(late.won);
+  EXPECT_TRUE(late.lostLife);
+  EXPECT_NE(late.failure.find("line 2"), std::string::npos) << late.failure;
+  EXPECT_EQ(levelplan::Margin(level, late), -1);
+}
+
+TEST(LevelPlan, MarginIsTheLastHeadStartThatKeepsTheLandDry) {
+  const LevelData level = Pen();
+  const Outcome good = levelplan::Play(level, Plan("wall 7 8 right\nwall 10 4 bottom\n"));
+  const int margin = levelplan::Margin(level, good);
+  ASSERT_GT(margin, 0);
+  ASSERT_LT(margin, 300);
+  levelplan::PlayOptions options;
+  options.headStart = margin;
+  const Outcome held = levelplan::Replay(level, good.keys, options);
+  EXPECT_TRUE(held.won);
+  EXPECT_EQ(held.dryTotal, good.dryTotal);
+  options.headStart = margin + 1;
+  const Outcome through = levelplan::Replay(level, good.keys, options);
+  EXPECT_FALSE(through.won && through.dryTotal == good.dryTotal);
+}
+
+TEST(LevelPlan, ReportsWhatCannotBePlayed) {
+  LevelData level = Pen();
+  // The player walled in at (0, 0): no wall elsewhere can be reached.
+  AddWall(level, 0, 0, WallRight);
+  AddWall(level, 0, 0, WallBottom);
+  level.Set(7, 4, 0);
+  level.Set(0, 0, level.Get(0, 0) | PlayerStart);
+  const Outcome stuck = levelplan::Play(level, Plan("wall 7 8 right\n"));
+  EXPECT_FALSE(stuck.won);
+  EXPECT_NE(stuck.failure.find("cannot get there"), std::string::npos) << stuck.failure;
+
+  // A plan that never moves never starts the water.
+  const Outcome idle = levelplan::Play(Pen(), Plan("wait 5\n"));
+  EXPECT_FALSE(idle.won);
+  EXPECT_NE(idle.failure.find("never starts"), std::string::npos) << idle.failure;
+
+  // A walk through the pen while the water runs costs a life.
+  const Outcome wet = levelplan::Play(Pen(), Plan("wall 7 8 right\ngo 9 9\n"));
+  EXPECT_FALSE(wet.won);
+  EXPECT_TRUE(wet.lostLife);
+}
+
+TEST(LevelPlan, AClockHoldsTheWaterLongEnoughForTheFarDoor) {
+  LevelData level = Pen();
+  level.Set(10, 3, ClockItem);
+  // The far door first loses without the clock (see above) and wins when the clock is taken first.
+  const Outcome withClock = levelplan::Play(level, Plan("go 10 3\nwall 10 4 bottom\nwall 7 8 right\n"));
+  EXPECT_TRUE(withClock.won) << withClock.failure;
+  EXPECT_EQ(withClock.clocks, 1);
+  // The pause is 100 ticks: the water must not care whether it ends a tick early.
+  levelplan::PlayOptions early;
+  early.clockTicks = 99;
+  EXPECT_EQ(levelplan::Replay(level, withClock.keys, early).score, withClock.score);
+}
+
+TEST(LevelPlan, TellsWhenTheWallsAreNotNeeded) {
+  LevelData closed = Pen();
+  AddWall(closed, 8, 8, WallLeft);
+  AddWall(closed, 10, 5, WallTop);
+  const Outcome played = levelplan::Play(closed, Plan("wall 3 3 top\n"));
+  ASSERT_TRUE(played.won) << played.failure;
+  EXPECT_TRUE(levelplan::WinsWithoutWalls(closed, played));
+
+  const LevelData open = Pen();
+  EXPECT_FALSE(levelplan::WinsWithoutWalls(open, levelplan::Play(open, Plan("wall 7 8 right\nwall 10 4 bottom\n"))));
+}
+
+TEST(LevelPlan, RefusesMalformedPlansNamingTheLine) {
+  const struct {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"wall 20 0 top\n", "line 1: wall needs a column 0..19 and a row 0..14"},
+      {"# c\nwall 1 1 up\n", "line 2: a wall's side is top, right, bottom or left"},
+      {"go 1\n", "line 1: go needs a column 0..19 and a row 0..14"},
+      {"wait 0\n", "line 1: wait needs ticks 1..10000"},
+      {"go 1 2 3\n", "line 1: unexpected \"3\""},
+      {"\njump 1 2\n", "line 2: unknown step \"jump\" (wall, go, wait)"},
+  };
+  for (const auto& c : cases) {
+    std::vector<Step> plan;
+    std::string error;
+    EXPECT_FALSE(levelplan::ParsePlan(c.text, plan, error)) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+  }
+}
+
+TEST(LevelPlan, ScriptHoldsTheKeysForWholeTicksAfterTheCode) {
+  const Outcome good = levelplan::Play(Pen(), Plan("wall 7 8 right\nwall 10 4 bottom\n"));
+  const std::string script = levelplan::Script(good, "D7V4", 2, "Pen");
+  EXPECT_NE(script.find("click 80 445\n"), std::string::npos);
+  EXPECT_NE(script.find("type D7V4\nkey Return\n"), std::string::npos);
+  // From the first key down to the settling water, every key goes up again and the waits add up
+  // to the ticks of the walk.
+  const size_t first = script.find("\ndown ") + 1, settle = script.find("# the water settles");
+  ASSERT_LT(first, settle);
+  std::istringstream in(script.substr(first, settle - first));
+  std::string word;
+  long waited = 0;
+  int downs = 0, ups = 0;
+  while (in >> word) {
+    if (word == "wait") {
+      long ms;
+      in >> ms;
+      waited += ms;
+    } else {
+      (word == "down" ? downs : ups)++;
+      in >> word;
+    }
+  }
+  EXPECT_EQ(downs, ups);
+  EXPECT_EQ(waited, 50L * long(good.keys.size()));
+  EXPECT_NE(script.find("key Space\n"), std::string::npos);
+}
+
+TEST(LevelPlan, LookProblemsFindCutOffTreesAndHiddenThings) {
+  LevelData level = Pen();
+  EXPECT_TRUE(levelplan::LookProblems(level).empty());
+  level.Set(2, 0, Tree);                      // top row
+  level.Set(4, 3, Tree);
+  level.Set(4, 2, ClockItem);                 // under the crown
+  level.Set(6, 3, Tree);
+  AddWall(level, 6, 3, WallTop);              // a wall under the crown
+  const std::vector<std::string> problems = levelplan::LookProblems(level);
+  ASSERT_EQ(problems.size(), 3u);
+  EXPECT_NE(problems[0].find("(2, 0) in the top row"), std::string::npos);
+  EXPECT_NE(problems[1].find("hides what stands in (4, 2)"), std::string::npos);
+  EXPECT_NE(problems[2].find("(6, 3) hides the wall"), std::string::npos);
+}
+
+}  // namespace
