@@ -75,6 +75,7 @@ TEST_F(InstallTest, PutsProgramDataAndDesktopFilesUnderThePrefix) {
   EXPECT_TRUE(st.st_mode & S_IXUSR);
   EXPECT_EQ(ReadBytes(Installed("share/rivulon/Rivulon.wad")), ReadBytes(RIVULON_BIN_DIR "/Rivulon.wad"));
   for (const auto& entry : fs::directory_iterator(RIVULON_SOURCE_DIR "/assets/levels")) {
+    if (entry.path().extension() != ".txt") continue;
     const std::string stem = entry.path().stem().string();
     EXPECT_EQ(ReadBytes(Installed("share/rivulon/level/" + stem + ".dat")),
               ReadBytes(std::string(RIVULON_BIN_DIR "/level/") + stem + ".dat"))

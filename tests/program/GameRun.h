@@ -88,6 +88,7 @@ inline void CopyGame(const std::string& folder) {
   fs::copy_file(bin / "Rivulon.wad", fs::path(folder) / "Rivulon.wad");
   fs::create_directories(fs::path(folder) / "level");
   for (const auto& entry : fs::directory_iterator(RIVULON_SOURCE_DIR "/assets/levels")) {
+    if (entry.path().extension() != ".txt") continue;  // the level sources; plans lie beside them
     const std::string name = entry.path().stem().string() + ".dat";
     fs::copy_file(bin / "level" / name, fs::path(folder) / "level" / name);
   }
