@@ -1,8 +1,8 @@
-// Rivulon's entry point: selects the platform backend, takes an input script when one is given,
-// and runs the game frame. A start-up that fails (no window, missing or damaged game data) ends
+// Rivulon's entry point: the game's own options (--help, --version, unknown options end with 2),
+// the programs' shared start (backend, window scale, input script, recording; bad values end with
+// 2), then the game frame. A start-up that fails (no window, missing or damaged game data) ends
 // with 1, never with the 0 of a game that was played and closed.
 #include <cstdio>
-#include <string>
 
 #include "game/GameFrame.h"
 #include "game/ProgramOptions.h"

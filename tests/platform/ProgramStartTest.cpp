@@ -4,24 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/Process.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
-class ProgramStart : public ::testing::Test {
+class ProgramStart : public TempDirTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/rivulon-test-XXXXXX";
-    dir = mkdtemp(pattern);
+    TempDirTest::SetUp();
+    dir = dir_;
     out = dir + "/out.txt";
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
   // Runs a sample with the arguments on the headless backend; its exit status, output in `out`.
   int Run(const std::string& program, std::vector<std::string> args) {
     args.insert(args.begin(), std::string(RIVULON_BIN_DIR) + "/" + program);
