@@ -2,6 +2,7 @@
 #include "game/GameFrame.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "engine/frame/Log.h"
 #include "engine/graphics/Font.h"
@@ -17,6 +18,7 @@
 #include "platform/files.h"
 #include "platform/messagebox.h"
 #include "platform/messages.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -75,7 +77,14 @@ void GameFrame::FailStartup(const std::string& file) {
 }
 
 int GameFrame::OnInit() {
-  Archive().AddArchive(MakePath("Rivulon.wad").c_str());
+  paths_ = GamePaths::ForThisProgram(BaseDirectory());
+  if (!userDirectory_.empty()) paths_.SetWriteFolder(userDirectory_);
+  if (paths_.Installed()) SetLogFolder(paths_.WriteFolder());
+  if (!paths_.PrepareWriteFolders()) LogLine("cannot create the folders in %s", paths_.WriteFolder().c_str());
+  if (!Archive().AddArchive(paths_.Archive().c_str())) {
+    FailStartup(paths_.Archive());
+    return 0;
+  }
   SetTitle("Rivulon");
   SetIcon(101);
   ParseCommandLine();
@@ -84,6 +93,7 @@ int GameFrame::OnInit() {
     LogLine("create failed");
     return 0;
   }
+  ShowWindowIcon();
   {
     FileStream texts = Archive().OpenFile("data\\texts.dat");
     if (!texts.IsOpen() || !Texts().Load(texts)) {
@@ -125,7 +135,9 @@ void GameFrame::OnExit() {
   retired_.clear();
   // A fresh installation may not have the folder yet; without it the settings would be lost.
   plat::CreateDirectory(UserFilePath("data").c_str());
-  Variables().Save(SettingsPath().c_str());
+  if (!Variables().Save(SettingsPath().c_str())) {
+    LogLine("could not save the settings to %s", SettingsPath().c_str());
+  }
   SetGuiAssets(GuiAssets{});
   gui_.CloseChildren(false);
   gui_.PurgeClosed();
@@ -134,7 +146,9 @@ void GameFrame::OnExit() {
   ownedImages_.clear();
   assets_.down = assets_.up = assets_.left = assets_.right = GameAssets::Strip{};
   assets_.bonus = assets_.maskTiles = nullptr;
-  highscores_.Save(HighscorePath());
+  if (!highscores_.Save(HighscorePath())) {
+    LogLine("could not save the highscores to %s", HighscorePath().c_str());
+  }
 }
 
 void GameFrame::LoadSettings() {
@@ -317,22 +331,50 @@ void GameFrame::ConvertForDisplay() {
   State().SetPictureDepth(depth);
 }
 
+// The window icon from the archive's 32-bit picture, its colour key made transparent. Without the
+// picture the window keeps the system's icon.
+void GameFrame::ShowWindowIcon() {
+  CQELImage* icon = LoadImage("images\\icon.igf");
+  if (!icon || icon->GetDepth() != 32) {
+    LogLine("no window icon in images\\icon.igf");
+    return;
+  }
+  const int w = icon->GetWidth();
+  const int h = icon->GetHeight();
+  std::vector<uint8_t> rgba;
+  rgba.reserve(size_t(w) * h * 4);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const uint32_t rgb = icon->GetPixel(x, y) & 0xFFFFFF;
+      rgba.insert(rgba.end(), {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb),
+                               uint8_t(rgb == (icon->GetColourKey() & 0xFFFFFF) ? 0 : 255)});
+    }
+  }
+  plat::SetWindowIcon(GetWindow(), w, h, rgba);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Paths, levels, sounds
 
-std::string GameFrame::UserFilePath(const std::string& relative) const {
-  return userDirectory_.empty() ? MakePath(relative) : userDirectory_ + relative;
-}
+std::string GameFrame::UserFilePath(const std::string& relative) const { return paths_.UserFile(relative); }
 
-std::string GameFrame::LevelPath(int level) const {
-  return UserFilePath("level\\level" + std::to_string(level) + ".dat");
-}
+std::string GameFrame::LevelPath(int level) const { return paths_.LevelToRead(level); }
+
+std::string GameFrame::LevelSavePath(int level) const { return paths_.LevelToWrite(level); }
 
 bool GameFrame::LoadCurrentLevel() {
-  return State().Level().Load(LevelPath(const_cast<GameFrame*>(this)->Variables().GetInt("Level")));
+  const std::string path = LevelPath(Variables().GetInt("Level"));
+  if (State().Level().Load(path)) return true;
+  LogLine("cannot read the level file %s; the board stays empty", path.c_str());
+  return false;
 }
 
-bool GameFrame::SaveCurrentLevel() { return State().Level().Save(LevelPath(Variables().GetInt("Level"))); }
+bool GameFrame::SaveCurrentLevel() {
+  const std::string path = LevelSavePath(Variables().GetInt("Level"));
+  if (State().Level().Save(path)) return true;
+  LogLine("could not save the level to %s", path.c_str());
+  return false;
+}
 
 uint32_t GameFrame::SoundId(const std::string& name) const {
   auto it = sounds_.find(name);

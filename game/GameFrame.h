@@ -14,6 +14,7 @@
 #include "engine/frame/DXMasterFrame.h"
 #include "engine/gui/GuiRoot.h"
 #include "game/GameAssets.h"
+#include "game/GamePaths.h"
 #include "game/GameState.h"
 #include "game/Screen.h"
 #include "game/ScoreTable.h"
@@ -87,11 +88,16 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
   // "ControlLeft" .. "ControlAction"; a key code of 0 binds nothing.
   void BindControls();
 
-  // Where the game's own files live: the settings, the highscores and the levels. By default
-  // beside the program; SetUserDirectory (a path ending in a separator) moves all of them.
+  // Where the game's own files live: the settings, the highscores and the levels (GamePaths
+  // decides: beside the program, or the user's data folder when installed). A level is read from
+  // LevelPath and saved to LevelSavePath, which differ when the game is installed.
+  // SetUserDirectory (before OnInit) puts everything the game writes, and the levels, into
+  // `directory` instead (tests use it).
   std::string UserFilePath(const std::string& relative) const;
   void SetUserDirectory(const std::string& directory) { userDirectory_ = directory; }
   std::string LevelPath(int level) const;
+  std::string LevelSavePath(int level) const;
+  const GamePaths& Paths() const { return paths_; }
   std::string SettingsPath() const { return UserFilePath("data\\config.dat"); }
   std::string HighscorePath() const { return UserFilePath("data\\high.hsc"); }
   // Loads or saves the level numbered "Level" in GameState's LevelData. Load leaves the reset
@@ -144,6 +150,7 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
   void LoadSounds();
   void ConvertForDisplay();
   void FailStartup(const std::string& file);
+  void ShowWindowIcon();
   void ReleaseRetired() { retired_.clear(); }
 
   std::unique_ptr<NotificationSink> sink_;
@@ -157,6 +164,7 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
   GuiRoot gui_;
   std::map<std::string, uint32_t> sounds_;
   std::string missingAsset_;
+  GamePaths paths_;
   std::string userDirectory_;
   bool startedUp_ = false;
 };

@@ -9,6 +9,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   xvfb xdotool x11-utils openbox librsvg2-bin
+  desktop-file-utils appstream man-db
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Rivulon and runs every test suite:
 #   1. the normal build (game, tools, data, tests, benchmarks) and all tests through CTest;
-#   2. the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer;
+#   2. the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer, then a short
+#      soak of the sanitized game with random input (SOAK_MINUTES, default 0.5; scripts/soak.sh);
 #   3. every libFuzzer target for a few seconds (FUZZ_SECONDS, default 5).
 # Exits non-zero on the first failure.
 set -euo pipefail
@@ -25,6 +26,9 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRIVULON_SANITIZE=ON
 cmake --build build-asan -j "$JOBS"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j "$JOBS" --timeout 900)
+
+echo "== soak: the sanitized game with random input"
+SOAK_BUILD=build-asan SOAK_COMMANDS=${SOAK_COMMANDS:-200} bash scripts/soak.sh "${SOAK_MINUTES:-0.5}"
 
 echo "== fuzz targets (${FUZZ_SECONDS}s each)"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRIVULON_FUZZ=ON \

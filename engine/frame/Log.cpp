@@ -24,12 +24,21 @@ void AppendToFile(const char* path, const char* text, size_t size) {
   plat::CloseFile(file);
 }
 
-const std::string& LogFilePath() {
-  static const std::string path = std::string(GetExeDirectory(nullptr, false)) + "log.txt";
+std::string& LogPathStore() {
+  static std::string path = std::string(GetExeDirectory(nullptr, false)) + "log.txt";
   return path;
 }
 
 }  // namespace
+
+void SetLogFolder(const std::string& folder) {
+  std::string& path = LogPathStore();
+  path = folder;
+  if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
+  path += "log.txt";
+}
+
+std::string LogFilePath() { return LogPathStore(); }
 
 const char* LogTimestamp() {
   static char buffer[64];
@@ -53,7 +62,7 @@ void LogLine(const char* format, ...) {
   line += "] ";
   line += message;
   line += "\r\n";
-  AppendToFile(LogFilePath().c_str(), line.data(), line.size());
+  AppendToFile(LogPathStore().c_str(), line.data(), line.size());
 }
 
 bool DebugReport(const char* format, ...) {

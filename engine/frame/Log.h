@@ -26,9 +26,14 @@ const char* FormatText(const char* format, ...) __attribute__((format(printf, 1,
 // Formats into a std::string, cut at kFormatLimit - 1 characters like every outlet.
 std::string FormatString(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// Appends "[timestamp] message\r\n" to "log.txt" in the executable's directory. A file that cannot
-// be opened drops the line.
+// Appends "[timestamp] message\r\n" to "log.txt" in the executable's directory (or the folder set
+// by SetLogFolder). A file that cannot be opened drops the line.
 void LogLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Moves LogLine's "log.txt" into `folder` (a program installed in a read-only place logs into the
+// user's folder instead). Never fails; an unusable folder drops the lines like any open failure.
+void SetLogFolder(const std::string& folder);
+// The file LogLine appends to.
+std::string LogFilePath();
 // Sends "--luadh:log_style(1,[[message]])" to the debug viewer. False, at once, when no viewer
 // listens.
 bool DebugReport(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -130,7 +130,7 @@ TEST(GameEndToEnd, AMissingGameFileIsNamedAndStartUpFails) {
     const char* run;
     const char* missing;  // archive member left out; null: no archive at all
     const char* named;
-  } cases[] = {{"noarchive", nullptr, "data\\texts.dat"},
+  } cases[] = {{"noarchive", nullptr, "/Rivulon.wad"},  // the archive itself, with its folder
                {"noclock", "images/clock.igf", "images\\clock.igf"},
                {"nostrip", "images/player-walk-l-ani.igf", "images\\player-walk-l-ani.igf"},
                {"nofont", "images/hottipfont.fnh", "images\\hottipfont.fnh"}};
@@ -148,7 +148,7 @@ TEST(GameEndToEnd, AMissingGameFileIsNamedAndStartUpFails) {
     }
     const e2e::GameRun run = e2e::RunIn(dir, "close.txt");
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.output.find(std::string("\"") + c.named + "\""), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(std::string(c.named) + "\""), std::string::npos) << run.output;
     EXPECT_FALSE(e2e::fs::exists(dir / "data" / "config.dat"));
   }
 }
