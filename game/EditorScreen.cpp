@@ -224,7 +224,7 @@ void EditorScreen::ToggleWalls(int c, int r) {
 bool EditorScreen::Save() {
   saveFailed_ = !frame_.SaveCurrentLevel();
   if (saveFailed_) {
-    LogLine("editor: cannot save %s", frame_.LevelPath(frame_.Variables().GetInt("Level")).c_str());
+    LogLine("editor: cannot save %s", frame_.LevelSavePath(frame_.Variables().GetInt("Level")).c_str());
   }
   return !saveFailed_;
 }

@@ -74,6 +74,12 @@ TEST_F(EditorTest, EditsAreSavedExactlyAndLevelChangesSaveFirst) {
   ASSERT_TRUE(Fixture().Save(Path("level/level2.dat")));
   const std::string level1Before = ReadBytes(Path("level/level1.dat"));
   ASSERT_FALSE(level1Before.empty());
+  // Level 99 as it is before the run (the shipped one, or the reset board when there is none):
+  // the drag on it toggles the wall between (1, 1) and (2, 1), and Next must save exactly that.
+  LevelData level99Expected;
+  if (!level99Expected.Load(Path("level/level99.dat"))) level99Expected.Reset();
+  level99Expected.Set(1, 1, level99Expected.Get(1, 1) ^ WallRight);
+  level99Expected.Set(2, 1, level99Expected.Get(2, 1) ^ WallLeft);
 
   const std::string script =
       "wait 300\n" + ClickAt(kTitleEditor) + "wait 300\n" + kRest + "capture @/level1.png\n" +
@@ -128,9 +134,11 @@ TEST_F(EditorTest, EditsAreSavedExactlyAndLevelChangesSaveFirst) {
   EXPECT_EQ(ReadBytes(Path("level/level1.dat")), level1Before) << "saving an unedited level changes nothing";
   LevelData level99;
   ASSERT_TRUE(level99.Load(Path("level/level99.dat"))) << "Next on level 99 saves it";
-  EXPECT_EQ(level99.Get(1, 1) & WallRight, uint32_t{WallRight});
-  EXPECT_EQ(level99.Get(2, 1) & WallLeft, uint32_t{WallLeft});
-  EXPECT_EQ(level99.Get(19, 14), uint32_t{Faucet}) << "a new level starts from the reset board";
+  for (int c = 0; c < LevelData::kColumns; ++c) {
+    for (int r = 0; r < LevelData::kRows; ++r) {
+      EXPECT_EQ(level99.Get(c, r), level99Expected.Get(c, r)) << "level 99, cell " << c << ", " << r;
+    }
+  }
 
   // The slider (x 268..372, y 305..325) stays put on numpad plus; the board left of the tool
   // window shows level 1 again with its "Level 01" after Next on level 99.
