@@ -3,12 +3,12 @@
 // picture changes) -> Escape -> pause -> Resume -> Escape -> Quit to the title -> the close box.
 // The program must exit with 0 and leave its settings. Skips where Xvfb, xdotool or openbox
 // cannot start.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/e2e_game/GameProcess.h"
 #include "tests/support/XvfbSession.h"
@@ -19,34 +19,12 @@ using namespace std::chrono_literals;
 using testsupport::Child;
 using testsupport::XvfbSession;
 
-// A hash of the window's pixels, read with XGetImage from libX11 (loaded at run time, so the
-// test needs no X headers); 0 when the picture cannot be read.
+// A hash of the window's pixels; 0 when the picture cannot be read.
 uint64_t WindowHash(const std::string& display, const std::string& id) {
-  void* x11 = dlopen("libX11.so.6", RTLD_NOW);
-  if (!x11) return 0;
-  using OpenDisplay = void* (*)(const char*);
-  using GetImage = void* (*)(void*, unsigned long, int, int, unsigned, unsigned, unsigned long, int);
-  using DestroyImage = int (*)(void*);
-  using CloseDisplay = int (*)(void*);
-  auto open = reinterpret_cast<OpenDisplay>(dlsym(x11, "XOpenDisplay"));
-  auto get = reinterpret_cast<GetImage>(dlsym(x11, "XGetImage"));
-  auto destroy = reinterpret_cast<DestroyImage>(dlsym(x11, "XDestroyImage"));
-  auto close = reinterpret_cast<CloseDisplay>(dlsym(x11, "XCloseDisplay"));
-  uint64_t hash = 0;
-  if (void* dpy = (open && get && destroy && close) ? open(display.c_str()) : nullptr) {
-    // ZPixmap (2), all planes.
-    if (void* image = get(dpy, std::stoul(id), 0, 0, 640, 480, ~0ul, 2)) {
-      // XImage: int width, height, xoffset, format; char* data; ... int bytes_per_line at 44.
-      const auto* bytes = static_cast<const uint8_t*>(image);
-      const char* data = *reinterpret_cast<char* const*>(bytes + 16);
-      const int perLine = *reinterpret_cast<const int*>(bytes + 44);
-      hash = 1469598103934665603ull;
-      for (int i = 0; data && i < perLine * 480; ++i) hash = (hash ^ uint8_t(data[i])) * 1099511628211ull;
-      destroy(image);
-    }
-    close(dpy);
-  }
-  dlclose(x11);
+  const std::vector<uint32_t> pixels = testsupport::WindowPixels(display, id);
+  if (pixels.empty()) return 0;
+  uint64_t hash = 1469598103934665603ull;
+  for (uint32_t p : pixels) hash = (hash ^ p) * 1099511628211ull;
   return hash;
 }
 

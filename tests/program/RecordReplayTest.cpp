@@ -2,7 +2,6 @@
 // presses and clicks from xdotool and recorded with --record, replays on the headless backend to
 // the same settings file and the same final picture. Skips where Xvfb, xdotool or openbox cannot
 // start.
-#include <dlfcn.h>
 
 #include <chrono>
 #include <cstdint>
@@ -20,41 +19,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// The window's 640 x 480 pixels as 0xRRGGBB, read with XGetImage from libX11 (loaded at run time,
-// so the test needs no X headers); empty when they cannot be read.
-std::vector<uint32_t> WindowPixels(const std::string& display, const std::string& id) {
-  std::vector<uint32_t> pixels;
-  void* x11 = dlopen("libX11.so.6", RTLD_NOW);
-  if (!x11) return pixels;
-  using OpenDisplay = void* (*)(const char*);
-  using GetImage = void* (*)(void*, unsigned long, int, int, unsigned, unsigned, unsigned long, int);
-  using DestroyImage = int (*)(void*);
-  using CloseDisplay = int (*)(void*);
-  auto open = reinterpret_cast<OpenDisplay>(dlsym(x11, "XOpenDisplay"));
-  auto get = reinterpret_cast<GetImage>(dlsym(x11, "XGetImage"));
-  auto destroy = reinterpret_cast<DestroyImage>(dlsym(x11, "XDestroyImage"));
-  auto close = reinterpret_cast<CloseDisplay>(dlsym(x11, "XCloseDisplay"));
-  if (void* dpy = (open && get && destroy && close) ? open(display.c_str()) : nullptr) {
-    if (void* image = get(dpy, std::stoul(id), 0, 0, 640, 480, ~0ul, 2)) {  // ZPixmap
-      // XImage: data at 16, bytes_per_line at 44, bits_per_pixel at 48 (LP64).
-      const auto* fields = static_cast<const uint8_t*>(image);
-      const auto* data = *reinterpret_cast<const uint8_t* const*>(fields + 16);
-      const int perLine = *reinterpret_cast<const int*>(fields + 44);
-      const int bits = *reinterpret_cast<const int*>(fields + 48);
-      if (data && bits == 32) {
-        for (int y = 0; y < 480; ++y) {
-          const auto* row = reinterpret_cast<const uint32_t*>(data + y * perLine);
-          for (int x = 0; x < 640; ++x) pixels.push_back(row[x] & 0xFFFFFF);
-        }
-      }
-      destroy(image);
-    }
-    close(dpy);
-  }
-  dlclose(x11);
-  return pixels;
-}
 
 }  // namespace
 
@@ -97,7 +61,7 @@ TEST_F(RecordReplayTest, RecordedGameReplaysHeadlessToTheSameSettingsAndPicture)
   for (int i = 0; i < 20 && (livePicture.empty() || livePicture != previous); ++i) {
     std::this_thread::sleep_for(500ms);
     previous = livePicture;
-    livePicture = WindowPixels(x.Display(), id);
+    livePicture = testsupport::WindowPixels(x.Display(), id);
   }
   ASSERT_EQ(livePicture.size(), 640u * 480u) << "the window's picture cannot be read";
   x.Xdotool("key --window " + id + " alt+F4");  // the close box, through openbox
