@@ -17,6 +17,7 @@
 #include "game/TextTable.h"
 #include "platform/files.h"
 #include "platform/messagebox.h"
+#include "platform/dik.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 
@@ -25,11 +26,11 @@ namespace {
 GameFrame* g_frame = nullptr;
 
 // Key codes of the default controls: the cursor keys and space.
-constexpr int kDefaultLeft = 203;
-constexpr int kDefaultRight = 205;
-constexpr int kDefaultUp = 200;
-constexpr int kDefaultDown = 208;
-constexpr int kDefaultAction = 57;
+constexpr int kDefaultLeft = plat::DIK_LEFT;
+constexpr int kDefaultRight = plat::DIK_RIGHT;
+constexpr int kDefaultUp = plat::DIK_UP;
+constexpr int kDefaultDown = plat::DIK_DOWN;
+constexpr int kDefaultAction = plat::DIK_SPACE;
 
 // Window messages the frame turns into GUI events.
 constexpr int32_t kKeyDownMessage = 256;
