@@ -18,7 +18,7 @@ constexpr int kDraws = 300;
 
 struct Scene {
   CQELMemoryPage page;
-  CQELImage sprite{kSize, kSize, 16, 0};      // ball on the colour key 0, with a run list
+  CQELImage sprite{kSize, kSize, 16, 0};       // ball on the colour key 0, with a run list
   CQELImage keyedSprite{kSize, kSize, 16, 0};  // the same ball without a run list
   CQELImage tile{kSize, kSize, 16, 0};
   std::vector<std::pair<int, int>> places;
@@ -28,7 +28,8 @@ struct Scene {
     for (int y = 0; y < kSize; ++y) {
       for (int x = 0; x < kSize; ++x) {
         const int dx = x - 16, dy = y - 16;
-        const uint16_t ball = dx * dx + dy * dy < 15 * 15 ? static_cast<uint16_t>(0xF800 | (y << 5) | x) : 0;
+        const uint16_t ball =
+            dx * dx + dy * dy < 15 * 15 ? static_cast<uint16_t>(0xF800 | (y << 5) | x) : 0;
         const uint16_t texture = static_cast<uint16_t>(((x ^ y) & 8) ? 0x3A6C : 0x2B4A);
         Store(sprite, x, y, ball);
         Store(keyedSprite, x, y, ball);
@@ -68,7 +69,9 @@ void Ours(benchmark::State& state, CQELImage& image, uint32_t mode) {
 }
 
 void BM_Ours_RunList(benchmark::State& state) { Ours(state, GetScene().sprite, PUT_COMPRESSED); }
-void BM_Ours_Transparent(benchmark::State& state) { Ours(state, GetScene().keyedSprite, PUT_TRANSPARENT); }
+void BM_Ours_Transparent(benchmark::State& state) {
+  Ours(state, GetScene().keyedSprite, PUT_TRANSPARENT);
+}
 void BM_Ours_Plain(benchmark::State& state) { Ours(state, GetScene().tile, 0); }
 
 void BM_Ours_CopyAreaAlpha(benchmark::State& state) {
@@ -86,7 +89,8 @@ void BM_Ours_CopyAreaAlpha(benchmark::State& state) {
 template <typename Configure>
 void Sdl(benchmark::State& state, CQELImage& image, Configure configure) {
   Scene& s = GetScene();
-  plat::peer::Surface* target = plat::peer::WrapPixels(s.page.GetBuffer(), 640, 480, s.page.GetPitch(), 16);
+  plat::peer::Surface* target =
+      plat::peer::WrapPixels(s.page.GetBuffer(), 640, 480, s.page.GetPitch(), 16);
   plat::peer::Surface* source = plat::peer::WrapPixels(image.GetData(), kSize, kSize,
                                                        static_cast<int>(image.GetRowBytes()), 16);
   if (!target || !source || !configure(source)) {
@@ -103,13 +107,16 @@ void Sdl(benchmark::State& state, CQELImage& image, Configure configure) {
 }
 
 void BM_Sdl_RleKey(benchmark::State& state) {
-  Sdl(state, GetScene().keyedSprite, [](plat::peer::Surface* s) { return plat::peer::SetColourKey(s, true, 0, true); });
+  Sdl(state, GetScene().keyedSprite,
+      [](plat::peer::Surface* s) { return plat::peer::SetColourKey(s, true, 0, true); });
 }
 void BM_Sdl_Key(benchmark::State& state) {
-  Sdl(state, GetScene().keyedSprite, [](plat::peer::Surface* s) { return plat::peer::SetColourKey(s, true, 0, false); });
+  Sdl(state, GetScene().keyedSprite,
+      [](plat::peer::Surface* s) { return plat::peer::SetColourKey(s, true, 0, false); });
 }
 void BM_Sdl_Plain(benchmark::State& state) {
-  Sdl(state, GetScene().tile, [](plat::peer::Surface* s) { return plat::peer::SetColourKey(s, false, 0, false); });
+  Sdl(state, GetScene().tile,
+      [](plat::peer::Surface* s) { return plat::peer::SetColourKey(s, false, 0, false); });
 }
 void BM_Sdl_AlphaMod(benchmark::State& state) {
   Sdl(state, GetScene().tile, [](plat::peer::Surface* s) { return plat::peer::SetAlpha(s, 128); });

@@ -40,7 +40,9 @@ void Flood(benchmark::State& st, void (*build)(Board&)) {
 void FastOpen(benchmark::State& st) { Flood<GameState::FloodKind::Fast>(st, OpenBoard); }
 void ReferenceOpen(benchmark::State& st) { Flood<GameState::FloodKind::Reference>(st, OpenBoard); }
 void FastWalled(benchmark::State& st) { Flood<GameState::FloodKind::Fast>(st, WalledBoard); }
-void ReferenceWalled(benchmark::State& st) { Flood<GameState::FloodKind::Reference>(st, WalledBoard); }
+void ReferenceWalled(benchmark::State& st) {
+  Flood<GameState::FloodKind::Reference>(st, WalledBoard);
+}
 
 }  // namespace
 

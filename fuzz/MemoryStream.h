@@ -11,7 +11,7 @@
 
 // A read-only stream over bytes held in memory (sizes and positions as a file would give them).
 class MemoryStream : public Stream {
-public:
+ public:
   explicit MemoryStream(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
   MemoryStream(const uint8_t* data, size_t size) : bytes_(data, data + size) {}
   void Close() override { open_ = false; }
@@ -31,7 +31,7 @@ public:
   int32_t Tell() override { return static_cast<int32_t>(pos_); }
   bool WasClosed() const { return !open_; }
 
-private:
+ private:
   std::vector<uint8_t> bytes_;
   size_t pos_ = 0;
   bool open_ = true;

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)table.ScoreAt(p);
     if (table.NameAt(p).size() >= 30) std::abort();
   }
-  const int32_t score = size >= 4 ? int32_t(data[0] | data[1] << 8 | data[2] << 16 | uint32_t(data[3]) << 24) : 0;
+  const int32_t score =
+      size >= 4 ? int32_t(data[0] | data[1] << 8 | data[2] << 16 | uint32_t(data[3]) << 24) : 0;
   table.Insert(score, "fuzz");
   if (table.Encode().size() != 340) std::abort();
   return 0;

@@ -1,6 +1,7 @@
 // Fuzz target for the level plan parser: any bytes are parsed without a crash, every step that
 // parses lies on the board, and a short plan that parses is played on the reset board (start at
-// the top left, a faucet at the bottom right) without a crash. Compiles the tool's LevelPlan unit in.
+// the top left, a faucet at the bottom right) without a crash. Compiles the tool's LevelPlan unit
+// in.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,7 +12,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<levelplan::Step> plan;
   std::string error;
-  if (!levelplan::ParsePlan(std::string(reinterpret_cast<const char*>(data), size), plan, error)) return 0;
+  if (!levelplan::ParsePlan(std::string(reinterpret_cast<const char*>(data), size), plan, error))
+    return 0;
   long waited = 0;
   for (const levelplan::Step& s : plan) {
     if (s.c < 0 || s.c >= LevelData::kColumns || s.r < 0 || s.r >= LevelData::kRows) std::abort();

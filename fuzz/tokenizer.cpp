@@ -11,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FileLog.SetDisabled(true);  // the error of a line break in a string would go to log.txt
   static Tokenizer* tokenizer = [] {
     auto* t = new Tokenizer;
-    for (const char* word : {"set", "inc", "dec", "erase", "toggle", "quit", "help", "sound", "play", "stop",
-                             "loop", "info", "images", "<=", "->"}) {
+    for (const char* word : {"set", "inc", "dec", "erase", "toggle", "quit", "help", "sound",
+                             "play", "stop", "loop", "info", "images", "<=", "->"}) {
       t->AddKeyword(word);
     }
     return t;

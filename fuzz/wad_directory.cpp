@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const CWADArchive& archive = fs.Archive(0);
   for (const auto& entry : archive.Entries()) {
     int32_t index = archive.Find(entry.name.c_str());
-    if (index < 0 || archive.OffsetOf(index) != archive.Entries()[static_cast<size_t>(index)].offset) {
+    if (index < 0 ||
+        archive.OffsetOf(index) != archive.Entries()[static_cast<size_t>(index)].offset) {
       __builtin_trap();  // a stored name must be found at an entry with its offset
     }
   }

@@ -14,7 +14,8 @@ constexpr uint32_t kMagenta = 0xFF00FF;
 struct ImageView : CContextDescriptor {
   explicit ImageView(CQELImage* image) {
     if (image != nullptr && image->GetData() != nullptr)
-      ViewImage(image->GetData(), image->GetWidth(), image->GetHeight(), image->GetDepth(), nullptr);
+      ViewImage(image->GetData(), image->GetWidth(), image->GetHeight(), image->GetDepth(),
+                nullptr);
   }
 };
 
@@ -89,13 +90,17 @@ void GameState::DrawWallTiles(int c, int r) {
     RedrawWater(x, y, 16, 16);
   };
   // Outer corners: a diagonal neighbour's wall ends at this cell's corner.
-  if (!has(w, WallBottom | WallLeft) && c > 0 && r < 14 && has(level_.Get(c - 1, r + 1), WallRight | WallTop))
+  if (!has(w, WallBottom | WallLeft) && c > 0 && r < 14 &&
+      has(level_.Get(c - 1, r + 1), WallRight | WallTop))
     corner(x0, y0 + 16, 96, 16);
-  if (!has(w, WallBottom | WallRight) && c < 19 && r < 14 && has(level_.Get(c + 1, r + 1), WallLeft | WallTop))
+  if (!has(w, WallBottom | WallRight) && c < 19 && r < 14 &&
+      has(level_.Get(c + 1, r + 1), WallLeft | WallTop))
     corner(x0 + 16, y0 + 16, 112, 16);
-  if (!has(w, WallTop | WallLeft) && c > 0 && r > 0 && has(level_.Get(c - 1, r - 1), WallRight | WallBottom))
+  if (!has(w, WallTop | WallLeft) && c > 0 && r > 0 &&
+      has(level_.Get(c - 1, r - 1), WallRight | WallBottom))
     corner(x0, y0, 96, 0);
-  if (!has(w, WallTop | WallRight) && c < 19 && r > 0 && has(level_.Get(c + 1, r - 1), WallLeft | WallBottom))
+  if (!has(w, WallTop | WallRight) && c < 19 && r > 0 &&
+      has(level_.Get(c + 1, r - 1), WallLeft | WallBottom))
     corner(x0 + 16, y0, 112, 0);
   // Bottom half, then top half.
   for (int half = 0; half < 2; ++half) {

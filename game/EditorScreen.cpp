@@ -122,10 +122,11 @@ void EditorScreen::Enter() {
   f.Gui().AddChild(window_);
   const struct {
     int y, id, caption;
-  } buttons[] = {{0, kNext, 1}, {30, kPrevious, 3}, {60, kSave, 5}, {90, kReload, 7}, {180, kBack, 9}};
+  } buttons[] = {
+      {0, kNext, 1}, {30, kPrevious, 3}, {60, kSave, 5}, {90, kReload, 7}, {180, kBack, 9}};
   for (const auto& b : buttons) {
-    f.MakeImageButton(0, b.y, 100, 30, a.button.normal, a.button.hover, a.button.down, Text(b.caption),
-                      b.id, window_);
+    f.MakeImageButton(0, b.y, 100, 30, a.button.normal, a.button.hover, a.button.down,
+                      Text(b.caption), b.id, window_);
   }
   f.MakeLabel(0, 120, 100, 20, Text(11), 0, kLabelStyle, window_);
   f.MakeLabel(0, 140, 100, 20, "Percentage", kFillValue, kLabelStyle, window_);
@@ -200,7 +201,9 @@ void EditorScreen::Update() {
   if (frame_.Input().WasPressed(kEscape)) frame_.ReplaceScreen(MakeTitleScreen());
 }
 
-void EditorScreen::Toggle(int c, int r, uint32_t wall) { level_.Set(c, r, level_.Get(c, r) ^ wall); }
+void EditorScreen::Toggle(int c, int r, uint32_t wall) {
+  level_.Set(c, r, level_.Get(c, r) ^ wall);
+}
 
 void EditorScreen::ToggleWalls(int c, int r) {
   const int ac = anchorColumn_, ar = anchorRow_;
@@ -224,7 +227,8 @@ void EditorScreen::ToggleWalls(int c, int r) {
 bool EditorScreen::Save() {
   saveFailed_ = !frame_.SaveCurrentLevel();
   if (saveFailed_) {
-    LogLine("editor: cannot save %s", frame_.LevelSavePath(frame_.Variables().GetInt("Level")).c_str());
+    LogLine("editor: cannot save %s",
+            frame_.LevelSavePath(frame_.Variables().GetInt("Level")).c_str());
   }
   return !saveFailed_;
 }
@@ -289,18 +293,13 @@ void EditorScreen::OnEvent(const WidgetMessage& message) {
       StepLevel(-1);
       ShowFillLimit();
       break;
-    case kSave:
-      Save();
-      break;
+    case kSave: Save(); break;
     case kReload:
       frame_.LoadCurrentLevel();
       ShowFillLimit();
       break;
-    case kBack:
-      frame_.ReplaceScreen(MakeTitleScreen());
-      break;
-    default:
-      break;
+    case kBack: frame_.ReplaceScreen(MakeTitleScreen()); break;
+    default: break;
   }
 }
 

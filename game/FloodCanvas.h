@@ -28,9 +28,9 @@ inline uint16_t BlendWaterPixel(uint16_t dst, uint16_t src, int alpha, int depth
 // is flooded); a fill pixel outside the fill image, or a depth mismatch, draws nothing.
 struct FloodCanvas {
   FloodMask* mask = nullptr;
-  uint16_t* picture = nullptr;   // 640 x 480 board picture
-  int picturePitch = 0;          // in pixels
-  int pictureDepth = 16;         // 15 or 16
+  uint16_t* picture = nullptr;     // 640 x 480 board picture
+  int picturePitch = 0;            // in pixels
+  int pictureDepth = 16;           // 15 or 16
   const uint16_t* fill = nullptr;  // water or bonus image, addressed by screen position
   int fillPitch = 0;               // in pixels
   int fillWidth = 0;

@@ -40,10 +40,18 @@ constexpr uint32_t CountBits(uint64_t x) {
 
 // Pixel shifts inside the tile layout: the value at (x, y) becomes that of (x - n, y) (East) or
 // (x + n, y) (West), taking the columns that cross the tile edge from the neighbour tile.
-constexpr uint64_t FromWest1(uint64_t t, uint64_t west) { return ((t << 1) & ~kCol0) | ((west >> 7) & kCol0); }
-constexpr uint64_t FromEast1(uint64_t t, uint64_t east) { return ((t >> 1) & ~kCol7) | ((east << 7) & kCol7); }
-constexpr uint64_t FromWest2(uint64_t t, uint64_t west) { return ((t << 2) & ~kCols01) | ((west >> 6) & kCols01); }
-constexpr uint64_t FromEast2(uint64_t t, uint64_t east) { return ((t >> 2) & ~kCols67) | ((east << 6) & kCols67); }
+constexpr uint64_t FromWest1(uint64_t t, uint64_t west) {
+  return ((t << 1) & ~kCol0) | ((west >> 7) & kCol0);
+}
+constexpr uint64_t FromEast1(uint64_t t, uint64_t east) {
+  return ((t >> 1) & ~kCol7) | ((east << 7) & kCol7);
+}
+constexpr uint64_t FromWest2(uint64_t t, uint64_t west) {
+  return ((t << 2) & ~kCols01) | ((west >> 6) & kCols01);
+}
+constexpr uint64_t FromEast2(uint64_t t, uint64_t east) {
+  return ((t >> 2) & ~kCols67) | ((east << 6) & kCols67);
+}
 // The value at (x, y) becomes that of (x, y - 1) (from the north) or (x, y + 1).
 constexpr uint64_t FromNorth(uint64_t t, uint64_t north) { return (t << 8) | (north >> 56); }
 constexpr uint64_t FromSouth(uint64_t t, uint64_t south) { return (t >> 8) | (south << 56); }
@@ -54,7 +62,9 @@ constexpr uint64_t FromSouth(uint64_t t, uint64_t south) { return (t >> 8) | (so
 template <int depth>
 uint16_t BlendChannels(uint32_t d, uint32_t s, uint32_t a, uint32_t b) {
   constexpr int kGreen = depth == 16 ? 6 : 5, kRed = depth == 16 ? 11 : 10;
-  auto mix = [&](int shift) { return ((((d >> shift) & 31) * b + ((s >> shift) & 31) * a) >> 5) << shift; };
+  auto mix = [&](int shift) {
+    return ((((d >> shift) & 31) * b + ((s >> shift) & 31) * a) >> 5) << shift;
+  };
   return uint16_t(mix(0) | mix(kGreen) | mix(kRed));
 }
 

@@ -19,8 +19,8 @@ struct GameAssets {
   CQELImage* treeDead = nullptr;
   CQELImage* treeSaved = nullptr;
   CQELImage* clock = nullptr;
-  CQELImage* glowH = nullptr;  // wall indicator, horizontal edge
-  CQELImage* glowV = nullptr;  // wall indicator, vertical edge
+  CQELImage* glowH = nullptr;           // wall indicator, horizontal edge
+  CQELImage* glowV = nullptr;           // wall indicator, vertical edge
   Strip down{}, up{}, left{}, right{};  // walking player, 8 frames each
   // Classic faces: 0 normal, 1-4 blink, 5-6 surprised, 7 caught.
   std::array<CQELImage*, kFaces> faces{};
@@ -37,13 +37,13 @@ struct GameAssets {
   GuiImageSet buttonRight;  // right arrow
   GuiImageSet sliderUp;     // scroll-bar arrows
   GuiImageSet sliderDown;
-  GuiImageSet track;         // top, middle, bottom
-  GuiImageSet trackHover;    // top, middle, bottom while dragged or hovered
+  GuiImageSet track;       // top, middle, bottom
+  GuiImageSet trackHover;  // top, middle, bottom while dragged or hovered
   CQELImage* titleWater = nullptr;
   CQELImage* wallTiles = nullptr;
-  CQELImage* water = nullptr;      // replaced by the look's water when a game starts
-  CQELImage* bonus = nullptr;      // filled when a game starts
-  CQELImage* maskTiles = nullptr;  // filled when a game starts
-  CQELImage* background = nullptr;     // board background of the enhanced look
-  CQELImage* menuBackground = nullptr; // background of the menu screens
+  CQELImage* water = nullptr;           // replaced by the look's water when a game starts
+  CQELImage* bonus = nullptr;           // filled when a game starts
+  CQELImage* maskTiles = nullptr;       // filled when a game starts
+  CQELImage* background = nullptr;      // board background of the enhanced look
+  CQELImage* menuBackground = nullptr;  // background of the menu screens
 };

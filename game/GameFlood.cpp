@@ -86,7 +86,8 @@ bool GameState::FindDryRegion() {
 // of the current call, must exceed the fill limit's share of the board.
 void GameState::Decide(uint32_t dryThisCall) {
   if (play_ == nullptr) return;
-  const int64_t fillLimit = variables_ != nullptr ? variables_->GetInt("FillLimit") : level_.FillLimit();
+  const int64_t fillLimit =
+      variables_ != nullptr ? variables_->GetInt("FillLimit") : level_.FillLimit();
   const int64_t dryTotal = int64_t(play_->DryTotal()) + dryThisCall;
   if (hasTrees || dryTotal > fillLimit * kWidth * kHeight / 100) play_->SetFinished();
   else play_->LoseLife();

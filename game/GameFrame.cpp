@@ -72,8 +72,9 @@ std::string GameFrame::Text(const std::string& section, int index) {
 void GameFrame::FailStartup(const std::string& file) {
   missingAsset_ = file;
   LogLine("missing or damaged game file %s", file.c_str());
-  plat::MessageBox(GetWindow(), "Rivulon cannot start: the file \"" + file +
-                                    "\" is missing or damaged.\nPlease reinstall the game.",
+  plat::MessageBox(GetWindow(),
+                   "Rivulon cannot start: the file \"" + file +
+                       "\" is missing or damaged.\nPlease reinstall the game.",
                    "Rivulon", plat::MB_OK | plat::MB_ICONERROR);
 }
 
@@ -81,7 +82,8 @@ int GameFrame::OnInit() {
   paths_ = GamePaths::ForThisProgram(BaseDirectory());
   if (!userDirectory_.empty()) paths_.SetWriteFolder(userDirectory_);
   if (paths_.Installed()) SetLogFolder(paths_.WriteFolder());
-  if (!paths_.PrepareWriteFolders()) LogLine("cannot create the folders in %s", paths_.WriteFolder().c_str());
+  if (!paths_.PrepareWriteFolders())
+    LogLine("cannot create the folders in %s", paths_.WriteFolder().c_str());
   if (!Archive().AddArchive(paths_.Archive().c_str())) {
     FailStartup(paths_.Archive());
     return 0;
@@ -156,7 +158,8 @@ void GameFrame::LoadSettings() {
   // A file that is not whole (cut short, or counts that run past its end) would load as a few
   // made-up entries; it gives the defaults instead, as a missing file does.
   const std::string path = SettingsPath();
-  if (!SettingsFileIsWhole(ReadSettingsFile(path)) || !Variables().Load(path.c_str())) SetDefaultSettings();
+  if (!SettingsFileIsWhole(ReadSettingsFile(path)) || !Variables().Load(path.c_str()))
+    SetDefaultSettings();
   BindControls();
   ApplyVolume();
   ApplyLook();
@@ -267,15 +270,19 @@ bool GameFrame::LoadAssets() {
   auto set = [this](const char* normal, const char* hover, const char* down) {
     return GuiImageSet{Need(normal, false), Need(hover, false), Need(down, false)};
   };
-  a.button = set("images\\button-empty.igf", "images\\button-empty-h.igf", "images\\button-empty-d.igf");
-  a.buttonLeft = set("images\\button-left.igf", "images\\button-left-h.igf", "images\\button-left-d.igf");
-  a.buttonRight = set("images\\button-right.igf", "images\\button-right-h.igf", "images\\button-right-d.igf");
+  a.button =
+      set("images\\button-empty.igf", "images\\button-empty-h.igf", "images\\button-empty-d.igf");
+  a.buttonLeft =
+      set("images\\button-left.igf", "images\\button-left-h.igf", "images\\button-left-d.igf");
+  a.buttonRight =
+      set("images\\button-right.igf", "images\\button-right-h.igf", "images\\button-right-d.igf");
   a.sliderUp = set("images\\slider-button-up.igf", "images\\slider-button-uph.igf",
                    "images\\slider-button-upd.igf");
   a.sliderDown = set("images\\slider-button-down.igf", "images\\slider-button-downh.igf",
                      "images\\slider-button-downd.igf");
   a.track = set("images\\slider-top.igf", "images\\slider-middle.igf", "images\\slider-bottom.igf");
-  a.trackHover = set("images\\slider-htop.igf", "images\\slider-hmiddle.igf", "images\\slider-hbottom.igf");
+  a.trackHover =
+      set("images\\slider-htop.igf", "images\\slider-hmiddle.igf", "images\\slider-hbottom.igf");
   a.titleWater = Need("images\\title-water.igf", false);
   a.wallTiles = Need("images\\wall-tiles.igf", false);
   a.water = Need("images\\cls_water.igf", false);
@@ -294,7 +301,8 @@ bool GameFrame::LoadFonts() {
     std::unique_ptr<CQELFont>& font;
     const char* name;
   };
-  for (FontFile f : {FontFile{mainFont_, "images\\font2.fnh"}, FontFile{tipFont_, "images\\hottipfont.fnh"}}) {
+  for (FontFile f :
+       {FontFile{mainFont_, "images\\font2.fnh"}, FontFile{tipFont_, "images\\hottipfont.fnh"}}) {
     f.font = std::make_unique<CQELFont>(true);
     FileStream stream = Archive().OpenFile(f.name);
     if (!stream.IsOpen() || !f.font->Load(stream, 16)) {
@@ -312,8 +320,9 @@ bool GameFrame::LoadFonts() {
 }
 
 void GameFrame::LoadSounds() {
-  static const char* const kSounds[][2] = {
-      {"Water", "sounds\\water.wav"}, {"Bonus", "sounds\\bonus.wav"}, {"Clock", "sounds\\clocktick.wav"}};
+  static const char* const kSounds[][2] = {{"Water", "sounds\\water.wav"},
+                                           {"Bonus", "sounds\\bonus.wav"},
+                                           {"Clock", "sounds\\clocktick.wav"}};
   for (const auto& s : kSounds) {
     FileStream stream = Archive().OpenFile(s[1]);
     sounds_[s[0]] = stream.IsOpen() ? Sound().LoadWave(&stream, false) : 0;
@@ -327,7 +336,8 @@ void GameFrame::ConvertForDisplay() {
   CQELImage* images[] = {State().BoardPicture(), assets_.faucet,     assets_.water,
                          assets_.bonus,          assets_.background, assets_.wallTiles};
   for (CQELImage* image : images) {
-    if (image && image->GetDepth() != depth && image->GetDepth() > 8) image->Convert(depth, nullptr);
+    if (image && image->GetDepth() != depth && image->GetDepth() > 8)
+      image->Convert(depth, nullptr);
   }
   State().SetPictureDepth(depth);
 }
@@ -357,7 +367,9 @@ void GameFrame::ShowWindowIcon() {
 // ---------------------------------------------------------------------------------------------
 // Paths, levels, sounds
 
-std::string GameFrame::UserFilePath(const std::string& relative) const { return paths_.UserFile(relative); }
+std::string GameFrame::UserFilePath(const std::string& relative) const {
+  return paths_.UserFile(relative);
+}
 
 std::string GameFrame::LevelPath(int level) const { return paths_.LevelToRead(level); }
 
@@ -415,7 +427,8 @@ void GameFrame::PopScreen() {
 }
 
 Button* GameFrame::MakeImageButton(int x, int y, int w, int h, CQELImage* normal, CQELImage* hover,
-                                   CQELImage* down, const std::string& caption, int id, Widget* parent) {
+                                   CQELImage* down, const std::string& caption, int id,
+                                   Widget* parent) {
   auto* button = new Button(x, y, w, h, caption, id);
   button->SetImages(normal, hover, down);
   button->SetFont(mainFont_.get());
@@ -450,9 +463,7 @@ void GameFrame::NotificationSink::OnMessage(const WidgetMessage& message) {
 
 void GameFrame::OnEvent(const FrameEvent& event) {
   switch (event.type) {
-    case EVENT_DISPLAY_CHANGED:
-      ConvertForDisplay();
-      break;
+    case EVENT_DISPLAY_CHANGED: ConvertForDisplay(); break;
     case EVENT_WINDOW_MESSAGE:
       if (event.p1 == kKeyDownMessage || event.p1 == kCharMessage) {
         WidgetEvent e;
@@ -471,8 +482,7 @@ void GameFrame::OnEvent(const FrameEvent& event) {
         gui_.HandleEvent(&e);
       }
       break;
-    default:
-      break;
+    default: break;
   }
   ReleaseRetired();
 }

@@ -59,7 +59,9 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
   void PopScreen();
   Screen* TopScreen() const { return stack_.empty() ? nullptr : stack_.back().get(); }
   size_t ScreenCount() const { return stack_.size(); }
-  Screen* ScreenAt(size_t index) const { return index < stack_.size() ? stack_[index].get() : nullptr; }
+  Screen* ScreenAt(size_t index) const {
+    return index < stack_.size() ? stack_[index].get() : nullptr;
+  }
 
   // Widget factories: the new control gets the main font and is added to `parent`, or to the
   // GUI root when `parent` is null. The frame owns nothing of it afterwards.

@@ -56,8 +56,10 @@ std::string GamePaths::LevelToRead(int level) const {
 
 bool GamePaths::PrepareWriteFolders() const {
   if (writeDir_.empty()) return false;
-  if (installed_ && writeDir_ == plat::UserDataPath() && plat::EnsureUserDataDirectory().empty()) return false;
+  if (installed_ && writeDir_ == plat::UserDataPath() && plat::EnsureUserDataDirectory().empty())
+    return false;
   bool ok = true;
-  for (const char* sub : {"data", "level"}) ok = plat::CreateDirectory((writeDir_ + sub).c_str()) && ok;
+  for (const char* sub : {"data", "level"})
+    ok = plat::CreateDirectory((writeDir_ + sub).c_str()) && ok;
   return ok;
 }

@@ -88,28 +88,31 @@ void GameState::BuildWall(int x, int y, uint32_t side) {
     case WallLeft:
       if (c > 0) {
         partner(c - 1, r, WallRight);
-        RedrawCell(c - 1, r - 1), RedrawCell(c - 1, r + 1), RedrawCell(c, r - 1), RedrawCell(c, r + 1);
+        RedrawCell(c - 1, r - 1), RedrawCell(c - 1, r + 1), RedrawCell(c, r - 1),
+            RedrawCell(c, r + 1);
       }
       break;
     case WallRight:
       if (c < 19) {
         partner(c + 1, r, WallLeft);
-        RedrawCell(c + 1, r - 1), RedrawCell(c + 1, r + 1), RedrawCell(c, r - 1), RedrawCell(c, r + 1);
+        RedrawCell(c + 1, r - 1), RedrawCell(c + 1, r + 1), RedrawCell(c, r - 1),
+            RedrawCell(c, r + 1);
       }
       break;
     case WallTop:
       if (r > 0) {
         partner(c, r - 1, WallBottom);
-        RedrawCell(c - 1, r - 1), RedrawCell(c + 1, r - 1), RedrawCell(c - 1, r), RedrawCell(c + 1, r);
+        RedrawCell(c - 1, r - 1), RedrawCell(c + 1, r - 1), RedrawCell(c - 1, r),
+            RedrawCell(c + 1, r);
       }
       break;
     case WallBottom:
       if (r < 14) {
         partner(c, r + 1, WallTop);
-        RedrawCell(c - 1, r + 1), RedrawCell(c + 1, r + 1), RedrawCell(c - 1, r), RedrawCell(c + 1, r);
+        RedrawCell(c - 1, r + 1), RedrawCell(c + 1, r + 1), RedrawCell(c - 1, r),
+            RedrawCell(c + 1, r);
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }

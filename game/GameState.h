@@ -71,11 +71,11 @@ class GameState final : public WaterVisibilitySource {
   GameState& operator=(const GameState&) = delete;
 
   // Fields, in the order the rules speak of them.
-  int32_t look = 1;          // 1 enhanced, 0 classic
+  int32_t look = 1;  // 1 enhanced, 0 classic
   int32_t waterPhase = Idle;
-  uint16_t wallColour = 0;   // pixel value of classic wall lines
-  int32_t waterAlpha = 16;   // weight (of 32) of water over the picture
-  int32_t clockTime = 0;     // milliseconds left of a clock pause
+  uint16_t wallColour = 0;  // pixel value of classic wall lines
+  int32_t waterAlpha = 16;  // weight (of 32) of water over the picture
+  int32_t clockTime = 0;    // milliseconds left of a clock pause
   bool started = false;
   bool frozen = false;
   bool clockActive = false;

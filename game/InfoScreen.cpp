@@ -27,7 +27,8 @@ class InfoScreen : public Screen {
     f.MakeLabel(150, 25, 340, 30, info_->Get(0), 0, AL_HCENTER, panel);
     text_ = f.MakeLabel(20, 70, 600, 330, info_->Get(1), kText, AL_WRAP, panel);
     const GuiImageSet& b = f.Assets().button;
-    previous_ = f.MakeImageButton(270, 430, 100, 30, b.normal, b.hover, b.down, "<<", kPrevious, panel);
+    previous_ =
+        f.MakeImageButton(270, 430, 100, 30, b.normal, b.hover, b.down, "<<", kPrevious, panel);
     next_ = f.MakeImageButton(390, 430, 100, 30, b.normal, b.hover, b.down, ">>", kNext, panel);
     f.MakeImageButton(510, 430, 100, 30, b.normal, b.hover, b.down, "Back", kBack, panel);
     f.MakeToolTip(kPrevious, "Previous Page", panel);
@@ -48,9 +49,7 @@ class InfoScreen : public Screen {
   void OnEvent(const WidgetMessage& m) override {
     if (m.code != BN_CLICKED) return;
     switch (m.senderId) {
-      case kBack:
-        GameFrame::Get().ReplaceScreen(MakeTitleScreen());
-        break;
+      case kBack: GameFrame::Get().ReplaceScreen(MakeTitleScreen()); break;
       case kPrevious:
         if (page_ > 0) {
           --page_;
@@ -63,8 +62,7 @@ class InfoScreen : public Screen {
           Refresh();
         }
         break;
-      default:
-        break;
+      default: break;
     }
   }
 

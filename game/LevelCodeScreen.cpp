@@ -74,7 +74,8 @@ void LevelCodeScreen::Draw(CQELGfxPage* page, float) {
 }
 
 void LevelCodeScreen::OnEvent(const WidgetMessage& m) {
-  if ((m.code == BN_CLICKED && m.senderId == kOk) || (m.code == EN_ENTER && m.senderId == kCodeBox)) {
+  if ((m.code == BN_CLICKED && m.senderId == kOk) ||
+      (m.code == EN_ENTER && m.senderId == kCodeBox)) {
     StartGame();
   } else if (m.code == BN_CLICKED && m.senderId == kBack) {
     GameFrame::Get().ReplaceScreen(MakeTitleScreen());

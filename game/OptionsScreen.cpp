@@ -75,7 +75,7 @@ struct ControlRow {
   const char* variable;
 };
 constexpr ControlRow kControls[] = {
-    {"left", "ControlLeft"}, {"right", "ControlRight"}, {"up", "ControlUp"},
+    {"left", "ControlLeft"}, {"right", "ControlRight"},   {"up", "ControlUp"},
     {"down", "ControlDown"}, {"action", "ControlAction"},
 };
 constexpr int kControlCount = 5;
@@ -122,8 +122,8 @@ void OptionsScreen::Enter() {
   panel_->SetFont(f.MainFont());
   f.Gui().AddChild(panel_);
 
-  f.MakeImageButton(510, 430, 100, 30, a.button.normal, a.button.hover, a.button.down, "Back", kBack,
-                    panel_);
+  f.MakeImageButton(510, 430, 100, 30, a.button.normal, a.button.hover, a.button.down, "Back",
+                    kBack, panel_);
   f.MakeLabel(150, 25, 340, 30, Text(kHeading), 0, kHeadingStyle, panel_);
 
   f.MakeLabel(120, 90, 140, 20, Text(kVolumeLabel), 0, kLabelStyle, panel_);
@@ -155,12 +155,18 @@ void OptionsScreen::Enter() {
   FillKeyList();
 
   const std::pair<int, int> tips[] = {
-      {kVolumeDown, kVolumeDownTip},   {kVolumeUp, kVolumeUpTip},
-      {kDifficultyDown, kDifficultyDownTip}, {kDifficultyUp, kDifficultyUpTip},
-      {kKeyList, kKeyListTip},         {kBack, kBackTip},
-      {kVolumeValue, kVolumeTip},      {kDifficultyValue, kDifficultyTip},
-      {kLookValue, kLookLabel},        {kIndicatorValue, kIndicatorTip},
-      {kLookLeft, kLookArrowsTip},     {kLookRight, kLookArrowsTip},
+      {kVolumeDown, kVolumeDownTip},
+      {kVolumeUp, kVolumeUpTip},
+      {kDifficultyDown, kDifficultyDownTip},
+      {kDifficultyUp, kDifficultyUpTip},
+      {kKeyList, kKeyListTip},
+      {kBack, kBackTip},
+      {kVolumeValue, kVolumeTip},
+      {kDifficultyValue, kDifficultyTip},
+      {kLookValue, kLookLabel},
+      {kIndicatorValue, kIndicatorTip},
+      {kLookLeft, kLookArrowsTip},
+      {kLookRight, kLookArrowsTip},
       {kIndicatorArrows, kIndicatorArrowsTip},
   };
   // Inside the panel, so that closing the panel takes them along.
@@ -272,9 +278,7 @@ void OptionsScreen::OnEvent(const WidgetMessage& message) {
         ShowChoice(kDifficultyValue, kDifficultyNames, 3, v.GetInt("Difficulty"));
       }
       break;
-    case kBack:
-      f.ReplaceScreen(MakeTitleScreen());
-      break;
+    case kBack: f.ReplaceScreen(MakeTitleScreen()); break;
     case kLookLeft:
     case kLookRight:
       v.SetInt("GameMode", 1 - v.GetInt("GameMode"));
@@ -285,8 +289,7 @@ void OptionsScreen::OnEvent(const WidgetMessage& message) {
       v.SetInt("ShowIndicator", 1 - v.GetInt("ShowIndicator"));
       ShowChoice(kIndicatorValue, kIndicatorNames, 2, v.GetInt("ShowIndicator"));
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

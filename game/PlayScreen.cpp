@@ -46,7 +46,9 @@ void PutCentredX(CQELImage* image, CQELGfxPage* page, int y) {
 }
 
 void TextCentredX(CQELFont* font, CQELGfxPage* page, int y, const std::string& text) {
-  if (font) font->DrawText(page, (kScreenW - font->GetTextWidth(text.c_str())) / 2, y, text.c_str(), PUT_AUTO);
+  if (font)
+    font->DrawText(page, (kScreenW - font->GetTextWidth(text.c_str())) / 2, y, text.c_str(),
+                   PUT_AUTO);
 }
 
 }  // namespace
@@ -100,7 +102,8 @@ void PlayScreen::ReloadLookImages() {
 
 void PlayScreen::Enter() {
   GameFrame& f = GameFrame::Get();
-  if (const int ms = FrameTimeFor(f.Variables().GetInt("Difficulty"))) f.Settings().SetInt("frametime", ms);
+  if (const int ms = FrameTimeFor(f.Variables().GetInt("Difficulty")))
+    f.Settings().SetInt("frametime", ms);
   f.ShowMouseCursor(false);
   direction_ = 0;
   f.State().SetPlayScreen(this);
@@ -135,7 +138,8 @@ void PlayScreen::BeginLevel() {
   introCounter_ = kBannerStart;
   f.Sound().StopAll();
   VariableStore& v = f.Variables();
-  if (v.GetInt("HighestReachedLevel") < v.GetInt("Level")) v.SetInt("HighestReachedLevel", v.GetInt("Level"));
+  if (v.GetInt("HighestReachedLevel") < v.GetInt("Level"))
+    v.SetInt("HighestReachedLevel", v.GetInt("Level"));
 }
 
 void PlayScreen::ResetForLevel() {
@@ -192,7 +196,8 @@ void PlayScreen::Tick(const PlayKeys& keys) {
   }
   if (s.look == 0) AdvanceSmiley();
   if (keys.ok && HandleOk()) return;
-  if (!caught_ && !tryAgain_ && (s.waterPhase == GameState::Idle || s.waterPhase == GameState::Flowing)) {
+  if (!caught_ && !tryAgain_ &&
+      (s.waterPhase == GameState::Idle || s.waterPhase == GameState::Flowing)) {
     MovePlayer(keys);
     if (s.waterPhase == GameState::Flowing) TestWaterTouch();
   }
@@ -326,7 +331,8 @@ void PlayScreen::TestTrees() {
   for (int c = 0; c < LevelData::kColumns; ++c) {
     for (int r = 0; r < LevelData::kRows; ++r) {
       const uint32_t cell = level.Get(c, r);
-      if ((cell & SavedTree) == SavedTree || !(cell & Tree) || !s.MaskAt(32 * c + 16, 32 * r + 16)) continue;
+      if ((cell & SavedTree) == SavedTree || !(cell & Tree) || !s.MaskAt(32 * c + 16, 32 * r + 16))
+        continue;
       if (s.waterPhase == GameState::Flowing) {
         level.Set(c, r, (cell & ~uint32_t(Tree)) | DeadTree);
         if (!caught_) {
@@ -351,7 +357,8 @@ void PlayScreen::OpenNameEntry() {
 }
 
 void PlayScreen::OnEvent(const WidgetMessage& notification) {
-  if (notification.code != EN_ENTER || notification.senderId != kNameBoxId || !notification.sender) return;
+  if (notification.code != EN_ENTER || notification.senderId != kNameBoxId || !notification.sender)
+    return;
   GameFrame& f = GameFrame::Get();
   f.Highscores().Insert(f.Variables().GetInt("Score"), notification.sender->GetText());
   f.ReplaceScreen(MakeTitleScreen());
@@ -386,7 +393,8 @@ void PlayScreen::Draw(CQELGfxPage* page, float seconds) {
   }
   for (auto [shown, image] : {std::pair{finished_, a.finished}, std::pair{tryAgain_, a.tryAgain},
                               std::pair{gameOver_, a.gameOver}}) {
-    if (shown && image) Put(image, page, (kScreenW - image->GetWidth()) / 2, (kScreenH - image->GetHeight()) / 2);
+    if (shown && image)
+      Put(image, page, (kScreenW - image->GetWidth()) / 2, (kScreenH - image->GetHeight()) / 2);
   }
   DrawTexts(page);
   if (introPhase_ < kIntroPlaying) DrawBanner(page);
@@ -406,7 +414,8 @@ void PlayScreen::DrawPlayer(CQELGfxPage* page) {
     Put((*strips[d])[size_t(frame_ % GameAssets::kWalkFrames)], page, x_, y_ - 8);
   } else {
     int face = 0;
-    if (smileyRunning_ && smiley_ && frame_ >= 0 && size_t(frame_) < smiley_->size()) face = (*smiley_)[size_t(frame_)];
+    if (smileyRunning_ && smiley_ && frame_ >= 0 && size_t(frame_) < smiley_->size())
+      face = (*smiley_)[size_t(frame_)];
     Put(a.faces[size_t(face)], page, x_, y_);
   }
 }
@@ -422,10 +431,14 @@ void PlayScreen::DrawIndicator(CQELGfxPage* page) {
     CContextDescriptor glowH(a.glowH), glowV(a.glowV);
     const int cx = (x_ + 16) / 32, cy = (y_ + 16) / 32, ty = y_ / 32, by = (y_ + 31) / 32 + 1;
     const int lx = x_ / 32, rx = (x_ + 31) / 32 + 1;
-    if (!(level.Get(cx, ty) & WallTop)) glowH.BlendColorThroughMask(0, 0, 40, 7, 32 * cx - 4, 32 * ty - 3, kIndicatorRgb, &target);
-    if (!(level.Get(cx, by) & WallTop)) glowH.BlendColorThroughMask(0, 0, 40, 7, 32 * cx - 4, 32 * by - 4, kIndicatorRgb, &target);
-    if (!(level.Get(lx, cy) & WallLeft)) glowV.BlendColorThroughMask(0, 0, 7, 40, 32 * lx - 3, 32 * cy - 4, kIndicatorRgb, &target);
-    if (!(level.Get(rx, cy) & WallLeft)) glowV.BlendColorThroughMask(0, 0, 7, 40, 32 * rx - 4, 32 * cy - 4, kIndicatorRgb, &target);
+    if (!(level.Get(cx, ty) & WallTop))
+      glowH.BlendColorThroughMask(0, 0, 40, 7, 32 * cx - 4, 32 * ty - 3, kIndicatorRgb, &target);
+    if (!(level.Get(cx, by) & WallTop))
+      glowH.BlendColorThroughMask(0, 0, 40, 7, 32 * cx - 4, 32 * by - 4, kIndicatorRgb, &target);
+    if (!(level.Get(lx, cy) & WallLeft))
+      glowV.BlendColorThroughMask(0, 0, 7, 40, 32 * lx - 3, 32 * cy - 4, kIndicatorRgb, &target);
+    if (!(level.Get(rx, cy) & WallLeft))
+      glowV.BlendColorThroughMask(0, 0, 7, 40, 32 * rx - 4, 32 * cy - 4, kIndicatorRgb, &target);
   }
   page->EndDraw();
 }
@@ -450,7 +463,8 @@ void PlayScreen::DrawTexts(CQELGfxPage* page) {
   VariableStore& v = f.Variables();
   char line[64];
   if (font) {
-    std::snprintf(line, sizeof line, "%8d %03d%%", v.GetInt("Score"), int(uint64_t(dryTotal_) * 100 / 307200));
+    std::snprintf(line, sizeof line, "%8d %03d%%", v.GetInt("Score"),
+                  int(uint64_t(dryTotal_) * 100 / 307200));
     font->DrawText(page, 240, 3, line, PUT_AUTO);
     if (!f.State().hasTrees) {
       std::snprintf(line, sizeof line, "You need %03d%%", v.GetInt("FillLimit"));
@@ -468,7 +482,8 @@ void PlayScreen::DrawTexts(CQELGfxPage* page) {
 void PlayScreen::DrawBanner(CQELGfxPage* page) {
   GameFrame& f = GameFrame::Get();
   const GameAssets& a = f.Assets();
-  const std::string text = "Level Code: " + f.Texts().Section("Codes").Get(f.Variables().GetInt("Level"));
+  const std::string text =
+      "Level Code: " + f.Texts().Section("Codes").Get(f.Variables().GetInt("Level"));
   if (f.State().hasTrees) {
     PutCentredX(a.saveTrees, page, banner_ + 30);
     PutCentredX(a.getReady, page, banner_ - 50);

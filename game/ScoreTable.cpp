@@ -27,7 +27,8 @@ bool ScoreTable::Set(uint32_t position, int32_t score, const std::string& name, 
   for (int i = 0; i < 4; ++i) record[i] = uint8_t(uint32_t(score) >> (8 * i));
   std::memcpy(record + 4, name.data(), name.size());
   record[4 + name.size()] = 0;
-  if (extraBytes_ != 0 && extra != nullptr) std::memcpy(record + 4 + nameBytes_, extra, extraBytes_);
+  if (extraBytes_ != 0 && extra != nullptr)
+    std::memcpy(record + 4 + nameBytes_, extra, extraBytes_);
   return true;
 }
 

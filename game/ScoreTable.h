@@ -45,7 +45,9 @@ class ScoreTable {
  private:
   bool HasStorage() const { return !storage_.empty(); }
   uint8_t* Record(uint32_t position) { return &storage_[size_t(position - 1) * RecordSize()]; }
-  const uint8_t* Record(uint32_t position) const { return &storage_[size_t(position - 1) * RecordSize()]; }
+  const uint8_t* Record(uint32_t position) const {
+    return &storage_[size_t(position - 1) * RecordSize()];
+  }
 
   uint32_t count_;
   uint32_t nameBytes_;

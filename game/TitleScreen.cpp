@@ -105,7 +105,8 @@ class TitleScreen : public Screen {
       std::snprintf(score, sizeof score, "%8d", table.ScoreAt(p));
       font->DrawText(page, kScoreRight - font->GetTextWidth(score), y, score, PUT_AUTO);
       const std::string name = table.NameAt(p);
-      font->DrawText(page, kNameRight - font->GetTextWidth(name.c_str()), y, name.c_str(), PUT_AUTO);
+      font->DrawText(page, kNameRight - font->GetTextWidth(name.c_str()), y, name.c_str(),
+                     PUT_AUTO);
     }
   }
 

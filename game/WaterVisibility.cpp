@@ -20,8 +20,8 @@ int WaterTileFor(const LevelData& level, int c, int r, int q) {
   // Outer corner: the diagonal neighbour's wall ends at this corner.
   const int dc = left ? -1 : 1;
   const int dr = top ? -1 : 1;
-  const bool onBoard = (left ? c > 0 : c < LevelData::kColumns - 1) &&
-                       (top ? r > 0 : r < LevelData::kRows - 1);
+  const bool onBoard =
+      (left ? c > 0 : c < LevelData::kColumns - 1) && (top ? r > 0 : r < LevelData::kRows - 1);
   if (!onBoard) return -1;
   const uint32_t facing = (left ? WallRight : WallLeft) | (top ? WallBottom : WallTop);
   return Has(level.Get(c + dc, r + dr), facing) ? base + 96 : -1;
@@ -36,8 +36,10 @@ bool WaterVisibleAt(const LevelData& level, const MaskTileBits& tiles, int x, in
   return (tiles.rows[size_t(tile / 16)][size_t(ty)] >> tx) & 1;
 }
 
-void VisibilityMap::Refresh(const LevelData& level, const MaskTileBits& tiles, uint64_t tilesGeneration) {
-  if (valid_ && level_ == &level && revision_ == level.Revision() && tilesGeneration_ == tilesGeneration)
+void VisibilityMap::Refresh(const LevelData& level, const MaskTileBits& tiles,
+                            uint64_t tilesGeneration) {
+  if (valid_ && level_ == &level && revision_ == level.Revision() &&
+      tilesGeneration_ == tilesGeneration)
     return;
   Build(level, tiles);
   level_ = &level;
@@ -51,12 +53,14 @@ void VisibilityMap::Build(const LevelData& level, const MaskTileBits& tiles) {
   std::array<int, LevelData::kCells * 4> choice{};
   for (int c = 0; c < LevelData::kColumns; ++c)
     for (int r = 0; r < LevelData::kRows; ++r)
-      for (int q = 0; q < 4; ++q) choice[size_t((c * LevelData::kRows + r) * 4 + q)] = WaterTileFor(level, c, r, q);
+      for (int q = 0; q < 4; ++q)
+        choice[size_t((c * LevelData::kRows + r) * 4 + q)] = WaterTileFor(level, c, r, q);
   for (int y = 0; y < FloodMask::kHeight; ++y) {
     for (int x = 0; x < FloodMask::kWidth; x += 8) {
       const int q = (x % 32) / 16 + 2 * ((y % 32) / 16);
       const int tile = choice[size_t(((x / 32) * LevelData::kRows + y / 32) * 4 + q)];
-      const uint32_t row = tile < 0 ? 0xFFFF : tiles.rows[size_t(tile / 16)][size_t(y % 16 + (q >= 2 ? 16 : 0))];
+      const uint32_t row =
+          tile < 0 ? 0xFFFF : tiles.rows[size_t(tile / 16)][size_t(y % 16 + (q >= 2 ? 16 : 0))];
       const uint64_t byte = (row >> (x % 16)) & 0xFF;
       uint64_t& word = bits_[FloodMask::TileOf(x, y)];
       const int shift = (y & 7) * 8;

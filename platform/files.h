@@ -13,7 +13,7 @@ namespace plat {
 
 using FileHandle = intptr_t;
 constexpr FileHandle kInvalidFile = -1;
-constexpr uint32_t kInvalidFileSize = 0xFFFFFFFFu;       // INVALID_FILE_SIZE
+constexpr uint32_t kInvalidFileSize = 0xFFFFFFFFu;        // INVALID_FILE_SIZE
 constexpr uint32_t kInvalidSetFilePointer = 0xFFFFFFFFu;  // INVALID_SET_FILE_POINTER
 
 // Desired access, as GENERIC_READ / GENERIC_WRITE.

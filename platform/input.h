@@ -91,9 +91,9 @@ bool IsKeyDown(int dik);
 bool AsyncKeyDown(uint32_t vk);
 
 struct MouseState {
-  int x = 0, y = 0;    // cursor in client coordinates
-  int dx = 0, dy = 0;  // motion since the previous ReadMouse
-  int wheel = 0;       // wheel since the previous ReadMouse, 120 per notch
+  int x = 0, y = 0;                         // cursor in client coordinates
+  int dx = 0, dy = 0;                       // motion since the previous ReadMouse
+  int wheel = 0;                            // wheel since the previous ReadMouse, 120 per notch
   bool buttons[3] = {false, false, false};  // physical left, right, middle
 };
 // The mouse state; motion and wheel are consumed by the read. A button pressed since the last read

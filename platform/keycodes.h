@@ -73,6 +73,6 @@ constexpr uint32_t VK_OEM_5 = 0xDC;       // \|
 constexpr uint32_t VK_OEM_6 = 0xDD;       // ]}
 constexpr uint32_t VK_OEM_7 = 0xDE;       // '"
 constexpr uint32_t VK_OEM_8 = 0xDF;
-constexpr uint32_t VK_OEM_102 = 0xE2;     // <> on 102-key keyboards
+constexpr uint32_t VK_OEM_102 = 0xE2;  // <> on 102-key keyboards
 
 }  // namespace plat

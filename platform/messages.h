@@ -81,7 +81,9 @@ constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 
 // Packing helpers for wParam/lParam words.
-constexpr uint32_t MakeLong(uint16_t lo, uint16_t hi) { return uint32_t(lo) | (uint32_t(hi) << 16); }
+constexpr uint32_t MakeLong(uint16_t lo, uint16_t hi) {
+  return uint32_t(lo) | (uint32_t(hi) << 16);
+}
 constexpr uint16_t LoWord(uint32_t v) { return uint16_t(v & 0xFFFF); }
 constexpr uint16_t HiWord(uint32_t v) { return uint16_t(v >> 16); }
 

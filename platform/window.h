@@ -149,7 +149,8 @@ int GetSystemMetric(int index);
 WindowProc SetWindowProc(Window* window, WindowProc proc);
 WindowProc GetWindowProc(Window* window);
 // Calls `proc` (or DefWindowProc when it is null) with the message.
-LResult CallWindowProc(WindowProc proc, Window* window, uint32_t message, WParam wParam, LParam lParam);
+LResult CallWindowProc(WindowProc proc, Window* window, uint32_t message, WParam wParam,
+                       LParam lParam);
 // Default handling: WM_CLOSE destroys the window, WM_SETCURSOR shows the class cursor (arrow),
 // WM_PAINT validates the window; everything else answers 0.
 LResult DefWindowProc(Window* window, uint32_t message, WParam wParam, LParam lParam);

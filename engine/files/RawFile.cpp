@@ -59,8 +59,7 @@ uint32_t RawFile::ReadLittle(int bytes) {
   if (!Readable()) return 0;
   unsigned char buf[4] = {0, 0, 0, 0};
   plat::ReadFile(handle_, buf, static_cast<uint32_t>(bytes), &lastRead_);
-  return uint32_t{buf[0]} | uint32_t{buf[1]} << 8 | uint32_t{buf[2]} << 16 |
-         uint32_t{buf[3]} << 24;
+  return uint32_t{buf[0]} | uint32_t{buf[1]} << 8 | uint32_t{buf[2]} << 16 | uint32_t{buf[3]} << 24;
 }
 
 uint8_t RawFile::ReadU8() { return static_cast<uint8_t>(ReadLittle(1)); }
@@ -98,7 +97,8 @@ uint32_t RawFile::WriteBytes(const void* buffer, uint32_t count) {
 }
 
 uint32_t RawFile::WriteU16(uint16_t value) {
-  unsigned char buf[2] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8)};
+  unsigned char buf[2] = {static_cast<unsigned char>(value),
+                          static_cast<unsigned char>(value >> 8)};
   return WriteBytes(buf, 2);
 }
 

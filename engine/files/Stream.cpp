@@ -122,9 +122,10 @@ uint32_t Stream::ReadString(std::string& text) {
   // The length comes from the data: make room only for what the stream can still deliver.
   uint32_t size = GetSize();
   int32_t pos = Tell();
-  uint32_t remaining = (pos >= 0 && size != plat::kInvalidFileSize && static_cast<uint32_t>(pos) < size)
-                           ? size - static_cast<uint32_t>(pos)
-                           : 0;
+  uint32_t remaining =
+      (pos >= 0 && size != plat::kInvalidFileSize && static_cast<uint32_t>(pos) < size)
+          ? size - static_cast<uint32_t>(pos)
+          : 0;
   text.reserve(std::min(length, remaining));
   char chunk[4096];
   while (text.size() < length) {

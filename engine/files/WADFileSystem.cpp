@@ -48,7 +48,8 @@ bool CWADArchive::Open(const char* path) {
     return false;
   }
   declared_ = file_.ReadU32();
-  format_ = (header[14] == 'R' && header[15] == 'e') ? WADFormat::NameFields : WADFormat::SizedNames;
+  format_ =
+      (header[14] == 'R' && header[15] == 'e') ? WADFormat::NameFields : WADFormat::SizedNames;
   uint32_t minRecord = format_ == WADFormat::NameFields ? kRecordB : kMinRecordA;
   entries_.reserve(std::min(declared_, file_.Remaining() / minRecord + 1));
   // Records past the end of the file would read as empty entries with zero values; they are
@@ -81,7 +82,8 @@ void CWADArchive::IndexNames() {
     byName_.emplace(FoldName(entries_[i].name.c_str()), static_cast<int32_t>(i));
   }
   // The records the file does not hold are empty names; the first of them answers "".
-  if (declared_ > entries_.size()) byName_.emplace(std::string(), static_cast<int32_t>(entries_.size()));
+  if (declared_ > entries_.size())
+    byName_.emplace(std::string(), static_cast<int32_t>(entries_.size()));
 }
 
 int32_t CWADArchive::Find(const char* name) const {

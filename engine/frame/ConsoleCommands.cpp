@@ -12,8 +12,8 @@ ConsoleCommands::Entry& ConsoleCommands::EntryFor(const std::string& word) {
   return it->second;
 }
 
-int ConsoleCommands::Register(const std::string& word, CommandHandler handler, std::vector<std::string> help,
-                              int helpPlace) {
+int ConsoleCommands::Register(const std::string& word, CommandHandler handler,
+                              std::vector<std::string> help, int helpPlace) {
   Entry& entry = EntryFor(word);
   if (entry.type == 0) entry.type = tokenizer_.AddKeyword(word);
   entry.handler = std::move(handler);
@@ -25,7 +25,8 @@ int ConsoleCommands::Register(const std::string& word, CommandHandler handler, s
   return entry.type;
 }
 
-void ConsoleCommands::Describe(const std::string& word, std::vector<std::string> help, int helpPlace) {
+void ConsoleCommands::Describe(const std::string& word, std::vector<std::string> help,
+                               int helpPlace) {
   Entry& entry = EntryFor(word);
   entry.help = std::move(help);
   entry.helpPlace = helpPlace;
@@ -58,7 +59,8 @@ std::vector<std::string> ConsoleCommands::HelpLines() const {
     return a->helpPlace != b->helpPlace ? a->helpPlace < b->helpPlace : a->order < b->order;
   });
   std::vector<std::string> lines;
-  for (const Entry* entry : described) lines.insert(lines.end(), entry->help.begin(), entry->help.end());
+  for (const Entry* entry : described)
+    lines.insert(lines.end(), entry->help.begin(), entry->help.end());
   return lines;
 }
 

@@ -42,7 +42,8 @@ class ConsoleCommands {
  public:
   using Output = std::function<void(const std::string& line)>;
 
-  ConsoleCommands(Tokenizer& tokenizer, Output output) : tokenizer_(tokenizer), output_(std::move(output)) {}
+  ConsoleCommands(Tokenizer& tokenizer, Output output)
+      : tokenizer_(tokenizer), output_(std::move(output)) {}
 
   // Makes `word` a command: a keyword of the tokenizer (its type is returned; a word registered
   // again keeps its type) run by `handler`. Non-empty `help` lines replace the word's help.

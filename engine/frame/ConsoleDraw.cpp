@@ -88,8 +88,7 @@ void StorePixels(const Canvas& canvas, CQELImage& image) {
           row[4 * x + 2] = static_cast<uint8_t>(r);
           row[4 * x + 3] = 0;
           break;
-        default:
-          break;
+        default: break;
       }
     }
   }
@@ -105,7 +104,8 @@ void CQELDXMasterFrame::DrawConsole() {
   const int lines = std::min(r / 15 - 1, static_cast<int>(kHistoryLines));
   for (int i = 0; i < lines; ++i) {
     const int slot = (consoleLineIndex_ + kHistoryLines - 1 - i) % kHistoryLines;
-    consoleFont_->DrawText(page, 4, r - 30 - 15 * i, history_[static_cast<size_t>(slot)].c_str(), PUT_TRANSPARENT);
+    consoleFont_->DrawText(page, 4, r - 30 - 15 * i, history_[static_cast<size_t>(slot)].c_str(),
+                           PUT_TRANSPARENT);
   }
   std::string input = ">" + inputLine_;
   if (plat::GetTickCount() % 1024 > 512) input += "_";
@@ -133,7 +133,8 @@ void CQELDXMasterFrame::BuildConsoleFont() {
   for (int code = 1; code <= 255; ++code) {
     const uint32_t unicode = Cp1252ToUnicode(static_cast<uint8_t>(code));
     const FT_UInt index = unicode ? FT_Get_Char_Index(face, unicode) : 0;
-    if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) continue;
+    if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0)
+      continue;
     const FT_GlyphSlot slot = face->glyph;
     const int advance = static_cast<int>((slot->advance.x + 32) >> 6);
     Canvas canvas(std::max(1, advance), kGlyphHeight);

@@ -97,8 +97,10 @@ bool CQELDXMasterFrame::CapturePage(const std::string& file) {
   frame.height = page->GetHeight();
   frame.pixels.resize(static_cast<size_t>(frame.width) * frame.height);
   const uint8_t* palette = palette_ ? palette_->GetData() : nullptr;
-  plat::PageView view{page->GetBuffer(), frame.width, frame.height, page->GetPitch(), page->GetDepth(), palette};
-  return plat::ConvertPage(view, frame.pixels.data(), frame.width, 1) && plat::WritePng(file, frame);
+  plat::PageView view{page->GetBuffer(), frame.width,      frame.height,
+                      page->GetPitch(),  page->GetDepth(), palette};
+  return plat::ConvertPage(view, frame.pixels.data(), frame.width, 1) &&
+         plat::WritePng(file, frame);
 }
 
 void CQELDXMasterFrame::ChooseWindowScale(int width, int height) {
@@ -107,7 +109,8 @@ void CQELDXMasterFrame::ChooseWindowScale(int width, int height) {
   const std::string prefixes[] = {"-scale=", "/scale="};
   for (const std::string& word : CommandLineWords()) {
     for (const std::string& prefix : prefixes) {
-      if (word.compare(0, prefix.size(), prefix) == 0) scale = std::atoi(word.c_str() + prefix.size());
+      if (word.compare(0, prefix.size(), prefix) == 0)
+        scale = std::atoi(word.c_str() + prefix.size());
     }
   }
   if (scale < 1 || scale > 4) scale = settings_.GetInt("window_scale");
@@ -124,7 +127,8 @@ int CQELDXMasterFrame::CreatePages() {
       settings_.SetInt("fs_resx", 640);
       settings_.SetInt("fs_resy", 480);
     }
-    plat::SetWindowStyle(window_, plat::GetWindowStyle(window_) & ~(plat::WS_POPUP | plat::WS_CAPTION | plat::WS_SYSMENU));
+    plat::SetWindowStyle(window_, plat::GetWindowStyle(window_) &
+                                      ~(plat::WS_POPUP | plat::WS_CAPTION | plat::WS_SYSMENU));
     auto* page = new CQELDirectXPage();
     const int w = settings_.GetInt("fs_resx"), h = settings_.GetInt("fs_resy");
     result = page->Create(window_, w, h, currentDepth_);
@@ -147,7 +151,8 @@ int CQELDXMasterFrame::CreatePages() {
     settings_.SetInt("resx", settings_.GetInt("windowed_resx"));
     settings_.SetInt("resy", settings_.GetInt("windowed_resy"));
     auto* page = new CQELWinGPage();
-    result = page->Create(window_, settings_.GetInt("resx"), settings_.GetInt("resy"), currentDepth_);
+    result =
+        page->Create(window_, settings_.GetInt("resx"), settings_.GetInt("resy"), currentDepth_);
     windowedPage_ = page;
     uint32_t style = plat::GetWindowStyle(window_) | plat::WS_POPUP | plat::WS_MINIMIZEBOX;
     if (flags_ & FRAME_CAPTION) style |= plat::WS_CAPTION | plat::WS_SYSMENU;
@@ -183,8 +188,8 @@ void CQELDXMasterFrame::AnnounceDisplayChange() {
   DispatchEvents();
 }
 
-plat::LResult CQELDXMasterFrame::WindowProc(plat::Window* window, uint32_t message, plat::WParam wParam,
-                                            plat::LParam lParam) {
+plat::LResult CQELDXMasterFrame::WindowProc(plat::Window* window, uint32_t message,
+                                            plat::WParam wParam, plat::LParam lParam) {
   switch (message) {
     case plat::WM_SIZE:
       if (!fullscreen_ && (flags_ & FRAME_RESIZABLE) && window_) {
@@ -207,11 +212,8 @@ plat::LResult CQELDXMasterFrame::WindowProc(plat::Window* window, uint32_t messa
         return 0;
       }
       break;
-    case plat::WM_CLOSE:
-      DestroyPages();
-      break;
-    default:
-      break;
+    case plat::WM_CLOSE: DestroyPages(); break;
+    default: break;
   }
   return QELMasterFrame::WindowProc(window, message, wParam, lParam);
 }
@@ -253,7 +255,8 @@ void CQELDXMasterFrame::PrintImages() {
     if (image) {
       // The object's address identifies the image; printed as a decimal number.
       const int id = static_cast<int>(reinterpret_cast<uintptr_t>(image) & 0x7FFFFFFF);
-      Print("%s = %d (%dx%dx%d)", name.c_str(), id, image->GetWidth(), image->GetHeight(), image->GetDepth());
+      Print("%s = %d (%dx%dx%d)", name.c_str(), id, image->GetWidth(), image->GetHeight(),
+            image->GetDepth());
     } else {
       Print("%s = NULL", name.c_str());
     }

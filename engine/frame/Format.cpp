@@ -50,8 +50,8 @@ void PutPadded(Sink& sink, const FieldFormat& field, const char* body, size_t n)
 }
 
 // Writes a number: sign or prefix, zeros up to the precision, padding up to the width.
-void PutNumber(Sink& sink, const FieldFormat& field, uint64_t magnitude, bool negative, unsigned base,
-               bool upper) {
+void PutNumber(Sink& sink, const FieldFormat& field, uint64_t magnitude, bool negative,
+               unsigned base, bool upper) {
   char digits[32];
   size_t n = 0;
   const char* set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
@@ -139,16 +139,28 @@ size_t FormatTextV(char* out, size_t outSize, const char* format, va_list args) 
       field.precision = ReadDecimal(p);
     }
     Size size = Size::Int;
-    if (*p == 'h') { size = Size::Short; ++p; }
-    else if (*p == 'l' && p[1] == 'l') { size = Size::LongLong; p += 2; }
-    else if (*p == 'l') { size = Size::Long; ++p; }
-    else if (*p == 'z') { size = Size::SizeT; ++p; }
-    else if (p[0] == 'I' && p[1] == '6' && p[2] == '4') { size = Size::Int64; p += 3; }
+    if (*p == 'h') {
+      size = Size::Short;
+      ++p;
+    } else if (*p == 'l' && p[1] == 'l') {
+      size = Size::LongLong;
+      p += 2;
+    } else if (*p == 'l') {
+      size = Size::Long;
+      ++p;
+    } else if (*p == 'z') {
+      size = Size::SizeT;
+      ++p;
+    } else if (p[0] == 'I' && p[1] == '6' && p[2] == '4') {
+      size = Size::Int64;
+      p += 3;
+    }
     char type = *p;
     if (type == '\0') break;
     ++p;
     switch (type) {
-      case 'd': case 'i': {
+      case 'd':
+      case 'i': {
         int64_t v = ReadSigned(ap, size);
         uint64_t mag = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
         PutNumber(sink, field, mag, v < 0, 10, false);
@@ -166,12 +178,14 @@ size_t FormatTextV(char* out, size_t outSize, const char* format, va_list args) 
         PutNumber(sink, ptr, reinterpret_cast<uintptr_t>(va_arg(ap, void*)), false, 16, true);
         break;
       }
-      case 'c': case 'C': {
+      case 'c':
+      case 'C': {
         char c = static_cast<char>(va_arg(ap, int));
         PutPadded(sink, field, &c, 1);
         break;
       }
-      case 's': case 'S': {
+      case 's':
+      case 'S': {
         const char* s = va_arg(ap, const char*);
         if (!s) s = "(null)";
         size_t n = field.hasPrecision ? strnlen(s, field.precision) : std::strlen(s);

@@ -61,8 +61,10 @@ void QELMasterFrame::OnCommand(const TokenList& tokens, const char* text) {
 // texts are in the program's 8-bit character set (0xF6 is ö, 0xFC is ü); "images" is described
 // here and answered by the display frame.
 void QELMasterFrame::RegisterFrameCommands() {
-  commands_.Register("set", [this](const CommandCall& c) { CommandSet(c.arg1, c.arg2); },
-                     {"set", " -gesetzte Variablen anzeigen", "set [Variable] [Wert]", " -Variable setzen"}, kHelpSet);
+  commands_.Register(
+      "set", [this](const CommandCall& c) { CommandSet(c.arg1, c.arg2); },
+      {"set", " -gesetzte Variablen anzeigen", "set [Variable] [Wert]", " -Variable setzen"},
+      kHelpSet);
   for (const char* word : {"inc", "dec"}) {
     const int32_t delta = word[0] == 'i' ? 1 : -1;
     commands_.Register(word, [this, delta](const CommandCall& c) {
@@ -77,16 +79,23 @@ void QELMasterFrame::RegisterFrameCommands() {
         Print("%s removed.", c.arg1->text.c_str());
       },
       {"erase [Variable]", " -Variable l\xF6schen"}, kHelpErase);
-  commands_.Register("toggle", [this](const CommandCall&) { ToggleFullscreen(); },
-                     {"toggle", " -schaltet zwischen Windowed/Fullscreen um"}, kHelpToggle);
-  commands_.Register("quit", [this](const CommandCall&) { plat::PostMessage(window_, plat::WM_CLOSE, 0, 0); },
-                     {"quit", " -beendet das Programm"}, kHelpQuit);
+  commands_.Register(
+      "toggle", [this](const CommandCall&) { ToggleFullscreen(); },
+      {"toggle", " -schaltet zwischen Windowed/Fullscreen um"}, kHelpToggle);
+  commands_.Register(
+      "quit", [this](const CommandCall&) { plat::PostMessage(window_, plat::WM_CLOSE, 0, 0); },
+      {"quit", " -beendet das Programm"}, kHelpQuit);
   commands_.Register("help", [this](const CommandCall&) {
     for (const std::string& line : commands_.HelpLines()) Print("%s", line.c_str());
   });
   RegisterSoundCommands(commands_, sound_);
-  commands_.Register("info", [this](const CommandCall&) { Print("Info available on IMAGES, SOUND."); });
-  commands_.Describe("images", {"images", " -dumpt alle (\xFC" "ber den Frame) geladenen Bilder"}, kHelpImages);
+  commands_.Register("info",
+                     [this](const CommandCall&) { Print("Info available on IMAGES, SOUND."); });
+  commands_.Describe("images",
+                     {"images",
+                      " -dumpt alle (\xFC"
+                      "ber den Frame) geladenen Bilder"},
+                     kHelpImages);
 }
 
 // "set": list every variable, show one, or set one to the text of the next token.

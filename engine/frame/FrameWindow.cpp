@@ -31,7 +31,8 @@ uint32_t StyleForFlags(uint32_t flags) {
   const bool sizing = flags & FRAME_RESIZABLE;
   if (caption && sizing) return plat::WS_POPUP | plat::WS_OVERLAPPEDWINDOW;
   if (caption) return plat::WS_POPUP | plat::WS_CAPTION | plat::WS_SYSMENU | plat::WS_MINIMIZEBOX;
-  if (sizing) return plat::WS_POPUP | plat::WS_THICKFRAME | plat::WS_MINIMIZEBOX | plat::WS_MAXIMIZEBOX;
+  if (sizing)
+    return plat::WS_POPUP | plat::WS_THICKFRAME | plat::WS_MINIMIZEBOX | plat::WS_MAXIMIZEBOX;
   return plat::WS_POPUP;
 }
 
@@ -63,7 +64,8 @@ int QELMasterFrame::Create(int width, int height, int /*depth*/, uint32_t flags)
   if (!window_) return 0;
 
   if (!inputReady_) {
-    if (!input_.Init(instance_, window_, !(flags_ & FRAME_NO_DIRECTINPUT), exclusiveInput_)) return 0;
+    if (!input_.Init(instance_, window_, !(flags_ & FRAME_NO_DIRECTINPUT), exclusiveInput_))
+      return 0;
     input_.SetCallback(InputCallback);
     inputReady_ = true;
   }
@@ -102,7 +104,8 @@ plat::Window* QELMasterFrame::CreateFrameWindow() {
     savedPlacement_.normal = plat::Rect{x, y, x + w, y + h};
     return window;
   }
-  return plat::CreateWindow(kWindowClassName, title_, StyleForFlags(flags_), 0, 0, resx + dw, resy + dh);
+  return plat::CreateWindow(kWindowClassName, title_, StyleForFlags(flags_), 0, 0, resx + dw,
+                            resy + dh);
 }
 
 void QELMasterFrame::ShowLoadingScreen() {
@@ -115,7 +118,8 @@ plat::LResult QELMasterFrame::ClassWindowProc(plat::Window* window, uint32_t mes
                                               plat::WParam wParam, plat::LParam lParam) {
   QELMasterFrame* frame = Instance();
   if (!frame) return plat::DefWindowProc(window, message, wParam, lParam);
-  frame->PostEvent(kEventName, EVENT_WINDOW_MESSAGE, int32_t(message), int32_t(wParam), int32_t(lParam), 0);
+  frame->PostEvent(kEventName, EVENT_WINDOW_MESSAGE, int32_t(message), int32_t(wParam),
+                   int32_t(lParam), 0);
   return frame->WindowProc(window, message, wParam, lParam);
 }
 
@@ -123,22 +127,23 @@ void QELMasterFrame::InputCallback(int kind, int a, int b) {
   if (QELMasterFrame* frame = Instance()) frame->PostEvent(kEventName, EVENT_INPUT, kind, a, b, 0);
 }
 
-plat::LResult QELMasterFrame::WindowProc(plat::Window* window, uint32_t message, plat::WParam wParam,
-                                         plat::LParam lParam) {
+plat::LResult QELMasterFrame::WindowProc(plat::Window* window, uint32_t message,
+                                         plat::WParam wParam, plat::LParam lParam) {
   switch (message) {
     case plat::WM_CREATE: {
       const plat::Rect client = plat::GetClientRect(window);
       const plat::Rect outer = plat::GetWindowRect(window);
       plat::MoveWindow(window, (plat::GetSystemMetric(plat::SM_CXSCREEN) - client.Width()) / 2,
-                       (plat::GetSystemMetric(plat::SM_CYSCREEN) - client.Height()) / 2, outer.Width(),
-                       outer.Height());
+                       (plat::GetSystemMetric(plat::SM_CYSCREEN) - client.Height()) / 2,
+                       outer.Width(), outer.Height());
       break;
     }
     case plat::WM_DESTROY: plat::PostQuitMessage(0); break;
     case plat::WM_ACTIVATE: active_ = int(wParam); break;
     case plat::WM_ERASEBKGND: return 1;
     case plat::WM_SETCURSOR:
-      if ((flags_ & FRAME_CURSOR_HIDDEN) && plat::LoWord(uint32_t(lParam)) == plat::HTCLIENT && active_ != 0) {
+      if ((flags_ & FRAME_CURSOR_HIDDEN) && plat::LoWord(uint32_t(lParam)) == plat::HTCLIENT &&
+          active_ != 0) {
         plat::SetCursorVisible(false);
         return 1;
       }
@@ -200,7 +205,8 @@ std::vector<std::string> QELMasterFrame::SplitCommandLine(const std::string& lin
 
 bool QELMasterFrame::HasSwitch(const std::string& name) const {
   for (const std::string& word : commandLineWords_) {
-    if (!word.empty() && (word[0] == '-' || word[0] == '/') && word.compare(1, std::string::npos, name) == 0) {
+    if (!word.empty() && (word[0] == '-' || word[0] == '/') &&
+        word.compare(1, std::string::npos, name) == 0) {
       return true;
     }
   }

@@ -24,7 +24,8 @@ bool EndsInFolder(const std::string& path, const std::string& name) {
   const size_t n = name.size() + 1;  // the folder and its closing backslash
   if (path.size() < n || path.back() != '\\') return false;
   for (size_t i = 0; i < name.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(path[path.size() - n + i])) != name[i]) return false;
+    if (std::tolower(static_cast<unsigned char>(path[path.size() - n + i])) != name[i])
+      return false;
   }
   return path.size() == n || path[path.size() - n - 1] == '\\';
 }
@@ -112,7 +113,9 @@ void QELMasterFrame::DispatchEvents() {
   }
 }
 
-std::string QELMasterFrame::MakePath(const std::string& relative) const { return baseDirectory_ + relative; }
+std::string QELMasterFrame::MakePath(const std::string& relative) const {
+  return baseDirectory_ + relative;
+}
 
 void QELMasterFrame::SetLockedFps(int n) {
   if (n != 0) {
@@ -158,7 +161,8 @@ int QELMasterFrame::RunMainLoop() {
       if (quitRequested_) {
         ReleaseDevices();
         // Without a window no close can lead to the quit message: post it directly.
-        if (!plat::IsWindow(window_) || !plat::PostMessage(window_, plat::WM_CLOSE, 0, 0)) plat::PostQuitMessage(0);
+        if (!plat::IsWindow(window_) || !plat::PostMessage(window_, plat::WM_CLOSE, 0, 0))
+          plat::PostQuitMessage(0);
         continue;
       }
     }

@@ -21,13 +21,13 @@
 
 // Flag bits of the frame (the value given to Create is stored whole).
 enum : uint32_t {
-  FRAME_FULLSCREEN = 0x01,       // start full screen
-  FRAME_CAPTION = 0x02,          // title bar, system menu, minimise box
-  FRAME_NO_DIRECTINPUT = 0x04,   // input from window messages
-  FRAME_PAUSED = 0x08,           // no update steps run
-  FRAME_CONSOLE = 0x10,          // console shown
-  FRAME_RESIZABLE = 0x20,        // sizing frame
-  FRAME_CURSOR_HIDDEN = 0x40,    // mouse cursor hidden over the client area
+  FRAME_FULLSCREEN = 0x01,      // start full screen
+  FRAME_CAPTION = 0x02,         // title bar, system menu, minimise box
+  FRAME_NO_DIRECTINPUT = 0x04,  // input from window messages
+  FRAME_PAUSED = 0x08,          // no update steps run
+  FRAME_CONSOLE = 0x10,         // console shown
+  FRAME_RESIZABLE = 0x20,       // sizing frame
+  FRAME_CURSOR_HIDDEN = 0x40,   // mouse cursor hidden over the client area
 };
 
 // Event types the engine posts; its own events carry the name "masterframe".
@@ -94,7 +94,8 @@ class QELMasterFrame {
 
   // ---- Frame events ----
   // Appends an event to the queue.
-  void PostEvent(const std::string& name, uint32_t type, int32_t p1, int32_t p2, int32_t p3, int32_t p4);
+  void PostEvent(const std::string& name, uint32_t type, int32_t p1, int32_t p2, int32_t p3,
+                 int32_t p4);
   // Calls OnEvent for every queued event in order, including events posted meanwhile.
   void DispatchEvents();
   size_t PendingEvents() const { return events_.size(); }
@@ -111,7 +112,9 @@ class QELMasterFrame {
   const std::string& HistoryLine(int slot) const { return history_[size_t(slot % kHistoryLines)]; }
   int ConsoleLineIndex() const { return consoleLineIndex_; }
   // The newest history line (the slot before the console line index).
-  const std::string& LastPrinted() const { return HistoryLine(consoleLineIndex_ + kHistoryLines - 1); }
+  const std::string& LastPrinted() const {
+    return HistoryLine(consoleLineIndex_ + kHistoryLines - 1);
+  }
   const std::string& InputLine() const { return inputLine_; }
   const std::string& LastCommand() const { return lastCommand_; }
 
@@ -202,7 +205,8 @@ class QELMasterFrame {
   std::string lastCommand_;
   std::string inputLine_;
   Tokenizer tokenizer_;
-  ConsoleCommands commands_{tokenizer_, [this](const std::string& line) { Print("%s", line.c_str()); }};
+  ConsoleCommands commands_{tokenizer_,
+                            [this](const std::string& line) { Print("%s", line.c_str()); }};
   bool quitRequested_ = false;
   bool exclusiveInput_ = false;
   bool keepBackBuffer_ = false;

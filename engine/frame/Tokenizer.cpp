@@ -68,7 +68,8 @@ int32_t Tokenizer::AddToken(int32_t type, const std::string& text) {
 
 void Tokenizer::AddDefaultOperators() {
   if (!words_.empty()) return;
-  for (int i = 0; kOperators[i]; ++i) AddToken(TOKEN_FIRST_OPERATOR + i, std::string(1, kOperators[i]));
+  for (int i = 0; kOperators[i]; ++i)
+    AddToken(TOKEN_FIRST_OPERATOR + i, std::string(1, kOperators[i]));
 }
 
 void Tokenizer::RemoveNewlines(TokenList& list) {
@@ -119,7 +120,8 @@ size_t Tokenizer::ReadString(const std::string& text, size_t pos, TokenList& out
     }
     if (c == '\r' || c == '\n') {
       out.push_back(MakeToken(TOKEN_CHAR, value));
-      FileLog << "Tokenizer: Fehler! Zeilenumbruch innerhalb einer Konstanten!\n" << "\"" << value << "...\n";
+      FileLog << "Tokenizer: Fehler! Zeilenumbruch innerhalb einer Konstanten!\n"
+              << "\"" << value << "...\n";
       return pos + 1;  // the line-break character is skipped
     }
     if (c == '\\' && escapes_) {
@@ -186,7 +188,8 @@ size_t Tokenizer::ReadIdentifier(const std::string& text, size_t pos, TokenList&
   while (end < text.size() && IsIdentifierChar(text[end])) ++end;
   std::string word = text.substr(pos, end - pos);
   auto it = words_.find(word);
-  out.push_back(MakeToken(it != words_.end() ? it->second.type : TOKEN_IDENTIFIER, std::move(word)));
+  out.push_back(
+      MakeToken(it != words_.end() ? it->second.type : TOKEN_IDENTIFIER, std::move(word)));
   return end;
 }
 

@@ -11,8 +11,8 @@
 struct Token {
   int32_t type = 0;
   std::string text;
-  int32_t intValue = 0;   // type 2
-  double realValue = 0;   // type 3
+  int32_t intValue = 0;  // type 2
+  double realValue = 0;  // type 3
 };
 
 // Token types below the keywords.
@@ -24,7 +24,7 @@ enum : int32_t {
   TOKEN_CHAR = 5,
   TOKEN_NEWLINE = 6,
   TOKEN_COMMENT = 7,
-  TOKEN_FIRST_OPERATOR = 8,   // "(" .. "!" are 8 .. 27
+  TOKEN_FIRST_OPERATOR = 8,  // "(" .. "!" are 8 .. 27
   TOKEN_FIRST_KEYWORD = 28,
 };
 

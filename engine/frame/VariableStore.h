@@ -45,7 +45,8 @@ class VariableStore {
 
   VariableStore() = default;
   // A copied or assigned store has new map nodes: handles on it must look their variable up again.
-  VariableStore(const VariableStore& other) : values_(other.values_), generation_(NextGeneration()) {}
+  VariableStore(const VariableStore& other)
+      : values_(other.values_), generation_(NextGeneration()) {}
   VariableStore& operator=(const VariableStore& other) {
     values_ = other.values_;
     generation_ = NextGeneration();
@@ -87,7 +88,8 @@ class VariableStore {
   static int32_t ParseInt(const std::string& text);
 
  private:
-  // Generations are unique across all stores, so no handle mistakes one store's state for another's.
+  // Generations are unique across all stores, so no handle mistakes one store's state for
+  // another's.
   static uint64_t NextGeneration();
   Map values_;
   uint64_t generation_ = NextGeneration();  // renewed on every creation and removal of a variable

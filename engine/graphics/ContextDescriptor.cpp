@@ -55,9 +55,7 @@ bool ClipArea(const CContextDescriptor& src, const CContextDescriptor& dst, int3
   return a.w > 0 && a.h > 0;
 }
 
-uint8_t* RowOf(const CContextDescriptor& d, int64_t y) {
-  return d.GetBuffer() + y * d.GetPitch();
-}
+uint8_t* RowOf(const CContextDescriptor& d, int64_t y) { return d.GetBuffer() + y * d.GetPitch(); }
 
 // Calls row(srcRow, sx, dstRow, dx, w) for every row of the clipped area, top to bottom.
 template <typename RowFn>
@@ -210,11 +208,14 @@ void CContextDescriptor::PutPixel(int32_t x, int32_t y, uint32_t rgb) {
 void CContextDescriptor::PutDirectPixel(int32_t x, int32_t y, uint32_t value) {
   if (!m_buffer || x < 0 || y < 0 || x >= m_width || y >= m_height) return;
   switch (m_depth) {
-    case 1: case 4: case 8: case 15: case 16: case 24: case 32:
-      m_routines->storePixel(RowOf(*this, y), x, value);
-      return;
-    default:
-      surfmsg::Report(surfmsg::Outlet::DebugReport, surfmsg::kPutDirectPixelDepth, m_depth);
+    case 1:
+    case 4:
+    case 8:
+    case 15:
+    case 16:
+    case 24:
+    case 32: m_routines->storePixel(RowOf(*this, y), x, value); return;
+    default: surfmsg::Report(surfmsg::Outlet::DebugReport, surfmsg::kPutDirectPixelDepth, m_depth);
   }
 }
 
@@ -225,11 +226,13 @@ uint32_t CContextDescriptor::GetDirectPixel(int32_t x, int32_t y) const {
     case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
     case 4: return (x & 1) ? (row[x >> 1] & 0x0F) : (row[x >> 1] >> 4);
     case 8: return row[x];
-    case 15: case 16: return static_cast<uint32_t>(row[x * 2] | row[x * 2 + 1] << 8);
+    case 15:
+    case 16: return static_cast<uint32_t>(row[x * 2] | row[x * 2 + 1] << 8);
     case 24: return static_cast<uint32_t>(row[x * 3] | row[x * 3 + 1] << 8 | row[x * 3 + 2] << 16);
     case 32:
       return static_cast<uint32_t>(row[x * 4]) | static_cast<uint32_t>(row[x * 4 + 1]) << 8 |
-             static_cast<uint32_t>(row[x * 4 + 2]) << 16 | static_cast<uint32_t>(row[x * 4 + 3]) << 24;
+             static_cast<uint32_t>(row[x * 4 + 2]) << 16 |
+             static_cast<uint32_t>(row[x * 4 + 3]) << 24;
     default:
       surfmsg::Report(surfmsg::Outlet::DebugReport, surfmsg::kGetDirectPixelDepth, m_depth);
       return 0;
@@ -256,7 +259,8 @@ void CContextDescriptor::FillRect(int32_t x, int32_t y, int32_t w, int32_t h, ui
   if (w <= 0 || h <= 0) return;
   int64_t top = std::max<int64_t>(y, m_clipTop);
   int64_t bottom = std::min<int64_t>(static_cast<int64_t>(y) + h - 1, m_clipBottom);
-  int32_t right = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(x) + w - 1, INT32_MAX));
+  int32_t right =
+      static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(x) + w - 1, INT32_MAX));
   for (int64_t row = top; row <= bottom; ++row) HLine(x, right, static_cast<int32_t>(row), rgb);
 }
 
@@ -362,9 +366,11 @@ void CContextDescriptor::CopyAreaAlpha(int32_t srcX, int32_t srcY, int32_t w, in
   if (!m_routines || !m_routines->alphaRow) return;
   if (dst.m_depth != m_depth) {
     if (m_depth == 15)
-      surfmsg::Report(surfmsg::Outlet::DebugReport, surfmsg::kCopyAlpha555Depth, m_depth, dst.m_depth);
+      surfmsg::Report(surfmsg::Outlet::DebugReport, surfmsg::kCopyAlpha555Depth, m_depth,
+                      dst.m_depth);
     else if (m_depth == 16)
-      surfmsg::Report(surfmsg::Outlet::DebugReport, surfmsg::kCopyAlpha565Depth, m_depth, dst.m_depth);
+      surfmsg::Report(surfmsg::Outlet::DebugReport, surfmsg::kCopyAlpha565Depth, m_depth,
+                      dst.m_depth);
     return;
   }
   if (!m_buffer || !dst.m_buffer) return;

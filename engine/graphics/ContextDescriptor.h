@@ -13,7 +13,7 @@ class CQELImage;
 class CQELGfxPage;
 
 class CContextDescriptor : public CSurfaceData {
-public:
+ public:
   // An empty descriptor: no buffer, depth 0, no routines; every operation does nothing.
   CContextDescriptor() = default;
   // View over an image (ViewImage with its pixels, size and depth); null gives an empty view.
@@ -37,8 +37,10 @@ public:
   // As CSurfaceData, then depth = BitsPerPixel(format), clip = whole surface, routine table set
   // up (format forced to the depth's native code, rows at RowBytes). Fails like CSurfaceData.
   bool Create(int32_t width, int32_t height, int32_t format, int32_t pitch = 0) override;
-  // As CSurfaceData, then set up like Create and a non-zero pitch restored. Fails like CSurfaceData.
-  bool Attach(int32_t width, int32_t height, int32_t pitch, int32_t format, uint8_t* buffer) override;
+  // As CSurfaceData, then set up like Create and a non-zero pitch restored. Fails like
+  // CSurfaceData.
+  bool Attach(int32_t width, int32_t height, int32_t pitch, int32_t format,
+              uint8_t* buffer) override;
   // As CSurfaceData; on success depth and routine table follow the new format.
   bool Convert(int32_t newFormat, int32_t newPitch = 0, bool useKey = false, uint32_t keyRgb = 0,
                int32_t srcX = 0, int32_t srcY = 0, int32_t width = 0, int32_t height = 0) override;
@@ -114,7 +116,7 @@ public:
   void BlendColorThroughMask(int32_t srcX, int32_t srcY, int32_t w, int32_t h, int32_t dstX,
                              int32_t dstY, uint32_t rgb, CContextDescriptor* dest = nullptr);
 
-private:
+ private:
   // Chooses the routine table from m_depth, forces the native format and RowBytes pitch.
   void SetupRoutines();
   const uint8_t* PaletteBytes() const;

@@ -30,10 +30,12 @@ bool CQELDirectXPage::DisplayCreated() { return g_displayCreated; }
 
 int CQELDirectXPage::Create(void* window, int width, int height, int depth) {
   switch (depth) {
-    case 8: case 15: case 16: case 24: case 32: break;
-    default:
-      LogLine("Fehler: CQELDirectXPage.Create Unsupported Bit Depth.");
-      return 0;
+    case 8:
+    case 15:
+    case 16:
+    case 24:
+    case 32: break;
+    default: LogLine("Fehler: CQELDirectXPage.Create Unsupported Bit Depth."); return 0;
   }
   if (width <= 0 || height <= 0) return 0;
   if (!plat::SetWindowFullscreen(true)) return 0;
@@ -85,8 +87,10 @@ int CQELDirectXPage::GFXUpdate() {
   // The page palette holds 6-bit channel values; the presenter takes 8-bit ones.
   std::array<uint8_t, 768> shown{};
   paletteDirty_ = 0;
-  for (size_t i = 0; i < shown.size(); ++i) shown[i] = static_cast<uint8_t>(std::min(255, palette_[i] * 4));
-  plat::PageView view{backBuffer_.get(), width_, height_, pitch_, depth_, depth_ == 8 ? shown.data() : nullptr};
+  for (size_t i = 0; i < shown.size(); ++i)
+    shown[i] = static_cast<uint8_t>(std::min(255, palette_[i] * 4));
+  plat::PageView view{
+      backBuffer_.get(), width_, height_, pitch_, depth_, depth_ == 8 ? shown.data() : nullptr};
   return plat::PresentPage(view) ? 1 : 0;
 }
 
@@ -113,5 +117,6 @@ void CQELDirectXPage::SetPalette(const QELGfxPalette& palette) {
 
 void CQELDirectXPage::GetPalette(QELGfxPalette& palette) {
   if (!palette.GetData()) return;
-  for (size_t i = 0; i < palette_.size(); ++i) palette.GetData()[i] = static_cast<uint8_t>(palette_[i] >> 2);
+  for (size_t i = 0; i < palette_.size(); ++i)
+    palette.GetData()[i] = static_cast<uint8_t>(palette_[i] >> 2);
 }

@@ -10,7 +10,7 @@
 #include "engine/graphics/GfxPage.h"
 
 class CQELDirectXPage : public CQELGfxPage {
-public:
+ public:
   CQELDirectXPage();
   // Gives the display back: the window leaves full screen.
   ~CQELDirectXPage() override;
@@ -41,7 +41,7 @@ public:
   // Whether the process-wide display object was created (once, by the first page).
   static bool DisplayCreated();
 
-private:
+ private:
   int paletteDirty_ = 0;
   int locked_ = 0;
   uint8_t lockState_ = 0;

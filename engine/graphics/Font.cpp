@@ -61,7 +61,8 @@ bool CQELFont::Load(Stream& stream, int depth) {
     std::vector<uint8_t> pixels;
     size_t size = CQELImage::RowBytes(depth, width) * height;
     auto glyph = std::make_unique<CQELImage>();
-    if (stream.EndReached() || !ReadBlock(stream, size, pixels) || !glyph->Create(width, height, depth, 0)) {
+    if (stream.EndReached() || !ReadBlock(stream, size, pixels) ||
+        !glyph->Create(width, height, depth, 0)) {
       stream.Close();
       return false;
     }
@@ -78,7 +79,8 @@ bool CQELFont::Load(Stream& stream, int depth) {
   return true;
 }
 
-int CQELFont::DrawText(CQELGfxPage* page, int x, int y, const char* text, uint32_t mode, CQELImage* other) {
+int CQELFont::DrawText(CQELGfxPage* page, int x, int y, const char* text, uint32_t mode,
+                       CQELImage* other) {
   if (!text) return 1;
   for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; ++c) {
     CQELImage* glyph = glyphs_[*c];
@@ -124,7 +126,8 @@ std::vector<uint8_t> EncodeFnh(const CQELFont& font) {
     out.push_back(static_cast<uint8_t>(width >> 8));
     out.push_back(static_cast<uint8_t>(height));
     out.push_back(static_cast<uint8_t>(height >> 8));
-    if (glyph && glyph->GetData()) out.insert(out.end(), glyph->GetData(), glyph->GetData() + glyph->GetDataSize());
+    if (glyph && glyph->GetData())
+      out.insert(out.end(), glyph->GetData(), glyph->GetData() + glyph->GetDataSize());
   }
   return out;
 }

@@ -18,7 +18,7 @@ class CQELGfxPage;
 class Stream;
 
 class CQELFont {
-public:
+ public:
   // No glyphs, cell 0 x 0; proportional as given (the game passes true).
   explicit CQELFont(bool proportional = true);
   CQELFont(const CQELFont&) = delete;
@@ -55,7 +55,7 @@ public:
   int GetCellWidth() const { return cellWidth_; }
   int GetCellHeight() const { return cellHeight_; }
 
-private:
+ private:
   void DeleteGlyphs();
 
   bool proportional_ = false;

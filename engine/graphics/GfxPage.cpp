@@ -105,7 +105,8 @@ void CQELGfxPage::HLine(int x1, int x2, int y, uint32_t value, bool absolute) {
     while (x1 <= x2 && x1 % perByte != 0) PutPixel(x1++, y, value, true);
     while (x2 >= x1 && (x2 + 1) % perByte != 0) PutPixel(x2--, y, value, true);
     if (x1 > x2) return;
-    uint8_t fill = depth_ == 1 ? ((value & 1) ? 0xFF : 0x00) : static_cast<uint8_t>((value & 0xF) * 17);
+    uint8_t fill =
+        depth_ == 1 ? ((value & 1) ? 0xFF : 0x00) : static_cast<uint8_t>((value & 0xF) * 17);
     std::fill(row + x1 / perByte, row + (x2 + 1) / perByte, fill);
     return;
   }

@@ -12,7 +12,7 @@
 #include "engine/graphics/GfxPalette.h"
 
 class CQELGfxPage {
-public:
+ public:
   // Bits of the flags field.
   static constexpr uint32_t kNeedsLock = 0x80000000u;  // buffer must be locked before access
   static constexpr uint32_t kPixels555 = 0x40000000u;
@@ -36,7 +36,10 @@ public:
   virtual bool BeginDraw() { return true; }
   virtual void EndDraw() {}
 
-  void SetOrigin(int x, int y) { originX_ = x; originY_ = y; }
+  void SetOrigin(int x, int y) {
+    originX_ = x;
+    originY_ = y;
+  }
   // (-1, -1, -1, -1) keeps the clip; otherwise corners are ordered and clamped into the page.
   void SetClip(int left, int top, int right, int bottom);
 
@@ -70,7 +73,7 @@ public:
   int GetClipRight() const { return clipRight_; }
   int GetClipBottom() const { return clipBottom_; }
 
-protected:
+ protected:
   // Sets size, depth and pitch, the clip to the whole page and the origin to (0, 0).
   void SetGeometry(uint8_t* buffer, int width, int height, int depth, int pitch);
 
@@ -88,7 +91,7 @@ protected:
   int clipBottom_ = -1;
   void* window_ = nullptr;
 
-private:
+ private:
   void StorePixel(int x, int y, uint32_t value);
 };
 
@@ -97,7 +100,7 @@ int PagePitch(int width, int depth);
 
 // A page over pixel memory of its own; never needs a lock. Depths 1, 4, 8, 15, 16, 24, 32.
 class CQELMemoryPage : public CQELGfxPage {
-public:
+ public:
   CQELMemoryPage() = default;
   // Allocates a zero-filled buffer (pitch from PagePitch). Returns false for another depth,
   // a non-positive size or a failed allocation, leaving the page empty.
@@ -105,7 +108,7 @@ public:
   void SetPalette(const QELGfxPalette& palette) override;
   void GetPalette(QELGfxPalette& palette) override;
 
-private:
+ private:
   std::unique_ptr<uint8_t[]> memory_;
   QELGfxPalette palette_;
 };

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 class QELGfxPalette {
-public:
+ public:
   static constexpr int kEntries = 256;
   static constexpr int kBytes = kEntries * 3;
 
@@ -28,6 +28,6 @@ public:
   // Replaces the entries with a fresh all-black block; 0 when that allocation fails.
   int Reset();
 
-private:
+ private:
   uint8_t* m_data = nullptr;
 };

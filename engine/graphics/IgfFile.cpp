@@ -65,8 +65,8 @@ bool CQELImage::Load(Stream& stream) {
     // A size of 0 is what Save writes for an image that has no run list: it loads without one.
     uint32_t listSize = stream.ReadU32();
     std::vector<uint8_t> list;
-    ok = !stream.EndReached() &&
-         (listSize == 0 || (ReadBlock(stream, listSize, list) && SetCompressList(list.data(), listSize)));
+    ok = !stream.EndReached() && (listSize == 0 || (ReadBlock(stream, listSize, list) &&
+                                                    SetCompressList(list.data(), listSize)));
   }
   if (!ok) Reset();
   stream.Close();
@@ -76,7 +76,8 @@ bool CQELImage::Load(Stream& stream) {
 int CQELImage::SaveAt(Stream& stream) const {
   std::vector<uint8_t> record;
   PutRecord(record, *this);
-  if (!stream.IsOpen() || stream.Write(record.data(), static_cast<uint32_t>(record.size())) != record.size()) {
+  if (!stream.IsOpen() ||
+      stream.Write(record.data(), static_cast<uint32_t>(record.size())) != record.size()) {
     GfxLogLine("Fehler: QELImage.SaveAt Could'nt save Image.");
     return 0;
   }
@@ -92,7 +93,8 @@ int CQELImage::Save(const char* fileName, bool withList, const QELGfxPalette* pa
   return 1;
 }
 
-std::vector<uint8_t> EncodeIgf(const CQELImage& image, bool withList, const QELGfxPalette* palette) {
+std::vector<uint8_t> EncodeIgf(const CQELImage& image, bool withList,
+                               const QELGfxPalette* palette) {
   std::vector<uint8_t> out;
   uint8_t kind = withList ? (palette ? 7 : 5) : (palette ? 6 : 1);
   out.push_back(kind);

@@ -70,7 +70,8 @@ void CQELImage::Reset() {
 
 int CQELImage::GetFaktor(int depth) {
   const int bytes = DepthBytes(depth);
-  if (bytes == 0) GfxLogLine("Fehler: QELImage.GetFaktor Unsupported Format %u.", static_cast<unsigned>(depth));
+  if (bytes == 0)
+    GfxLogLine("Fehler: QELImage.GetFaktor Unsupported Format %u.", static_cast<unsigned>(depth));
   return bytes;
 }
 

@@ -26,7 +26,7 @@ enum : uint32_t {
 };
 
 class CQELImage {
-public:
+ public:
   CQELImage() = default;
   // Resets, then reads an IGF file from the stream (see Load); a failed read leaves it empty.
   explicit CQELImage(Stream& stream);
@@ -95,7 +95,7 @@ public:
   // Returns 0 when the page is null or the depth adaptation fails, otherwise 1.
   int PutImage(CQELGfxPage* page, int x, int y, uint32_t mode = 0, CQELImage* other = nullptr);
 
-private:
+ private:
   struct Visible;
   void PutPlain(CQELGfxPage& page, const Visible& v) const;
   void PutKeyed(CQELGfxPage& page, const Visible& v, uint32_t mode) const;

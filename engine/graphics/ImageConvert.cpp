@@ -11,8 +11,12 @@
 namespace {
 uint32_t Expand5(uint32_t c) { return c * 255 / 31; }
 
-uint32_t Rgb555(uint32_t r, uint32_t g, uint32_t b) { return (r >> 3) << 10 | (g >> 3) << 5 | b >> 3; }
-uint32_t Rgb565(uint32_t r, uint32_t g, uint32_t b) { return (r >> 3) << 11 | (g >> 2) << 5 | b >> 3; }
+uint32_t Rgb555(uint32_t r, uint32_t g, uint32_t b) {
+  return (r >> 3) << 10 | (g >> 3) << 5 | b >> 3;
+}
+uint32_t Rgb565(uint32_t r, uint32_t g, uint32_t b) {
+  return (r >> 3) << 11 | (g >> 2) << 5 | b >> 3;
+}
 
 // One pixel from the source depth to the target depth (the pair is known to be supported).
 // Returns 0xRRGGBB-style values for 24/32 targets and packed words for 15/16 targets.
@@ -81,16 +85,17 @@ bool RefusePair(int from, int to, const QELGfxPalette* palette) {
         return true;
       }
       if (!Supported(from, to)) {
-        GfxLogLine("Fehler: QELImage.Convert Unsupported Format %lu.", static_cast<unsigned long>(from));
+        GfxLogLine("Fehler: QELImage.Convert Unsupported Format %lu.",
+                   static_cast<unsigned long>(from));
         return true;
       }
       return false;
     case 16:
     case 24:
-    case 32:
-      break;
+    case 32: break;
     default:
-      GfxLogLine("Fehler: QELImage.Convert Unsupported Format %lu.", static_cast<unsigned long>(from));
+      GfxLogLine("Fehler: QELImage.Convert Unsupported Format %lu.",
+                 static_cast<unsigned long>(from));
       return true;
   }
   if (Supported(from, to)) return false;

@@ -107,15 +107,25 @@ void DrawWholeRows(const uint8_t* list, int width, int skipRows, int h, const ui
 }
 
 // 15-bit spread: red to bits 20-24, green 10-14, blue 0-4.
-inline uint32_t Spread555(uint32_t p) { return ((p & 0x7C00) | ((p >> 5) & 0x1F)) << 10 | (p & 0x1F); }
-inline uint32_t Pack555(uint32_t r) { return ((r >> 15) & 0x7C00) | ((r >> 10) & 0x3E0) | ((r >> 5) & 0x1F); }
+inline uint32_t Spread555(uint32_t p) {
+  return ((p & 0x7C00) | ((p >> 5) & 0x1F)) << 10 | (p & 0x1F);
+}
+inline uint32_t Pack555(uint32_t r) {
+  return ((r >> 15) & 0x7C00) | ((r >> 10) & 0x3E0) | ((r >> 5) & 0x1F);
+}
 // 16-bit spread of the alpha mask: red to bits 21-25, all six green bits to 10-15, blue 0-4, so
 // that the weighted sums (5 bits wider) never reach the next channel. Packed back, the lowest
 // green bit is dropped.
-inline uint32_t Spread565Mask(uint32_t p) { return ((p & 0xF800) << 10) | ((p & 0x7E0) << 5) | (p & 0x1F); }
-inline uint32_t Pack565Mask(uint32_t r) { return ((r >> 15) & 0xF800) | ((r >> 10) & 0x7C0) | ((r >> 5) & 0x1F); }
+inline uint32_t Spread565Mask(uint32_t p) {
+  return ((p & 0xF800) << 10) | ((p & 0x7E0) << 5) | (p & 0x1F);
+}
+inline uint32_t Pack565Mask(uint32_t r) {
+  return ((r >> 15) & 0xF800) | ((r >> 10) & 0x7C0) | ((r >> 5) & 0x1F);
+}
 
-inline uint32_t Mix(uint32_t colour, uint32_t dst, uint32_t w) { return (colour * w + dst * (32 - w)) >> 5; }
+inline uint32_t Mix(uint32_t colour, uint32_t dst, uint32_t w) {
+  return (colour * w + dst * (32 - w)) >> 5;
+}
 
 // Transparent copy of one row of bpp-byte pixels, walking the source by step pixels.
 template <int Bpp>
@@ -192,7 +202,8 @@ int CQELImage::PutImage(CQELGfxPage* page, int x, int y, uint32_t mode, CQELImag
       case 1:
       case 4: PutLowDepth(*page, v, mode); break;
       default:
-        GfxLogLine("Fehler: QELImage.PutImage Unsupported Format %lu.", static_cast<unsigned long>(depth_));
+        GfxLogLine("Fehler: QELImage.PutImage Unsupported Format %lu.",
+                   static_cast<unsigned long>(depth_));
         break;
     }
   }
@@ -227,8 +238,10 @@ void CQELImage::DispatchDraw(CQELGfxPage& page, const Visible& v, uint32_t mode,
 void CQELImage::PutPlain(CQELGfxPage& page, const Visible& v) const {
   const int bpp = DepthBytes(page.GetDepth());
   const size_t stride = static_cast<size_t>(width_) * bpp;
-  const uint8_t* src = data_ + static_cast<size_t>(v.skipRows) * stride + static_cast<size_t>(v.skipCols) * bpp;
-  uint8_t* dst = page.GetBuffer() + static_cast<ptrdiff_t>(v.y) * page.GetPitch() + static_cast<ptrdiff_t>(v.x) * bpp;
+  const uint8_t* src =
+      data_ + static_cast<size_t>(v.skipRows) * stride + static_cast<size_t>(v.skipCols) * bpp;
+  uint8_t* dst = page.GetBuffer() + static_cast<ptrdiff_t>(v.y) * page.GetPitch() +
+                 static_cast<ptrdiff_t>(v.x) * bpp;
   const size_t bytes = static_cast<size_t>(v.w) * bpp;
   for (int r = 0; r < v.h; ++r, src += stride, dst += page.GetPitch()) std::memcpy(dst, src, bytes);
 }
@@ -237,7 +250,8 @@ void CQELImage::PutKeyed(CQELGfxPage& page, const Visible& v, uint32_t mode) con
   const int bpp = DepthBytes(page.GetDepth());
   const RowWalk walk(width_, height_, v.skipCols, v.skipRows, mode);
   const size_t stride = static_cast<size_t>(width_) * bpp;
-  uint8_t* dst = page.GetBuffer() + static_cast<ptrdiff_t>(v.y) * page.GetPitch() + static_cast<ptrdiff_t>(v.x) * bpp;
+  uint8_t* dst = page.GetBuffer() + static_cast<ptrdiff_t>(v.y) * page.GetPitch() +
+                 static_cast<ptrdiff_t>(v.x) * bpp;
   for (int r = 0; r < v.h; ++r, dst += page.GetPitch()) {
     const uint8_t* src = data_ + static_cast<size_t>(walk.firstRow + r * walk.rowStep) * stride +
                          static_cast<size_t>(walk.firstCol) * bpp;
@@ -254,9 +268,12 @@ void CQELImage::PutHalf(CQELGfxPage& page, const Visible& v, uint32_t mode) cons
   const uint32_t m = depth_ == 15 ? 0x7BDE : 0xF79E;
   const uint32_t key = colourKey_ & 0xFFFF;
   const RowWalk walk(width_, height_, v.skipCols, v.skipRows, mode);
-  uint8_t* dstRow = page.GetBuffer() + static_cast<ptrdiff_t>(v.y) * page.GetPitch() + static_cast<ptrdiff_t>(v.x) * 2;
+  uint8_t* dstRow = page.GetBuffer() + static_cast<ptrdiff_t>(v.y) * page.GetPitch() +
+                    static_cast<ptrdiff_t>(v.x) * 2;
   for (int r = 0; r < v.h; ++r, dstRow += page.GetPitch()) {
-    const uint8_t* src = data_ + (static_cast<size_t>(walk.firstRow + r * walk.rowStep) * width_ + walk.firstCol) * 2;
+    const uint8_t* src =
+        data_ +
+        (static_cast<size_t>(walk.firstRow + r * walk.rowStep) * width_ + walk.firstCol) * 2;
     uint8_t* dst = dstRow;
     for (int i = 0; i < v.w; ++i, src += 2 * walk.colStep, dst += 2) {
       uint32_t p = LoadPixel16(src);
@@ -265,7 +282,8 @@ void CQELImage::PutHalf(CQELGfxPage& page, const Visible& v, uint32_t mode) cons
   }
 }
 
-int CQELImage::PutShadow(CQELGfxPage& page, const Visible& v, uint32_t mode, CQELImage* mask) const {
+int CQELImage::PutShadow(CQELGfxPage& page, const Visible& v, uint32_t mode,
+                         CQELImage* mask) const {
   if (!mask) {
     GfxLogLine("Fehler: QELImage.PutImage No MaskImage found for Mask Operation.");
     return 0;
@@ -286,9 +304,11 @@ int CQELImage::PutShadow(CQELGfxPage& page, const Visible& v, uint32_t mode, CQE
   const uint32_t key = colourKey_ & 0xFFFF;
   const uint32_t maskKey = mask->colourKey_ & 0xFFFF;
   const RowWalk walk(width_, height_, v.skipCols, v.skipRows, mode);
-  uint8_t* dstRow = page.GetBuffer() + static_cast<ptrdiff_t>(v.y) * page.GetPitch() + static_cast<ptrdiff_t>(v.x) * 2;
+  uint8_t* dstRow = page.GetBuffer() + static_cast<ptrdiff_t>(v.y) * page.GetPitch() +
+                    static_cast<ptrdiff_t>(v.x) * 2;
   for (int r = 0; r < v.h; ++r, dstRow += page.GetPitch()) {
-    size_t offset = (static_cast<size_t>(walk.firstRow + r * walk.rowStep) * width_ + walk.firstCol) * 2;
+    size_t offset =
+        (static_cast<size_t>(walk.firstRow + r * walk.rowStep) * width_ + walk.firstCol) * 2;
     const uint8_t* src = data_ + offset;
     const uint8_t* shade = mask->data_ + offset;
     uint8_t* dst = dstRow;
@@ -310,24 +330,36 @@ void CQELImage::PutCompressed(CQELGfxPage& page, const Visible& v) const {
   const int bpp = DepthBytes(page.GetDepth());
   const int pitch = page.GetPitch();
   const size_t stride = static_cast<size_t>(width_) * bpp;
-  const uint8_t* src = data_ + static_cast<size_t>(v.skipRows) * stride + static_cast<size_t>(v.skipCols) * bpp;
-  uint8_t* dst = page.GetBuffer() + static_cast<ptrdiff_t>(v.y) * pitch + static_cast<ptrdiff_t>(v.x) * bpp;
+  const uint8_t* src =
+      data_ + static_cast<size_t>(v.skipRows) * stride + static_cast<size_t>(v.skipCols) * bpp;
+  uint8_t* dst =
+      page.GetBuffer() + static_cast<ptrdiff_t>(v.y) * pitch + static_cast<ptrdiff_t>(v.x) * bpp;
   if (v.skipCols == 0 && v.w == width_) {
     switch (bpp) {
-      case 1: DrawWholeRows<1>(compressList_, width_, v.skipRows, v.h, src, stride, dst, pitch); break;
-      case 2: DrawWholeRows<2>(compressList_, width_, v.skipRows, v.h, src, stride, dst, pitch); break;
-      case 3: DrawWholeRows<3>(compressList_, width_, v.skipRows, v.h, src, stride, dst, pitch); break;
-      default: DrawWholeRows<4>(compressList_, width_, v.skipRows, v.h, src, stride, dst, pitch); break;
+      case 1:
+        DrawWholeRows<1>(compressList_, width_, v.skipRows, v.h, src, stride, dst, pitch);
+        break;
+      case 2:
+        DrawWholeRows<2>(compressList_, width_, v.skipRows, v.h, src, stride, dst, pitch);
+        break;
+      case 3:
+        DrawWholeRows<3>(compressList_, width_, v.skipRows, v.h, src, stride, dst, pitch);
+        break;
+      default:
+        DrawWholeRows<4>(compressList_, width_, v.skipRows, v.h, src, stride, dst, pitch);
+        break;
     }
     return;
   }
-  WalkRuns(compressList_, width_, v.skipRows, v.skipCols, v.w, v.h, [&](int row, int col, int count) {
-    CopyRun(dst + static_cast<ptrdiff_t>(row) * pitch + col * bpp, src + row * stride + col * bpp,
-            static_cast<size_t>(count) * bpp);
-  });
+  WalkRuns(compressList_, width_, v.skipRows, v.skipCols, v.w, v.h,
+           [&](int row, int col, int count) {
+             CopyRun(dst + static_cast<ptrdiff_t>(row) * pitch + col * bpp,
+                     src + row * stride + col * bpp, static_cast<size_t>(count) * bpp);
+           });
 }
 
-void CQELImage::PutCompressedAlphaMask(CQELGfxPage& page, const Visible& v, const CQELImage* mask) const {
+void CQELImage::PutCompressedAlphaMask(CQELGfxPage& page, const Visible& v,
+                                       const CQELImage* mask) const {
   if (!mask) {
     GfxLogLine("Fehler: QELImage.PutCompressedAlphaMask No MaskImage found.");
     return;
@@ -347,22 +379,26 @@ void CQELImage::PutCompressedAlphaMask(CQELGfxPage& page, const Visible& v, cons
   const bool is15 = depth_ == 15;
   const int pitch = page.GetPitch();
   const size_t first = static_cast<size_t>(v.skipRows) * width_ + v.skipCols;
-  uint8_t* dst = page.GetBuffer() + static_cast<ptrdiff_t>(v.y) * pitch + static_cast<ptrdiff_t>(v.x) * 2;
-  WalkRuns(mask->compressList_, width_, v.skipRows, v.skipCols, v.w, v.h, [&](int row, int col, int count) {
-    size_t at = first + static_cast<size_t>(row) * width_ + col;
-    const uint8_t* src = data_ + at * 2;
-    const uint8_t* alpha = mask->data_ + at;
-    uint8_t* out = dst + static_cast<ptrdiff_t>(row) * pitch + col * 2;
-    for (int i = 0; i < count; ++i, src += 2, out += 2) {
-      uint32_t w = alpha[i] / 8;
-      uint32_t s = LoadPixel16(src), d = LoadPixel16(out);
-      if (is15) StorePixel16(out, Pack555(Spread555(s) * w + Spread555(d) * (32 - w)));
-      else StorePixel16(out, Pack565Mask(Spread565Mask(s) * w + Spread565Mask(d) * (32 - w)));
-    }
-  });
+  uint8_t* dst =
+      page.GetBuffer() + static_cast<ptrdiff_t>(v.y) * pitch + static_cast<ptrdiff_t>(v.x) * 2;
+  WalkRuns(mask->compressList_, width_, v.skipRows, v.skipCols, v.w, v.h,
+           [&](int row, int col, int count) {
+             size_t at = first + static_cast<size_t>(row) * width_ + col;
+             const uint8_t* src = data_ + at * 2;
+             const uint8_t* alpha = mask->data_ + at;
+             uint8_t* out = dst + static_cast<ptrdiff_t>(row) * pitch + col * 2;
+             for (int i = 0; i < count; ++i, src += 2, out += 2) {
+               uint32_t w = alpha[i] / 8;
+               uint32_t s = LoadPixel16(src), d = LoadPixel16(out);
+               if (is15) StorePixel16(out, Pack555(Spread555(s) * w + Spread555(d) * (32 - w)));
+               else
+                 StorePixel16(out, Pack565Mask(Spread565Mask(s) * w + Spread565Mask(d) * (32 - w)));
+             }
+           });
 }
 
-void CQELImage::PutCompressedAlpha(CQELGfxPage* page, const Visible& v, const CQELImage* other) const {
+void CQELImage::PutCompressedAlpha(CQELGfxPage* page, const Visible& v,
+                                   const CQELImage* other) const {
   if (!compressList_) {
     GfxLogLine("Fehler: QELImage.PutCompressedAlpha No CompressList found.");
     return;
@@ -380,38 +416,44 @@ void CQELImage::PutCompressedAlpha(CQELGfxPage* page, const Visible& v, const CQ
   const uint32_t c = other ? other->colourKey_ : 0;
   const int pitch = page->GetPitch();
   const size_t first = static_cast<size_t>(v.skipRows) * width_ + v.skipCols;
-  uint8_t* dst = page->GetBuffer() + static_cast<ptrdiff_t>(v.y) * pitch + static_cast<ptrdiff_t>(v.x) * bpp;
-  WalkRuns(compressList_, width_, v.skipRows, v.skipCols, v.w, v.h, [&](int row, int col, int count) {
-    const uint8_t* alpha = data_ + first + static_cast<size_t>(row) * width_ + col;
-    uint8_t* out = dst + static_cast<ptrdiff_t>(row) * pitch + col * bpp;
-    for (int i = 0; i < count; ++i, out += bpp) {
-      if (alpha[i] <= 7) continue;
-      uint32_t w = alpha[i] / 8;
-      if (depth == 16) {
-        uint32_t d = LoadPixel16(out);
-        StorePixel16(out, (Mix((c >> 11) & 31, (d >> 11) & 31, w) << 11) |
-                              (Mix((c >> 5) & 63, (d >> 5) & 63, w) << 5) | Mix(c & 31, d & 31, w));
-      } else if (depth == 15) {
-        uint32_t d = LoadPixel16(out);
-        StorePixel16(out, (Mix((c >> 10) & 31, (d >> 10) & 31, w) << 10) |
-                              (Mix((c >> 5) & 31, (d >> 5) & 31, w) << 5) | Mix(c & 31, d & 31, w));
-      } else {
-        out[0] = static_cast<uint8_t>(Mix(c & 0xFF, out[0], w));
-        out[1] = static_cast<uint8_t>(Mix((c >> 8) & 0xFF, out[1], w));
-        out[2] = static_cast<uint8_t>(Mix((c >> 16) & 0xFF, out[2], w));
-      }
-    }
-  });
+  uint8_t* dst =
+      page->GetBuffer() + static_cast<ptrdiff_t>(v.y) * pitch + static_cast<ptrdiff_t>(v.x) * bpp;
+  WalkRuns(compressList_, width_, v.skipRows, v.skipCols, v.w, v.h,
+           [&](int row, int col, int count) {
+             const uint8_t* alpha = data_ + first + static_cast<size_t>(row) * width_ + col;
+             uint8_t* out = dst + static_cast<ptrdiff_t>(row) * pitch + col * bpp;
+             for (int i = 0; i < count; ++i, out += bpp) {
+               if (alpha[i] <= 7) continue;
+               uint32_t w = alpha[i] / 8;
+               if (depth == 16) {
+                 uint32_t d = LoadPixel16(out);
+                 StorePixel16(out, (Mix((c >> 11) & 31, (d >> 11) & 31, w) << 11) |
+                                       (Mix((c >> 5) & 63, (d >> 5) & 63, w) << 5) |
+                                       Mix(c & 31, d & 31, w));
+               } else if (depth == 15) {
+                 uint32_t d = LoadPixel16(out);
+                 StorePixel16(out, (Mix((c >> 10) & 31, (d >> 10) & 31, w) << 10) |
+                                       (Mix((c >> 5) & 31, (d >> 5) & 31, w) << 5) |
+                                       Mix(c & 31, d & 31, w));
+               } else {
+                 out[0] = static_cast<uint8_t>(Mix(c & 0xFF, out[0], w));
+                 out[1] = static_cast<uint8_t>(Mix((c >> 8) & 0xFF, out[1], w));
+                 out[2] = static_cast<uint8_t>(Mix((c >> 16) & 0xFF, out[2], w));
+               }
+             }
+           });
 }
 
 void CQELImage::PutLowDepth(CQELGfxPage& page, const Visible& v, uint32_t mode) const {
   const int depth = page.GetDepth();
   if (mode & PUT_COMPRESSED) {
-    GfxDebugReport(depth == 1 ? "1-bit-Compressed not supported yet\n" : "4-bit-Compressed not supported yet\n");
+    GfxDebugReport(depth == 1 ? "1-bit-Compressed not supported yet\n"
+                              : "4-bit-Compressed not supported yet\n");
     return;
   }
   if (mode & PUT_TRANSPARENT) {
-    GfxDebugReport(depth == 1 ? "1-bit transparent not supported yet\n" : "4-bit transparent not supported yet\n");
+    GfxDebugReport(depth == 1 ? "1-bit transparent not supported yet\n"
+                              : "4-bit transparent not supported yet\n");
     return;
   }
   if (depth_ != depth) return;
@@ -436,7 +478,8 @@ int CQELImage::GetImage(CQELGfxPage* page, int x, int y) {
     if (depth_ == 15 && pageDepth == 16) depth_ = 16;
     else if (depth_ == 16 && pageDepth == 15) depth_ = 15;
     else {
-      GfxLogLine("Fehler: QELImage.GetImage Depth %u is not equal to actual screen.", static_cast<unsigned>(depth_));
+      GfxLogLine("Fehler: QELImage.GetImage Depth %u is not equal to actual screen.",
+                 static_cast<unsigned>(depth_));
       return 0;
     }
   }
@@ -449,8 +492,10 @@ int CQELImage::GetImage(CQELGfxPage* page, int x, int y) {
   if (bpp == 0 || !data_) return 0;
   const int skipCols = x < 0 ? -x : 0;
   const int skipRows = y < 0 ? -y : 0;
-  const int w = static_cast<int>(std::min<int64_t>(width_ - skipCols, page->GetWidth() - (x0 + skipCols)));
-  const int h = static_cast<int>(std::min<int64_t>(height_ - skipRows, page->GetHeight() - (y0 + skipRows)));
+  const int w =
+      static_cast<int>(std::min<int64_t>(width_ - skipCols, page->GetWidth() - (x0 + skipCols)));
+  const int h =
+      static_cast<int>(std::min<int64_t>(height_ - skipRows, page->GetHeight() - (y0 + skipRows)));
   bool locked = (page->GetFlags() & CQELGfxPage::kNeedsLock) != 0;
   if (locked && !page->BeginDraw()) return 0;
   if (page->GetBuffer()) {

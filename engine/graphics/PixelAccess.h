@@ -32,9 +32,7 @@ inline void StorePixel32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 // Fills n pixels of 8 to 32 bits (bytesPerPixel 1 to 4) starting at p with value.
 inline void FillPixels(uint8_t* p, int n, int bytesPerPixel, uint32_t value) {
   switch (bytesPerPixel) {
-    case 1:
-      std::memset(p, static_cast<int>(value & 0xFF), static_cast<size_t>(n));
-      break;
+    case 1: std::memset(p, static_cast<int>(value & 0xFF), static_cast<size_t>(n)); break;
     case 2:
       for (int i = 0; i < n; ++i) StorePixel16(p + 2 * i, value);
       break;
@@ -44,7 +42,6 @@ inline void FillPixels(uint8_t* p, int n, int bytesPerPixel, uint32_t value) {
     case 4:
       for (int i = 0; i < n; ++i) StorePixel32(p + 4 * i, value);
       break;
-    default:
-      break;
+    default: break;
   }
 }

@@ -57,10 +57,16 @@ bool IsKey(uint32_t rgb, uint32_t key) { return (rgb & 0xFFFFFF) == (key & 0xFFF
 uint32_t Key555(uint32_t key) { return pix::RgbTo555(key); }
 
 // 1: palette index (grey ramp without a palette)
-uint32_t I8To555(uint32_t p, const uint8_t* pal, bool, uint32_t) { return To555(PaletteRgb(pal, p)); }
-uint32_t I8To565(uint32_t p, const uint8_t* pal, bool, uint32_t) { return To565(PaletteRgb(pal, p)); }
+uint32_t I8To555(uint32_t p, const uint8_t* pal, bool, uint32_t) {
+  return To555(PaletteRgb(pal, p));
+}
+uint32_t I8To565(uint32_t p, const uint8_t* pal, bool, uint32_t) {
+  return To565(PaletteRgb(pal, p));
+}
 uint32_t I8ToRgb(uint32_t p, const uint8_t* pal, bool, uint32_t) { return PaletteRgb(pal, p); }
-uint32_t I8ToRgba(uint32_t p, const uint8_t* pal, bool, uint32_t) { return PaletteRgb(pal, p) | 0xFF000000u; }
+uint32_t I8ToRgba(uint32_t p, const uint8_t* pal, bool, uint32_t) {
+  return PaletteRgb(pal, p) | 0xFF000000u;
+}
 uint32_t I8To1555(uint32_t p, const uint8_t* pal, bool useKey, uint32_t key) {
   uint32_t c = To555(PaletteRgb(pal, p));
   return useKey && c != Key555(key) ? c | 0x8000 : c;
@@ -75,9 +81,12 @@ uint32_t P555To565(uint32_t p, const uint8_t*, bool, uint32_t) {
   return ((p >> 10) & 0x1F) << 11 | g6 << 5 | (p & 0x1F);
 }
 uint32_t P555ToRgb(uint32_t p, const uint8_t*, bool, uint32_t) { return pix::Expand555(p); }
-uint32_t P555ToRgba(uint32_t p, const uint8_t*, bool, uint32_t) { return pix::Expand555(p) | 0xFF000000u; }
+uint32_t P555ToRgba(uint32_t p, const uint8_t*, bool, uint32_t) {
+  return pix::Expand555(p) | 0xFF000000u;
+}
 uint32_t P555To4444(uint32_t p, const uint8_t*, bool, uint32_t) {
-  return 0xF000 | (((p >> 10) & 0x1F) >> 1) << 8 | (((p >> 5) & 0x1F) >> 1) << 4 | ((p & 0x1F) >> 1);
+  return 0xF000 | (((p >> 10) & 0x1F) >> 1) << 8 | (((p >> 5) & 0x1F) >> 1) << 4 |
+         ((p & 0x1F) >> 1);
 }
 // 5: BGR24
 uint32_t Bgr24To1555(uint32_t p, const uint8_t*, bool, uint32_t key) {
@@ -87,7 +96,9 @@ uint32_t Bgr24To1555(uint32_t p, const uint8_t*, bool, uint32_t key) {
 uint32_t RgbTo555Rule(uint32_t p, const uint8_t*, bool, uint32_t) { return To555(p); }
 uint32_t RgbTo565Rule(uint32_t p, const uint8_t*, bool, uint32_t) { return To565(p); }
 uint32_t RgbToRgb(uint32_t p, const uint8_t*, bool, uint32_t) { return p & 0xFFFFFF; }
-uint32_t RgbToRgba(uint32_t p, const uint8_t*, bool, uint32_t) { return (p & 0xFFFFFF) | 0xFF000000u; }
+uint32_t RgbToRgba(uint32_t p, const uint8_t*, bool, uint32_t) {
+  return (p & 0xFFFFFF) | 0xFF000000u;
+}
 // 6: BGRX32 and 7: BGRA32
 uint32_t Rgb32To1555(uint32_t p, const uint8_t*, bool useKey, uint32_t key) {
   uint32_t c = To555(p);
@@ -184,7 +195,8 @@ void CopyRows(int32_t format, const uint8_t* src, int32_t srcPitch, int32_t srcX
     const uint8_t* s = src + static_cast<int64_t>(srcY + y) * srcPitch;
     uint8_t* d = dst + static_cast<int64_t>(y) * dstPitch;
     if (bits >= 8) {
-      std::memcpy(d, s + static_cast<int64_t>(srcX) * BytesPerPixel(format), static_cast<size_t>(rowBytes));
+      std::memcpy(d, s + static_cast<int64_t>(srcX) * BytesPerPixel(format),
+                  static_cast<size_t>(rowBytes));
     } else if ((static_cast<int64_t>(srcX) * bits) % 8 == 0) {
       std::memcpy(d, s + static_cast<int64_t>(srcX) * bits / 8, static_cast<size_t>(rowBytes));
     } else {
@@ -205,7 +217,8 @@ void CopyRows(int32_t format, const uint8_t* src, int32_t srcPitch, int32_t srcX
 int ImageBytes(int depth) {
   switch (depth) {
     case 8: return 1;
-    case 15: case 16: return 2;
+    case 15:
+    case 16: return 2;
     case 24: return 3;
     case 32: return 4;
     default: return 0;
@@ -226,12 +239,14 @@ uint32_t RgbTo555Image(uint32_t p) { return (B(p) >> 3) | (G(p) & 0xF8) << 2 | (
 uint32_t ConvertImagePixel(int from, int to, uint32_t p) {
   switch (from * 100 + to) {
     case 1516: return P555To565Image(p);
-    case 1524: case 1532: return pix::Expand555(p);
+    case 1524:
+    case 1532: return pix::Expand555(p);
     case 1615: return P565To555Image(p);
     case 1624: return P565ToRgbImage(p);
     case 2415: return RgbTo555Image(p);
     case 2416: return To565(p);
-    case 2432: case 3224: return p & 0xFFFFFF;
+    case 2432:
+    case 3224: return p & 0xFFFFFF;
     default: return p;
   }
 }
@@ -252,9 +267,8 @@ bool IsSurfaceConversionSupported(int32_t from, int32_t to, bool useKey) {
 }
 
 bool ConvertSurfaceRows(int32_t from, int32_t to, const uint8_t* src, int32_t srcPitch,
-                        int32_t srcX, int32_t srcY, uint8_t* dst, int32_t dstPitch,
-                        int32_t width, int32_t height, const uint8_t* paletteRgb, bool useKey,
-                        uint32_t keyRgb) {
+                        int32_t srcX, int32_t srcY, uint8_t* dst, int32_t dstPitch, int32_t width,
+                        int32_t height, const uint8_t* paletteRgb, bool useKey, uint32_t keyRgb) {
   if (from == to && !useKey) {
     CopyRows(from, src, srcPitch, srcX, srcY, dst, dstPitch, width, height);
     return true;
@@ -265,7 +279,8 @@ bool ConvertSurfaceRows(int32_t from, int32_t to, const uint8_t* src, int32_t sr
   const int outBytes = rule.keepByte3 ? 3 : BytesPerPixel(to);
   const int outStep = BytesPerPixel(to);
   for (int32_t y = 0; y < height; ++y) {
-    const uint8_t* s = src + static_cast<int64_t>(srcY + y) * srcPitch + static_cast<int64_t>(srcX) * inBytes;
+    const uint8_t* s =
+        src + static_cast<int64_t>(srcY + y) * srcPitch + static_cast<int64_t>(srcX) * inBytes;
     uint8_t* d = dst + static_cast<int64_t>(y) * dstPitch;
     for (int32_t x = 0; x < width; ++x, s += inBytes, d += outStep)
       Store(d, outBytes, rule.apply(Load(s, inBytes), paletteRgb, useKey, keyRgb));
@@ -278,42 +293,45 @@ ImageConversion ClassifyImageConversion(int fromDepth, int toDepth) {
   switch (fromDepth) {
     case 8:
       return (toDepth == 15 || toDepth == 16 || toDepth == 24 || toDepth == 32)
-                 ? ImageConversion::Supported : ImageConversion::Baustelle;
+                 ? ImageConversion::Supported
+                 : ImageConversion::Baustelle;
     case 15:
       if (toDepth == 16 || toDepth == 24 || toDepth == 32) return ImageConversion::Supported;
       return toDepth == 8 ? ImageConversion::BaustelleDebug : ImageConversion::UnsupportedFormat;
     case 16:
-      return (toDepth == 15 || toDepth == 24) ? ImageConversion::Supported : ImageConversion::Baustelle;
+      return (toDepth == 15 || toDepth == 24) ? ImageConversion::Supported
+                                              : ImageConversion::Baustelle;
     case 24:
       return (toDepth == 15 || toDepth == 16 || toDepth == 32) ? ImageConversion::Supported
                                                                : ImageConversion::Baustelle;
-    case 32:
-      return toDepth == 24 ? ImageConversion::Supported : ImageConversion::Baustelle;
-    default:
-      return ImageConversion::UnsupportedFormat;
+    case 32: return toDepth == 24 ? ImageConversion::Supported : ImageConversion::Baustelle;
+    default: return ImageConversion::UnsupportedFormat;
   }
 }
 
-bool ConvertImagePixels(int fromDepth, int toDepth, const uint8_t* src, uint8_t* dst,
-                        size_t count, const uint8_t* paletteRgb) {
+bool ConvertImagePixels(int fromDepth, int toDepth, const uint8_t* src, uint8_t* dst, size_t count,
+                        const uint8_t* paletteRgb) {
   if (ClassifyImageConversion(fromDepth, toDepth) != ImageConversion::Supported) return false;
   if (fromDepth == 8 && !paletteRgb) return false;
   const int inBytes = ImageBytes(fromDepth), outBytes = ImageBytes(toDepth);
   if (fromDepth == 8) {
     // One lookup per palette entry, then one table read per pixel.
     uint32_t table[256];
-    for (uint32_t i = 0; i < 256; ++i) table[i] = PaletteToDepth(toDepth, PaletteRgb(paletteRgb, i));
+    for (uint32_t i = 0; i < 256; ++i)
+      table[i] = PaletteToDepth(toDepth, PaletteRgb(paletteRgb, i));
     for (size_t i = 0; i < count; ++i) Store(dst + i * outBytes, outBytes, table[src[i]]);
     return true;
   }
   for (size_t i = 0; i < count; ++i)
-    Store(dst + i * outBytes, outBytes, ConvertImagePixel(fromDepth, toDepth, Load(src + i * inBytes, inBytes)));
+    Store(dst + i * outBytes, outBytes,
+          ConvertImagePixel(fromDepth, toDepth, Load(src + i * inBytes, inBytes)));
   return true;
 }
 
 uint32_t ConvertImageKey(int fromDepth, int toDepth, uint32_t key, const uint8_t* paletteRgb) {
   if (ClassifyImageConversion(fromDepth, toDepth) != ImageConversion::Supported) return key;
-  if (fromDepth == 8) return paletteRgb ? PaletteToDepth(toDepth, PaletteRgb(paletteRgb, key)) : key;
+  if (fromDepth == 8)
+    return paletteRgb ? PaletteToDepth(toDepth, PaletteRgb(paletteRgb, key)) : key;
   if (fromDepth == 15 && toDepth == 16) return P555To565Image(key);
   if (fromDepth == 16 && toDepth == 15) return ((key >> 1) & 0x7FE0) | (key & 0x1F);
   return key;

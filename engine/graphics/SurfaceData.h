@@ -9,7 +9,7 @@
 #include "engine/graphics/SurfaceFormat.h"
 
 class CSurfaceData {
-public:
+ public:
   // Largest width or height a surface accepts; larger sizes make Create and Attach fail.
   static constexpr int32_t kMaxSide = 1 << 15;
 
@@ -24,15 +24,16 @@ public:
   virtual bool Create(int32_t width, int32_t height, int32_t format, int32_t pitch = 0);
   // Views the caller's buffer (not freed by this object). False (surface left empty) for a null
   // buffer, negative or oversized sizes, or a non-zero pitch below RowBytes.
-  virtual bool Attach(int32_t width, int32_t height, int32_t pitch, int32_t format, uint8_t* buffer);
+  virtual bool Attach(int32_t width, int32_t height, int32_t pitch, int32_t format,
+                      uint8_t* buffer);
   // Converts an owned surface in place to newFormat (newPitch 0 = RowBytes). useKey turns pixels
   // of colour keyRgb (0xRRGGBB) transparent where the pair supports it. The rectangle (srcX, srcY,
   // width, height; 0 = the surface's size) becomes the whole surface. False, surface unchanged,
   // for a borrowed buffer, a rectangle outside the surface, a pitch below RowBytes, or a pair
   // without a rule (reported as "Unsupported Conversion %d to %d.").
   virtual bool Convert(int32_t newFormat, int32_t newPitch = 0, bool useKey = false,
-                       uint32_t keyRgb = 0, int32_t srcX = 0, int32_t srcY = 0,
-                       int32_t width = 0, int32_t height = 0);
+                       uint32_t keyRgb = 0, int32_t srcX = 0, int32_t srcY = 0, int32_t width = 0,
+                       int32_t height = 0);
   // Frees an owned buffer and the palette and empties the surface. Never fails.
   void Release();
 
@@ -45,7 +46,7 @@ public:
   QELGfxPalette* GetPalette() const { return m_palette; }
   bool OwnsBuffer() const { return m_ownsBuffer; }
 
-protected:
+ protected:
   // Frees the buffer when owned and forgets it; keeps the palette.
   void DropBuffer();
   // Replaces the palette by a copy of `palette` (null: no palette).

@@ -7,11 +7,16 @@
 
 namespace surfmsg {
 
-inline constexpr const char* kPutDirectPixelDepth = "CContextDescriptor::PutDirectPixel unsupported depth %d\n";
-inline constexpr const char* kGetDirectPixelDepth = "CContextDescriptor::GetDirectPixel unsupported depth %d\n";
-inline constexpr const char* kCopyAreaDepth = "CContextDescriptor::CopyArea  BitDepth not matching  (%d != %d)\n";
-inline constexpr const char* kCopyAlpha555Depth = "CContextDescriptor::_CopyAreaAlpha555 depth not matching %d != %d\n";
-inline constexpr const char* kCopyAlpha565Depth = "CContextDescriptor::_CopyAreaAlpha565 depth not matching %d != %d\n";
+inline constexpr const char* kPutDirectPixelDepth =
+    "CContextDescriptor::PutDirectPixel unsupported depth %d\n";
+inline constexpr const char* kGetDirectPixelDepth =
+    "CContextDescriptor::GetDirectPixel unsupported depth %d\n";
+inline constexpr const char* kCopyAreaDepth =
+    "CContextDescriptor::CopyArea  BitDepth not matching  (%d != %d)\n";
+inline constexpr const char* kCopyAlpha555Depth =
+    "CContextDescriptor::_CopyAreaAlpha555 depth not matching %d != %d\n";
+inline constexpr const char* kCopyAlpha565Depth =
+    "CContextDescriptor::_CopyAreaAlpha565 depth not matching %d != %d\n";
 inline constexpr const char* kUnsupportedConversion = "Unsupported Conversion %d to %d.\n";
 inline constexpr const char* kPaletteSetColor = "Fehler: QELGfxPalette.SetColor Keine Palette da.";
 inline constexpr const char* kPaletteGetRed = "Fehler: QELGfxPalette.GetRed Keine Palette da.";

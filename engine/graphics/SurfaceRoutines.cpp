@@ -78,7 +78,9 @@ uint32_t PaletteRgb(const uint8_t* palette, uint32_t index) {
 // ---- store pixel ----
 
 template <int B>
-void StorePixel(uint8_t* row, int32_t x, uint32_t v) { Px<B>::Store(row + x * B, v); }
+void StorePixel(uint8_t* row, int32_t x, uint32_t v) {
+  Px<B>::Store(row + x * B, v);
+}
 void StorePixel1(uint8_t* row, int32_t x, uint32_t v) { StoreBit(row, x, v); }
 void StorePixel4(uint8_t* row, int32_t x, uint32_t v) { StoreNibble(row, x, v); }
 
@@ -110,22 +112,33 @@ void Span32(uint8_t* row, int32_t x1, int32_t x2, uint32_t v) {
 void Span1(uint8_t* row, int32_t x1, int32_t x2, uint32_t v) {
   while (x1 <= x2 && (x1 & 7)) StoreBit(row, x1++, v);
   while (x2 >= x1 && (x2 & 7) != 7) StoreBit(row, x2--, v);
-  if (x1 <= x2) std::memset(row + (x1 >> 3), (v & 1) ? 0xFF : 0x00, static_cast<size_t>((x2 - x1 + 1) >> 3));
+  if (x1 <= x2)
+    std::memset(row + (x1 >> 3), (v & 1) ? 0xFF : 0x00, static_cast<size_t>((x2 - x1 + 1) >> 3));
 }
 // An odd first and an even last pixel alone, whole bytes between filled with v x 17.
 void Span4(uint8_t* row, int32_t x1, int32_t x2, uint32_t v) {
   if (x1 & 1) StoreNibble(row, x1++, v);
   if (x2 >= x1 && !(x2 & 1)) StoreNibble(row, x2--, v);
-  if (x1 <= x2) std::memset(row + (x1 >> 1), static_cast<int>((v & 0x0F) * 17), static_cast<size_t>((x2 - x1 + 1) >> 1));
+  if (x1 <= x2)
+    std::memset(row + (x1 >> 1), static_cast<int>((v & 0x0F) * 17),
+                static_cast<size_t>((x2 - x1 + 1) >> 1));
 }
 
 // ---- colour reads ----
 
-uint32_t Rgb1(const uint8_t* row, int32_t x, const uint8_t* pal) { return PaletteRgb(pal, LoadBit(row, x)); }
-uint32_t Rgb4(const uint8_t* row, int32_t x, const uint8_t* pal) { return PaletteRgb(pal, LoadNibble(row, x)); }
+uint32_t Rgb1(const uint8_t* row, int32_t x, const uint8_t* pal) {
+  return PaletteRgb(pal, LoadBit(row, x));
+}
+uint32_t Rgb4(const uint8_t* row, int32_t x, const uint8_t* pal) {
+  return PaletteRgb(pal, LoadNibble(row, x));
+}
 uint32_t Rgb8(const uint8_t* row, int32_t x, const uint8_t* pal) { return PaletteRgb(pal, row[x]); }
-uint32_t Rgb15(const uint8_t* row, int32_t x, const uint8_t*) { return pix::Expand555(Px<2>::Load(row + x * 2)); }
-uint32_t Rgb16(const uint8_t* row, int32_t x, const uint8_t*) { return pix::Expand565(Px<2>::Load(row + x * 2)); }
+uint32_t Rgb15(const uint8_t* row, int32_t x, const uint8_t*) {
+  return pix::Expand555(Px<2>::Load(row + x * 2));
+}
+uint32_t Rgb16(const uint8_t* row, int32_t x, const uint8_t*) {
+  return pix::Expand565(Px<2>::Load(row + x * 2));
+}
 uint32_t Rgb24(const uint8_t* row, int32_t x, const uint8_t*) { return Px<3>::Load(row + x * 3); }
 uint32_t Rgb32(const uint8_t* row, int32_t x, const uint8_t*) { return Px<4>::Load(row + x * 4); }
 
@@ -183,7 +196,8 @@ inline void BlendBytes(const uint8_t* s, uint8_t* d, uint32_t a) {
   d[2] = pix::BlendByte(d[2], s[2], a);
 }
 template <int B>
-void AlphaRowBytes(const uint8_t* src, int32_t sx, uint8_t* dst, int32_t dx, int32_t n, uint32_t a) {
+void AlphaRowBytes(const uint8_t* src, int32_t sx, uint8_t* dst, int32_t dx, int32_t n,
+                   uint32_t a) {
   const uint8_t* s = src + sx * B;
   uint8_t* d = dst + dx * B;
   for (int32_t i = 0; i < n; ++i, s += B, d += B) BlendBytes<B>(s, d, a);
@@ -209,8 +223,8 @@ void AlphaKeyedRowBytes(const uint8_t* src, int32_t sx, uint8_t* dst, int32_t dx
     if (Px<B>::Load(s) != key) BlendBytes<B>(s, d, a);
 }
 
-void AlphaMaskRow15(const uint8_t* src, int32_t sx, uint8_t* dst, int32_t dx, int32_t n,
-                    uint32_t a, const uint8_t* mask) {
+void AlphaMaskRow15(const uint8_t* src, int32_t sx, uint8_t* dst, int32_t dx, int32_t n, uint32_t a,
+                    const uint8_t* mask) {
   const uint8_t* s = src + sx * 2;
   uint8_t* d = dst + dx * 2;
   for (int32_t i = 0; i < n; ++i, s += 2, d += 2) {
@@ -233,7 +247,9 @@ inline void BlendPixel15(const uint8_t* s, uint8_t* d, uint32_t w) {
   Px<2>::Store(d, pix::Blend555(Px<2>::Load(d), Px<2>::Load(s), w));
 }
 template <int B>
-inline void BlendPixelBytes(const uint8_t* s, uint8_t* d, uint32_t w) { BlendBytes<B>(s, d, w); }
+inline void BlendPixelBytes(const uint8_t* s, uint8_t* d, uint32_t w) {
+  BlendBytes<B>(s, d, w);
+}
 
 template <int B, void (*BlendPixel)(const uint8_t*, uint8_t*, uint32_t)>
 void StretchAlphaMask(const StretchJob& job) {
@@ -265,30 +281,53 @@ void FillAlphaRow(uint8_t* row, int32_t x, int32_t n, uint32_t colourTimesAlpha,
 // ---- the tables ----
 
 const SurfaceRoutines kDepth1 = {
-    StorePixel1, Span1, Rgb1, nullptr,
-    RowCopySub<LoadBit, StoreBit>, nullptr, nullptr, nullptr, nullptr, nullptr};
+    StorePixel1, Span1,   Rgb1,    nullptr, RowCopySub<LoadBit, StoreBit>,
+    nullptr,     nullptr, nullptr, nullptr, nullptr};
 const SurfaceRoutines kDepth4 = {
-    StorePixel4, Span4, Rgb4, KeyedRowCopy4,
-    RowCopySub<LoadNibble, StoreNibble>, nullptr, nullptr, nullptr, nullptr, nullptr};
-const SurfaceRoutines kDepth8 = {
-    StorePixel<1>, Span8, Rgb8, KeyedRowCopy<1>, RowCopy<1>,
-    nullptr, nullptr, nullptr, nullptr, nullptr};
-const SurfaceRoutines kDepth15 = {
-    StorePixel<2>, Span16, Rgb15, KeyedRowCopy<2>, RowCopy<2>,
-    AlphaRow16<pix::Blend555>, AlphaKeyedRow16<pix::Blend555>, AlphaMaskRow15,
-    StretchAlphaMask<2, BlendPixel15>, FillAlphaRow<pix::Spread555, pix::Pack555>};
-const SurfaceRoutines kDepth16 = {
-    StorePixel<2>, Span16, Rgb16, KeyedRowCopy<2>, RowCopy<2>,
-    AlphaRow16<pix::Blend565>, AlphaKeyedRow16<pix::Blend565>, nullptr,
-    nullptr, FillAlphaRow<pix::Spread565, pix::Pack565>};
-const SurfaceRoutines kDepth24 = {
-    StorePixel<3>, Span24, Rgb24, KeyedRowCopy<3>, RowCopy<3>,
-    AlphaRowBytes<3>, AlphaKeyedRowBytes<3>, AlphaMaskRowBytes<3>,
-    StretchAlphaMask<3, BlendPixelBytes<3>>, nullptr};
-const SurfaceRoutines kDepth32 = {
-    StorePixel<4>, Span32, Rgb32, KeyedRowCopy<4>, RowCopy<4>,
-    AlphaRowBytes<4>, AlphaKeyedRowBytes<4>, AlphaMaskRowBytes<4>,
-    StretchAlphaMask<4, BlendPixelBytes<4>>, nullptr};
+    StorePixel4, Span4,   Rgb4,    KeyedRowCopy4, RowCopySub<LoadNibble, StoreNibble>,
+    nullptr,     nullptr, nullptr, nullptr,       nullptr};
+const SurfaceRoutines kDepth8 = {StorePixel<1>, Span8,   Rgb8,    KeyedRowCopy<1>, RowCopy<1>,
+                                 nullptr,       nullptr, nullptr, nullptr,         nullptr};
+const SurfaceRoutines kDepth15 = {StorePixel<2>,
+                                  Span16,
+                                  Rgb15,
+                                  KeyedRowCopy<2>,
+                                  RowCopy<2>,
+                                  AlphaRow16<pix::Blend555>,
+                                  AlphaKeyedRow16<pix::Blend555>,
+                                  AlphaMaskRow15,
+                                  StretchAlphaMask<2, BlendPixel15>,
+                                  FillAlphaRow<pix::Spread555, pix::Pack555>};
+const SurfaceRoutines kDepth16 = {StorePixel<2>,
+                                  Span16,
+                                  Rgb16,
+                                  KeyedRowCopy<2>,
+                                  RowCopy<2>,
+                                  AlphaRow16<pix::Blend565>,
+                                  AlphaKeyedRow16<pix::Blend565>,
+                                  nullptr,
+                                  nullptr,
+                                  FillAlphaRow<pix::Spread565, pix::Pack565>};
+const SurfaceRoutines kDepth24 = {StorePixel<3>,
+                                  Span24,
+                                  Rgb24,
+                                  KeyedRowCopy<3>,
+                                  RowCopy<3>,
+                                  AlphaRowBytes<3>,
+                                  AlphaKeyedRowBytes<3>,
+                                  AlphaMaskRowBytes<3>,
+                                  StretchAlphaMask<3, BlendPixelBytes<3>>,
+                                  nullptr};
+const SurfaceRoutines kDepth32 = {StorePixel<4>,
+                                  Span32,
+                                  Rgb32,
+                                  KeyedRowCopy<4>,
+                                  RowCopy<4>,
+                                  AlphaRowBytes<4>,
+                                  AlphaKeyedRowBytes<4>,
+                                  AlphaMaskRowBytes<4>,
+                                  StretchAlphaMask<4, BlendPixelBytes<4>>,
+                                  nullptr};
 
 // ---- colour through a map ----
 

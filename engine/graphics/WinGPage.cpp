@@ -12,10 +12,14 @@ CQELWinGPage::CQELWinGPage() = default;
 int CQELWinGPage::Create(void* window, int width, int height, int depth) {
   if (width == 0 && height == 0) width = height = 1;
   switch (depth) {
-    case 1: case 4: case 8: case 15: case 16: case 24: case 32: break;
-    default:
-      DebugReport("CQELWinGPage::Create Unsupported Bit Depth %d.", depth);
-      return 0;
+    case 1:
+    case 4:
+    case 8:
+    case 15:
+    case 16:
+    case 24:
+    case 32: break;
+    default: DebugReport("CQELWinGPage::Create Unsupported Bit Depth %d.", depth); return 0;
   }
   if (width < 0 || height < 0) return 0;
   const int pitch = PagePitch(width, depth);
@@ -36,7 +40,8 @@ int CQELWinGPage::Create(void* window, int width, int height, int depth) {
 
 int CQELWinGPage::Paint(bool /*stretch*/) {
   if (!buffer_) return 0;
-  plat::PageView view{buffer_, width_, height_, pitch_, depth_, depth_ <= 8 ? palette_.GetData() : nullptr};
+  plat::PageView view{buffer_, width_, height_,
+                      pitch_,  depth_, depth_ <= 8 ? palette_.GetData() : nullptr};
   plat::PresentPage(view);
   return 1;
 }

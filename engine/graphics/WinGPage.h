@@ -8,7 +8,7 @@
 #include "engine/graphics/GfxPage.h"
 
 class CQELWinGPage : public CQELGfxPage {
-public:
+ public:
   CQELWinGPage();
 
   // Makes the page: width and height both 0 mean 1 x 1; depths 1, 4, 8, 15, 16, 24, 32, another
@@ -22,7 +22,7 @@ public:
   void SetPalette(const QELGfxPalette& palette) override;
   void GetPalette(QELGfxPalette& palette) override;
 
-private:
+ private:
   std::unique_ptr<uint8_t[]> memory_;
   QELGfxPalette palette_;
 };

@@ -82,8 +82,7 @@ bool Button::HandleEvent(WidgetEvent* event) {
       if (state_ & BS_PRESSED) NotifyAll(IsHovered() ? BN_CLICKED : BN_RELEASED, 0, 0, 0, 0);
       state_ &= ~(BS_PRESSED | BS_ARMED);
       break;
-    default:
-      break;
+    default: break;
   }
   return Control::HandleEvent(event);
 }

@@ -15,9 +15,9 @@ enum : uint32_t {
 
 // Button state bits.
 enum : uint32_t {
-  BS_PRESSED = 1,   // drawn down
-  BS_ENTERED = 2,   // the pointer entered without the left button held
-  BS_ARMED = 4,     // the press began on this button
+  BS_PRESSED = 1,  // drawn down
+  BS_ENTERED = 2,  // the pointer entered without the left button held
+  BS_ARMED = 4,    // the press began on this button
 };
 
 class Button : public Component {

@@ -25,8 +25,8 @@ Component::Component(int32_t x, int32_t y, int32_t width, int32_t height, int32_
   UpdateLayout();
 }
 
-Component::Component(int32_t x, int32_t y, int32_t width, int32_t height,
-                     const std::string& text, int32_t id, int32_t frameStyle)
+Component::Component(int32_t x, int32_t y, int32_t width, int32_t height, const std::string& text,
+                     int32_t id, int32_t frameStyle)
     : Control(x, y, width, height, text, id), frameStyle_(frameStyle) {
   UpdateLayout();
 }
@@ -76,7 +76,7 @@ void Component::DrawBorder(CQELGfxPage* page, int32_t style, int32_t x, int32_t 
 }
 
 void Component::DrawAlignedText(CQELGfxPage* page, const std::string& text, GuiRect rect,
-                                 uint32_t alignment) {
+                                uint32_t alignment) {
   if (!page || !font_) return;
   if (alignment & AL_WRAP) {
     int32_t y = rect.y;

@@ -53,12 +53,8 @@ bool Control::HandleEvent(WidgetEvent* event) {
   if (event->type != WE_CLOSE && Widget::HandleEvent(event)) return true;
   bool dragged = IsDragged();
   switch (event->type) {
-    case WE_ENTER:
-      NotifyAll(WN_ENTER, 0, 0, 0, 0);
-      return false;
-    case WE_LEAVE:
-      NotifyAll(WN_LEAVE, 0, 0, 0, 0);
-      return false;
+    case WE_ENTER: NotifyAll(WN_ENTER, 0, 0, 0, 0); return false;
+    case WE_LEAVE: NotifyAll(WN_LEAVE, 0, 0, 0, 0); return false;
     case WE_POINTER:
     case WE_LDOWN:
     case WE_LUP:
@@ -83,11 +79,8 @@ bool Control::HandleEvent(WidgetEvent* event) {
       y_ = event->y;
       Notify(WN_MOVED, x_, y_, 0, 0);
       return true;
-    case WE_CLOSE:
-      NotifyAll(WN_CLOSING, 0, 0, 0, 0);
-      return false;
-    default:
-      return false;
+    case WE_CLOSE: NotifyAll(WN_CLOSING, 0, 0, 0, 0); return false;
+    default: return false;
   }
 }
 

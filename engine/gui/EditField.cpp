@@ -151,11 +151,8 @@ bool EditField::HandleEvent(WidgetEvent* event) {
     case WE_KEY:
       if (HandleKey(event)) return true;
       break;
-    case WE_CHAR:
-      HandleChar(event);
-      break;
-    default:
-      break;
+    case WE_CHAR: HandleChar(event); break;
+    default: break;
   }
   return Control::HandleEvent(event);
 }
@@ -172,7 +169,10 @@ bool EditField::MoveKey(uint32_t vk) {
   }
   switch (vk) {
     case plat::VK_END: cursor_ = Length(); break;
-    case plat::VK_HOME: cursor_ = 0; firstVisible_ = 0; break;
+    case plat::VK_HOME:
+      cursor_ = 0;
+      firstVisible_ = 0;
+      break;
     case plat::VK_LEFT: --cursor_; break;
     default: ++cursor_; break;
   }
@@ -187,8 +187,7 @@ bool EditField::HandleKey(WidgetEvent* event) {
     case plat::VK_END:
     case plat::VK_HOME:
     case plat::VK_LEFT:
-    case plat::VK_RIGHT:
-      return MoveKey(vk);
+    case plat::VK_RIGHT: return MoveKey(vk);
     case plat::VK_DELETE:
       if (HasSelection()) {
         ReplaceSelection("");
@@ -211,8 +210,7 @@ bool EditField::HandleKey(WidgetEvent* event) {
     case 'V':
       if (control) Paste();
       return false;
-    default:
-      return false;
+    default: return false;
   }
 }
 

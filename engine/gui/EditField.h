@@ -16,10 +16,10 @@ enum : uint32_t {
 
 // Edit-field style bits.
 enum : uint32_t {
-  ES_DIGITS = 0x2,    // only the digits 0..9 are typed
-  ES_UPPER = 0x4,     // typed letters become upper case
-  ES_LOWER = 0x8,     // typed letters become lower case
-  ES_ENTER = 0x100,   // Enter sends EN_ENTER
+  ES_DIGITS = 0x2,   // only the digits 0..9 are typed
+  ES_UPPER = 0x4,    // typed letters become upper case
+  ES_LOWER = 0x8,    // typed letters become lower case
+  ES_ENTER = 0x100,  // Enter sends EN_ENTER
 };
 
 class EditField : public Component {

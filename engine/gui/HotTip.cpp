@@ -44,12 +44,8 @@ void HotTip::OnMessage(const WidgetMessage& message) {
       armed_ = true;
       elapsed_ = 0;
       break;
-    case WN_LEAVE:
-      Disarm();
-      break;
-    case WN_MOVED:
-      Reposition();
-      break;
+    case WN_LEAVE: Disarm(); break;
+    case WN_MOVED: Reposition(); break;
     case WN_CLOSING:
       // A tip without its target has nothing left to explain: it closes as well, so that
       // screens that close their widgets by id leave no hidden tips behind.
@@ -57,8 +53,7 @@ void HotTip::OnMessage(const WidgetMessage& message) {
       SetTarget(nullptr);
       if (Widget* parent = GetParent()) parent->CloseChild(this);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -1,6 +1,7 @@
 // HotTip: a tooltip that shows itself centred above the control it explains, 500 ms after the
 // pointer entered that control, and hides when the pointer leaves. It listens to its target's
-// notifications and closes itself when the target closes. Relies on Component, the page and the surface view for its tinted background.
+// notifications and closes itself when the target closes. Relies on Component, the page and the
+// surface view for its tinted background.
 #pragma once
 #include "engine/gui/Component.h"
 
@@ -25,7 +26,8 @@ class HotTip : public Component {
   void PaintContent(CQELGfxPage* page) override;
   // Forgets its target when it is being closed itself.
   bool HandleEvent(WidgetEvent* event) override;
-  // Centres itself above the target and keeps inside the root (10 from the edges, 30 at the bottom).
+  // Centres itself above the target and keeps inside the root (10 from the edges, 30 at the
+  // bottom).
   virtual void Reposition();
 
   // Explains `target` (null: none): listens to it from now on. Cannot fail.

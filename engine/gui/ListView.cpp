@@ -11,9 +11,9 @@
 #include "platform/keycodes.h"
 
 namespace {
-constexpr uint32_t kHoverColour = 0xFFFFA0;     // (255, 255, 160)
+constexpr uint32_t kHoverColour = 0xFFFFA0;  // (255, 255, 160)
 constexpr uint32_t kSelectedColour = 0xFFFFFF;
-constexpr int32_t kHighlightWeight = 16;        // of 32
+constexpr int32_t kHighlightWeight = 16;  // of 32
 constexpr int32_t kScrollBarWidth = 20;
 }  // namespace
 
@@ -222,10 +222,18 @@ bool ListView::HandleKey(WidgetEvent* event) {
   switch (event->code) {
     case plat::VK_PRIOR: target = std::max(0, sel - visibleRows_); break;
     case plat::VK_NEXT: target = sel + visibleRows_ < rows ? sel + visibleRows_ : last; break;
-    case plat::VK_END: if (sel != last) target = last; break;
-    case plat::VK_HOME: if (sel > 0) target = 0; break;
-    case plat::VK_UP: if (sel > 0) target = sel - 1; break;
-    case plat::VK_DOWN: if (sel != last && sel != -1) target = sel + 1; break;
+    case plat::VK_END:
+      if (sel != last) target = last;
+      break;
+    case plat::VK_HOME:
+      if (sel > 0) target = 0;
+      break;
+    case plat::VK_UP:
+      if (sel > 0) target = sel - 1;
+      break;
+    case plat::VK_DOWN:
+      if (sel != last && sel != -1) target = sel + 1;
+      break;
     default: break;
   }
   if (target == -2) return Control::HandleEvent(event);
@@ -236,19 +244,14 @@ bool ListView::HandleKey(WidgetEvent* event) {
 bool ListView::HandleEvent(WidgetEvent* event) {
   if (Blocks(event, !IsVisible() && !IsEnabled())) return true;
   switch (event->type) {
-    case WE_LEAVE:
-      hoverRow_ = -1;
-      return Control::HandleEvent(event);
-    case WE_POINTER:
-      return HandlePointer(event);
+    case WE_LEAVE: hoverRow_ = -1; return Control::HandleEvent(event);
+    case WE_POINTER: return HandlePointer(event);
     case WE_WHEEL:
       if (!IsHovered()) return Control::HandleEvent(event);
       scrollBar_->HandleEvent(event);
       return true;
-    case WE_KEY:
-      return HandleKey(event);
-    default:
-      return Control::HandleEvent(event);
+    case WE_KEY: return HandleKey(event);
+    default: return Control::HandleEvent(event);
   }
 }
 

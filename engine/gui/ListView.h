@@ -10,8 +10,8 @@
 
 // List notifications.
 enum : uint32_t {
-  LN_SELECTED = 0x7000,       // p1 = the selected row or -1
-  LN_DOUBLE_CLICK = 0x7001,   // p1 = the selected row
+  LN_SELECTED = 0x7000,      // p1 = the selected row or -1
+  LN_DOUBLE_CLICK = 0x7001,  // p1 = the selected row
 };
 
 // List flag bits.

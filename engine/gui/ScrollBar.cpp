@@ -24,8 +24,8 @@ GuiRect ScrollTrack::GetThumbRect() {
 void ScrollTrack::SetValue(int32_t value) {
   int32_t old = value_;
   value_ = std::clamp(value, 0, std::max(0, range_));
-  thumbPos_ = range_ > 0 ? static_cast<int32_t>(int64_t{Length() - thumbSize_} * value_ / range_)
-                         : 0;
+  thumbPos_ =
+      range_ > 0 ? static_cast<int32_t>(int64_t{Length() - thumbSize_} * value_ / range_) : 0;
   if (value_ != old) NotifyAll(TN_CHANGED, 0, 0, 0, 0);
 }
 
@@ -84,8 +84,7 @@ bool ScrollTrack::HandleEvent(WidgetEvent* event) {
         ClearModal();
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return Control::HandleEvent(event);
 }

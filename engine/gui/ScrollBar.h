@@ -6,9 +6,9 @@
 
 // Track and scroll-bar notifications.
 enum : uint32_t {
-  TN_DRAG_ENDED = 0x4001,    // track: thumb drag ended (track's own listeners)
-  TN_CHANGED = 0x4002,       // track: value changed
-  SBN_CHANGED = 0x6000,      // scroll bar: value changed, p1 = the track's value
+  TN_DRAG_ENDED = 0x4001,  // track: thumb drag ended (track's own listeners)
+  TN_CHANGED = 0x4002,     // track: value changed
+  SBN_CHANGED = 0x6000,    // scroll bar: value changed, p1 = the track's value
 };
 
 // Track flag bits.

@@ -12,20 +12,20 @@ class Widget;
 
 // Event types carried by `WidgetEvent::type`.
 enum : uint32_t {
-  WE_ENTER = 1,        // pointer entered the control
-  WE_LEAVE = 2,        // pointer left the control
-  WE_POINTER = 3,      // pointer state, every update step
-  WE_WHEEL = 4,        // wheel step in value (+1 / -1)
-  WE_LDOWN = 5,        // left button went down
-  WE_LUP = 6,          // left button went up
-  WE_FRAME = 7,        // pointer over the frame area (inside the control, outside its client area)
-  WE_RDOWN = 8,        // right button went down
-  WE_RUP = 9,          // right button went up
-  WE_KEY = 32,         // key pressed, code = virtual-key code
-  WE_CHAR = 34,        // character typed, code = character
-  WE_RESIZE = 256,     // x, y = new width, height
-  WE_MOVE = 257,       // x, y = new position in the parent
-  WE_CLOSE = 258,      // the control is being closed
+  WE_ENTER = 1,     // pointer entered the control
+  WE_LEAVE = 2,     // pointer left the control
+  WE_POINTER = 3,   // pointer state, every update step
+  WE_WHEEL = 4,     // wheel step in value (+1 / -1)
+  WE_LDOWN = 5,     // left button went down
+  WE_LUP = 6,       // left button went up
+  WE_FRAME = 7,     // pointer over the frame area (inside the control, outside its client area)
+  WE_RDOWN = 8,     // right button went down
+  WE_RUP = 9,       // right button went up
+  WE_KEY = 32,      // key pressed, code = virtual-key code
+  WE_CHAR = 34,     // character typed, code = character
+  WE_RESIZE = 256,  // x, y = new width, height
+  WE_MOVE = 257,    // x, y = new position in the parent
+  WE_CLOSE = 258,   // the control is being closed
 };
 
 // Mouse button bits of `WidgetEvent::buttons`.
@@ -63,8 +63,8 @@ struct WidgetEvent {
   uint32_t buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
   int32_t x = 0;         // pointer position in the receiving widget's coordinates
   int32_t y = 0;
-  int32_t value = 0;     // wheel step for WE_WHEEL
-  uint16_t code = 0;     // virtual-key code (WE_KEY) or character (WE_CHAR)
+  int32_t value = 0;  // wheel step for WE_WHEEL
+  uint16_t code = 0;  // virtual-key code (WE_KEY) or character (WE_CHAR)
 };
 
 struct WidgetMessage {
@@ -251,7 +251,10 @@ class Control : public MessageReceiver, public Widget {
   void SetDraggable(bool draggable) { SetFlag(CF_DRAGGABLE, draggable); }
   void StopDragging() { SetFlag(CF_DRAGGED, false); }
   GuiPoint GetDragAnchor() const { return {anchorX_, anchorY_}; }
-  void SetDragAnchor(int32_t x, int32_t y) { anchorX_ = x; anchorY_ = y; }
+  void SetDragAnchor(int32_t x, int32_t y) {
+    anchorX_ = x;
+    anchorY_ = y;
+  }
   // Sends itself WE_MOVE, so derived classes may limit the change.
   void MoveTo(int32_t x, int32_t y);
   // Sends itself WE_RESIZE; composite controls override it to lay out their parts as well.

@@ -5,8 +5,8 @@
 
 // Window flags.
 enum : uint32_t {
-  WF_TITLE = 1,         // has a title bar
-  WF_KEEP_INSIDE = 2,   // moves are limited to the root's area
+  WF_TITLE = 1,        // has a title bar
+  WF_KEEP_INSIDE = 2,  // moves are limited to the root's area
 };
 
 // The colour of active window captions, as a Windows colour value 0x00BBGGRR: (10, 36, 106).
@@ -16,8 +16,8 @@ class Window : public Component {
  public:
   static constexpr int32_t kTitleHeight = 20;
 
-  Window(int32_t x, int32_t y, int32_t width, int32_t height, const std::string& title,
-         int32_t id, uint32_t windowFlags);
+  Window(int32_t x, int32_t y, int32_t width, int32_t height, const std::string& title, int32_t id,
+         uint32_t windowFlags);
 
   // Limits moves of a window that stays inside the root, then handles as a control.
   bool HandleEvent(WidgetEvent* event) override;

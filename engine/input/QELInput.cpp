@@ -107,7 +107,10 @@ void QELInput::PollJoysticks() {
     bool present = plat::ReadJoystick(j, state);
     if (present) {
       ApplyJoystick(j, state, plat::kJoystickButtons);
-      if (j == 0) { joyX_ = state.x; joyY_ = state.y; }
+      if (j == 0) {
+        joyX_ = state.x;
+        joyY_ = state.y;
+      }
     } else if (joystickPresent_[j]) {
       // Unplugged: nothing holds its codes down any more.
       ApplyJoystick(j, plat::JoystickState{}, plat::kJoystickButtons);

@@ -103,8 +103,7 @@ void QELInput::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam
         callback_(kCallbackChar, keytables::TranslateVirtualKey(c), static_cast<int>(c));
       }
       return;
-    default:
-      break;
+    default: break;
   }
   if (message >= plat::WM_MOUSEMOVE && message <= plat::WM_MBUTTONDBLCLK) {
     SetKey(kMouseLeftButton, (wParam & plat::MK_LBUTTON) != 0);

@@ -7,7 +7,8 @@
 
 namespace {
 
-plat::LResult InputWindowProc(plat::Window* window, uint32_t message, plat::WParam wParam, plat::LParam lParam) {
+plat::LResult InputWindowProc(plat::Window* window, uint32_t message, plat::WParam wParam,
+                              plat::LParam lParam) {
   QELInput* input = QELInput::Instance();
   plat::WindowProc next = nullptr;
   if (input) {

@@ -12,7 +12,8 @@ namespace {
 std::array<int32_t, 101> BuildVolumeTable() {
   std::array<int32_t, 101> table{};
   table[0] = plat::kVolumeMin;
-  for (int v = 1; v <= 100; ++v) table[v] = static_cast<int32_t>(std::lround(1000.0 * std::log2(v / 100.0)));
+  for (int v = 1; v <= 100; ++v)
+    table[v] = static_cast<int32_t>(std::lround(1000.0 * std::log2(v / 100.0)));
   return table;
 }
 
@@ -34,8 +35,7 @@ bool CQELSound::Init(plat::Window* /*window*/) {
       deviceOpen_ = true;
       initialised_ = true;
       break;
-    case plat::AudioOpen::NoDriver:
-      break;  // no device: silent but working
+    case plat::AudioOpen::NoDriver: break;  // no device: silent but working
     case plat::AudioOpen::Busy:
       deviceBusy_ = true;
       initialised_ = true;
@@ -97,7 +97,9 @@ bool CQELSound::SetVolume(int volume) {
   if (volume < 0 || volume > 100) return false;
   masterVolume_ = volume;
   for (const auto& [id, entry] : sounds_) {
-    if (entry->buffer) plat::SetSoundBufferVolume(entry->buffer, VolumeTableEntry(entry->volume * masterVolume_ / 100));
+    if (entry->buffer)
+      plat::SetSoundBufferVolume(entry->buffer,
+                                 VolumeTableEntry(entry->volume * masterVolume_ / 100));
   }
   return true;
 }

@@ -12,10 +12,19 @@ bool IsInteger(const Token* t) { return t && t->type == TOKEN_INTEGER; }
 void RegisterSoundCommands(ConsoleCommands& commands, CQELSound& sound) {
   // Help texts in the program's 8-bit character set (0xFC is ü).
   commands.Register(
-      "sound", [&commands, &sound](const CommandCall&) { commands.Print("%d sounds loaded", sound.Count()); },
-      {"sounds", " -dumpt alle (\xFC" "ber den Frame) geladenen Sounds"}, kHelpSound);
+      "sound",
+      [&commands, &sound](const CommandCall&) {
+        commands.Print("%d sounds loaded", sound.Count());
+      },
+      {"sounds",
+       " -dumpt alle (\xFC"
+       "ber den Frame) geladenen Sounds"},
+      kHelpSound);
   commands.Register(
-      "play", [&sound](const CommandCall& c) { if (IsInteger(c.arg1)) sound.Play(uint32_t(c.arg1->intValue)); },
+      "play",
+      [&sound](const CommandCall& c) {
+        if (IsInteger(c.arg1)) sound.Play(uint32_t(c.arg1->intValue));
+      },
       {"play [Nummer]", " -spielt Sound Nr. Nummer"}, kHelpPlay);
   commands.Register(
       "stop",
@@ -26,8 +35,12 @@ void RegisterSoundCommands(ConsoleCommands& commands, CQELSound& sound) {
           sound.Stop(uint32_t(c.arg1->intValue));
         }
       },
-      {"stop [Nummer]", " -spielt Sound Nr. Nummer, ohne Nummer werden alle Sounds gestoppt"}, kHelpStop);
+      {"stop [Nummer]", " -spielt Sound Nr. Nummer, ohne Nummer werden alle Sounds gestoppt"},
+      kHelpStop);
   commands.Register(
-      "loop", [&sound](const CommandCall& c) { if (IsInteger(c.arg1)) sound.Loop(uint32_t(c.arg1->intValue)); },
+      "loop",
+      [&sound](const CommandCall& c) {
+        if (IsInteger(c.arg1)) sound.Loop(uint32_t(c.arg1->intValue));
+      },
       {"loop [Nummer]", " -loop Sound Nr. Nummer"}, kHelpLoop);
 }

@@ -51,16 +51,18 @@ uint32_t CQELSound::LoadWave(Stream* stream, bool /*with3D*/) {
   const uint32_t id = FreeId();
   plat::WaveFormat format;
   uint8_t sizeBytes[4];
-  bool ok = ReadTag(*stream, "RIFF", 4) && stream->Read(sizeBytes, 4) == 4 &&
-            ReadTag(*stream, "WAVEfmt ", 8) && stream->Read(sizeBytes, 4) == 4 &&
-            (sizeBytes[0] | sizeBytes[1] << 8 | sizeBytes[2] << 16 | uint32_t(sizeBytes[3]) << 24) == 16 &&
-            ReadFormat(*stream, format) && ReadTag(*stream, "data", 4) &&
-            stream->Read(sizeBytes, 4) == 4;
+  bool ok =
+      ReadTag(*stream, "RIFF", 4) && stream->Read(sizeBytes, 4) == 4 &&
+      ReadTag(*stream, "WAVEfmt ", 8) && stream->Read(sizeBytes, 4) == 4 &&
+      (sizeBytes[0] | sizeBytes[1] << 8 | sizeBytes[2] << 16 | uint32_t(sizeBytes[3]) << 24) ==
+          16 &&
+      ReadFormat(*stream, format) && ReadTag(*stream, "data", 4) && stream->Read(sizeBytes, 4) == 4;
   if (!ok) {
     stream->Close();
     return 0;
   }
-  uint32_t dataSize = sizeBytes[0] | sizeBytes[1] << 8 | sizeBytes[2] << 16 | uint32_t(sizeBytes[3]) << 24;
+  uint32_t dataSize =
+      sizeBytes[0] | sizeBytes[1] << 8 | sizeBytes[2] << 16 | uint32_t(sizeBytes[3]) << 24;
   // A size the stream cannot hold is cut to what it holds, in whole sample frames.
   uint32_t bytes = std::min(dataSize, Remaining(*stream));
   if (format.blockAlign > 0) bytes -= bytes % format.blockAlign;

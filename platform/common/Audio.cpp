@@ -20,7 +20,9 @@ class AudioLock {
   AudioLock() : locked_(g_open) {
     if (locked_) g_device->lockAudio();
   }
-  ~AudioLock() { if (locked_) g_device->unlockAudio(); }
+  ~AudioLock() {
+    if (locked_) g_device->unlockAudio();
+  }
   AudioLock(const AudioLock&) = delete;
   AudioLock& operator=(const AudioLock&) = delete;
 

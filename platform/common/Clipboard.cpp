@@ -5,7 +5,9 @@
 
 namespace plat {
 
-bool SetClipboardText(const std::string& text) { return Services().setClipboard(text.substr(0, text.find('\0'))); }
+bool SetClipboardText(const std::string& text) {
+  return Services().setClipboard(text.substr(0, text.find('\0')));
+}
 
 bool HasClipboardText() { return Services().hasClipboard(); }
 

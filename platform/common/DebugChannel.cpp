@@ -67,18 +67,27 @@ bool DebugListener::Open(const std::string& path) {
   // A socket file nobody listens on is stale and replaced; a live one belongs to another viewer.
   struct stat st;
   if (::lstat(where.c_str(), &st) == 0) {
-    if (!S_ISSOCK(st.st_mode)) { ::close(fd); return false; }
+    if (!S_ISSOCK(st.st_mode)) {
+      ::close(fd);
+      return false;
+    }
     int probe = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    bool live = probe >= 0 &&
-                ::connect(probe, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
+    bool live =
+        probe >= 0 && ::connect(probe, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
     if (probe >= 0) ::close(probe);
-    if (live) { ::close(fd); return false; }
+    if (live) {
+      ::close(fd);
+      return false;
+    }
     ::unlink(where.c_str());
   }
   mode_t old = ::umask(077);
   int rc = ::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
   ::umask(old);
-  if (rc != 0) { ::close(fd); return false; }
+  if (rc != 0) {
+    ::close(fd);
+    return false;
+  }
   fd_ = fd;
   path_ = where;
   return true;

@@ -18,12 +18,20 @@ uint32_t ErrorFromErrno(int err) {
   switch (err) {
     case 0: return 0;
     case ENOENT: return kErrorFileNotFound;
-    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return kErrorPathNotFound;
-    case EMFILE: case ENFILE: return kErrorTooManyOpenFiles;
-    case EACCES: case EPERM: case EISDIR: case ETXTBSY: return kErrorAccessDenied;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return kErrorPathNotFound;
+    case EMFILE:
+    case ENFILE: return kErrorTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case ETXTBSY: return kErrorAccessDenied;
     case EBADF: return kErrorInvalidHandle;
     case EROFS: return kErrorWriteProtect;
-    case ENOSPC: case EFBIG: case EDQUOT: return kErrorDiskFull;
+    case ENOSPC:
+    case EFBIG:
+    case EDQUOT: return kErrorDiskFull;
     case EINVAL: return kErrorInvalidParameter;
     default: return kErrorGenFailure;
   }
@@ -58,13 +66,22 @@ FileHandle OpenFile(const char* path, uint32_t access, FileCreation creation) {
   if (access == kAccessRead) flags |= O_RDONLY;
   else if (access == kAccessWrite) flags |= O_WRONLY;
   else if (access == kAccessReadWrite) flags |= O_RDWR;
-  else { Fail(EINVAL); return kInvalidFile; }
+  else {
+    Fail(EINVAL);
+    return kInvalidFile;
+  }
   if (creation == FileCreation::CreateAlways) flags |= O_CREAT | O_TRUNC;
   if (creation == FileCreation::OpenAlways) flags |= O_CREAT;
   const std::string host = HostPath(path);
-  if (host.empty()) { Fail(ENOENT); return kInvalidFile; }
+  if (host.empty()) {
+    Fail(ENOENT);
+    return kInvalidFile;
+  }
   int fd = ::open(host.c_str(), flags, 0666);
-  if (fd < 0) { Fail(errno); return kInvalidFile; }
+  if (fd < 0) {
+    Fail(errno);
+    return kInvalidFile;
+  }
   struct stat st;
   if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
     ::close(fd);
@@ -119,7 +136,10 @@ bool WriteFile(FileHandle file, const void* buffer, uint32_t count, uint32_t* wr
 }
 
 uint32_t SetFilePointer(FileHandle file, int32_t distance, int origin) {
-  if (!ValidHandle(file)) { Fail(EBADF); return kInvalidSetFilePointer; }
+  if (!ValidHandle(file)) {
+    Fail(EBADF);
+    return kInvalidSetFilePointer;
+  }
   int whence;
   switch (origin) {
     case kFileBegin: whence = SEEK_SET; break;
@@ -128,15 +148,24 @@ uint32_t SetFilePointer(FileHandle file, int32_t distance, int origin) {
     default: Fail(EINVAL); return kInvalidSetFilePointer;
   }
   off_t pos = ::lseek(Fd(file), static_cast<off_t>(distance), whence);
-  if (pos < 0) { Fail(errno); return kInvalidSetFilePointer; }
+  if (pos < 0) {
+    Fail(errno);
+    return kInvalidSetFilePointer;
+  }
   Succeed();
   return static_cast<uint32_t>(static_cast<uint64_t>(pos) & 0xFFFFFFFFu);
 }
 
 uint32_t GetFileSize(FileHandle file) {
-  if (!ValidHandle(file)) { Fail(EBADF); return kInvalidFileSize; }
+  if (!ValidHandle(file)) {
+    Fail(EBADF);
+    return kInvalidFileSize;
+  }
   struct stat st;
-  if (::fstat(Fd(file), &st) != 0) { Fail(errno); return kInvalidFileSize; }
+  if (::fstat(Fd(file), &st) != 0) {
+    Fail(errno);
+    return kInvalidFileSize;
+  }
   Succeed();
   return static_cast<uint32_t>(static_cast<uint64_t>(st.st_size) & 0xFFFFFFFFu);
 }
@@ -246,9 +275,15 @@ bool AtomicFile::Commit() {
   if (!InProgress()) return false;
   bool ok = !failed_ && ::fsync(Fd(handle_)) == 0;
   int err = ok ? 0 : (errno ? errno : EIO);
-  if (::close(Fd(handle_)) != 0 && ok) { ok = false; err = errno; }
+  if (::close(Fd(handle_)) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
   handle_ = kInvalidFile;
-  if (ok && ::rename(temp_.c_str(), target_.c_str()) != 0) { ok = false; err = errno; }
+  if (ok && ::rename(temp_.c_str(), target_.c_str()) != 0) {
+    ok = false;
+    err = errno;
+  }
   if (!ok) {
     ::unlink(temp_.c_str());
     temp_.clear();

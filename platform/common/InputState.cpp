@@ -55,7 +55,8 @@ uint32_t MouseKeyFlags() {
 }
 
 uint32_t PackPosition(int x, int y) {
-  return MakeLong(static_cast<uint16_t>(static_cast<int16_t>(x)), static_cast<uint16_t>(static_cast<int16_t>(y)));
+  return MakeLong(static_cast<uint16_t>(static_cast<int16_t>(x)),
+                  static_cast<uint16_t>(static_cast<int16_t>(y)));
 }
 
 bool ValidSlot(int slot) { return slot >= 0 && slot < kMaxJoysticks; }
@@ -103,7 +104,8 @@ InputMessage NoteMouseButton(MouseButton button, bool down) {
 InputMessage NoteMouseWheel(int delta) {
   State& s = S();
   s.wheel += delta;
-  uint32_t wParam = MakeLong(static_cast<uint16_t>(MouseKeyFlags()), static_cast<uint16_t>(static_cast<int16_t>(delta)));
+  uint32_t wParam = MakeLong(static_cast<uint16_t>(MouseKeyFlags()),
+                             static_cast<uint16_t>(static_cast<int16_t>(delta)));
   return {WM_MOUSEWHEEL, wParam, PackPosition(s.x, s.y)};
 }
 

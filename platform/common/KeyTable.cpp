@@ -122,19 +122,23 @@ struct Alias {
   const char* name;
 };
 constexpr Alias kAliases[] = {
-    {"Enter", "Return"},       {"Esc", "Escape"},        {"BackSpace", "Back"},
-    {"Shift", "LeftShift"},    {"LShift", "LeftShift"},  {"RShift", "RightShift"},
-    {"Control", "LeftControl"}, {"Ctrl", "LeftControl"}, {"LControl", "LeftControl"},
-    {"RControl", "RightControl"}, {"Alt", "LeftAlt"},    {"LAlt", "LeftAlt"},
-    {"RAlt", "RightAlt"},      {"AltGr", "RightAlt"},    {"PageDn", "PageDown"},
-    {"PgUp", "PageUp"},        {"PgDn", "PageDown"},     {"Ins", "Insert"},
+    {"Enter", "Return"},         {"Esc", "Escape"},
+    {"BackSpace", "Back"},       {"Shift", "LeftShift"},
+    {"LShift", "LeftShift"},     {"RShift", "RightShift"},
+    {"Control", "LeftControl"},  {"Ctrl", "LeftControl"},
+    {"LControl", "LeftControl"}, {"RControl", "RightControl"},
+    {"Alt", "LeftAlt"},          {"LAlt", "LeftAlt"},
+    {"RAlt", "RightAlt"},        {"AltGr", "RightAlt"},
+    {"PageDn", "PageDown"},      {"PgUp", "PageUp"},
+    {"PgDn", "PageDown"},        {"Ins", "Insert"},
     {"Del", "Delete"},
 };
 
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i]))) {
       return false;
     }
   }
@@ -148,15 +152,36 @@ struct CharPair {
   char shifted;
 };
 constexpr CharPair kChars[] = {
-    {DIK_1, '1', '!'}, {DIK_2, '2', '@'}, {DIK_3, '3', '#'}, {DIK_4, '4', '$'},
-    {DIK_5, '5', '%'}, {DIK_6, '6', '^'}, {DIK_7, '7', '&'}, {DIK_8, '8', '*'},
-    {DIK_9, '9', '('}, {DIK_0, '0', ')'}, {DIK_MINUS, '-', '_'}, {DIK_EQUALS, '=', '+'},
-    {DIK_LBRACKET, '[', '{'}, {DIK_RBRACKET, ']', '}'}, {DIK_SEMICOLON, ';', ':'},
-    {DIK_APOSTROPHE, '\'', '"'}, {DIK_GRAVE, '`', '~'}, {DIK_BACKSLASH, '\\', '|'},
-    {DIK_COMMA, ',', '<'}, {DIK_PERIOD, '.', '>'}, {DIK_SLASH, '/', '?'},
-    {DIK_SPACE, ' ', ' '}, {DIK_MULTIPLY, '*', '*'}, {DIK_SUBTRACT, '-', '-'},
-    {DIK_ADD, '+', '+'}, {DIK_DIVIDE, '/', '/'}, {DIK_TAB, '\t', '\t'},
-    {DIK_RETURN, '\r', '\r'}, {DIK_NUMPADENTER, '\r', '\r'}, {DIK_BACK, '\b', '\b'},
+    {DIK_1, '1', '!'},
+    {DIK_2, '2', '@'},
+    {DIK_3, '3', '#'},
+    {DIK_4, '4', '$'},
+    {DIK_5, '5', '%'},
+    {DIK_6, '6', '^'},
+    {DIK_7, '7', '&'},
+    {DIK_8, '8', '*'},
+    {DIK_9, '9', '('},
+    {DIK_0, '0', ')'},
+    {DIK_MINUS, '-', '_'},
+    {DIK_EQUALS, '=', '+'},
+    {DIK_LBRACKET, '[', '{'},
+    {DIK_RBRACKET, ']', '}'},
+    {DIK_SEMICOLON, ';', ':'},
+    {DIK_APOSTROPHE, '\'', '"'},
+    {DIK_GRAVE, '`', '~'},
+    {DIK_BACKSLASH, '\\', '|'},
+    {DIK_COMMA, ',', '<'},
+    {DIK_PERIOD, '.', '>'},
+    {DIK_SLASH, '/', '?'},
+    {DIK_SPACE, ' ', ' '},
+    {DIK_MULTIPLY, '*', '*'},
+    {DIK_SUBTRACT, '-', '-'},
+    {DIK_ADD, '+', '+'},
+    {DIK_DIVIDE, '/', '/'},
+    {DIK_TAB, '\t', '\t'},
+    {DIK_RETURN, '\r', '\r'},
+    {DIK_NUMPADENTER, '\r', '\r'},
+    {DIK_BACK, '\b', '\b'},
     {DIK_ESCAPE, 27, 27},
 };
 
@@ -195,8 +220,15 @@ const KeyInfo* FindKeyForChar(char c, bool* needsShift) {
           pair.dik == DIK_ADD || pair.dik == DIK_DIVIDE) {
         continue;  // keypad keys: the main block types these characters too
       }
-      if (pair.plain == c) { found = FindKeyByDik(pair.dik); break; }
-      if (pair.shifted == c) { found = FindKeyByDik(pair.dik); shift = true; break; }
+      if (pair.plain == c) {
+        found = FindKeyByDik(pair.dik);
+        break;
+      }
+      if (pair.shifted == c) {
+        found = FindKeyByDik(pair.dik);
+        shift = true;
+        break;
+      }
     }
   }
   if (needsShift) *needsShift = found ? shift : false;

@@ -102,8 +102,10 @@ void Mixer::Release(SoundBuffer id) { buffers_.erase(id); }
 
 namespace {
 // Sample `channel` of frame `frame` as a signed 16-bit value.
-int32_t SampleAt(const std::vector<uint8_t>& data, const WaveFormat& f, uint64_t frame, int channel) {
-  size_t at = static_cast<size_t>(frame) * f.blockAlign + static_cast<size_t>(channel) * (f.bitsPerSample / 8);
+int32_t SampleAt(const std::vector<uint8_t>& data, const WaveFormat& f, uint64_t frame,
+                 int channel) {
+  size_t at = static_cast<size_t>(frame) * f.blockAlign +
+              static_cast<size_t>(channel) * (f.bitsPerSample / 8);
   if (f.bitsPerSample == 8) return (int32_t(data[at]) - 128) << 8;
   return int16_t(uint16_t(data[at]) | (uint16_t(data[at + 1]) << 8));
 }
@@ -147,7 +149,8 @@ void Mixer::Mix(int16_t* out, int frames) {
       MixBuffer(buffer, scratch.data(), frames);
     }
   }
-  for (size_t i = 0; i < acc.size(); ++i) out[i] = static_cast<int16_t>(std::clamp(acc[i], -32768, 32767));
+  for (size_t i = 0; i < acc.size(); ++i)
+    out[i] = static_cast<int16_t>(std::clamp(acc[i], -32768, 32767));
 }
 
 }  // namespace plat

@@ -17,8 +17,10 @@ struct Tables {
   std::array<uint32_t, 65536> from565;
   Tables() {
     for (uint32_t p = 0; p < 65536; ++p) {
-      from555[p] = (Expand5((p >> 10) & 31) << 16) | (Expand5((p >> 5) & 31) << 8) | Expand5(p & 31);
-      from565[p] = (Expand5((p >> 11) & 31) << 16) | (Expand6((p >> 5) & 63) << 8) | Expand5(p & 31);
+      from555[p] =
+          (Expand5((p >> 10) & 31) << 16) | (Expand5((p >> 5) & 31) << 8) | Expand5(p & 31);
+      from565[p] =
+          (Expand5((p >> 11) & 31) << 16) | (Expand6((p >> 5) & 63) << 8) | Expand5(p & 31);
     }
   }
 };
@@ -40,7 +42,8 @@ void ConvertRow(const PageView& page, const uint8_t* src, uint32_t* out) {
   switch (page.depth) {
     case 15:
     case 16: {
-      const uint32_t* lut = page.depth == 15 ? GetTables().from555.data() : GetTables().from565.data();
+      const uint32_t* lut =
+          page.depth == 15 ? GetTables().from555.data() : GetTables().from565.data();
       for (int x = 0; x < w; ++x) {
         uint16_t p;
         std::memcpy(&p, src + 2 * x, 2);
@@ -76,19 +79,20 @@ void ConvertRow(const PageView& page, const uint8_t* src, uint32_t* out) {
         out[x] = page.palette ? PaletteColour(page.palette, bit) : (bit ? 0xFFFFFF : 0);
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
 bool KnownDepth(int depth) {
-  return depth == 1 || depth == 4 || depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32;
+  return depth == 1 || depth == 4 || depth == 8 || depth == 15 || depth == 16 || depth == 24 ||
+         depth == 32;
 }
 
 }  // namespace
 
 bool ConvertPage(const PageView& page, uint32_t* dst, int dstPitch, int scale) {
-  if (!page.pixels || !dst || page.width <= 0 || page.height <= 0 || !KnownDepth(page.depth)) return false;
+  if (!page.pixels || !dst || page.width <= 0 || page.height <= 0 || !KnownDepth(page.depth))
+    return false;
   if (scale < 1) scale = 1;
   for (int y = 0; y < page.height; ++y) {
     const uint8_t* src = page.pixels + static_cast<std::ptrdiff_t>(y) * page.pitch;
@@ -107,7 +111,8 @@ bool ConvertPage(const PageView& page, uint32_t* dst, int dstPitch, int scale) {
       for (int k = 0; k < scale; ++k) out[k] = v;
     }
     for (int k = 1; k < scale; ++k) {
-      std::memcpy(row + static_cast<std::ptrdiff_t>(k) * dstPitch, row, sizeof(uint32_t) * page.width * scale);
+      std::memcpy(row + static_cast<std::ptrdiff_t>(k) * dstPitch, row,
+                  sizeof(uint32_t) * page.width * scale);
     }
   }
   return true;

@@ -39,8 +39,8 @@ bool ReadImage(const std::string& path, int& width, int& height, std::vector<uin
   return true;
 }
 
-bool WriteImage(const std::string& path, int width, int height, png_uint_32 format, const uint8_t* bytes,
-                std::string& error) {
+bool WriteImage(const std::string& path, int width, int height, png_uint_32 format,
+                const uint8_t* bytes, std::string& error) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
@@ -72,12 +72,14 @@ bool WritePng(const std::string& path, const RgbaPicture& picture, std::string& 
     error = path + ": empty picture";
     return false;
   }
-  return WriteImage(path, picture.width, picture.height, PNG_FORMAT_RGBA, picture.pixels.data(), error);
+  return WriteImage(path, picture.width, picture.height, PNG_FORMAT_RGBA, picture.pixels.data(),
+                    error);
 }
 
 bool WritePng(const std::string& path, const RgbFrame& frame) {
   if (frame.width <= 0 || frame.height <= 0 ||
-      frame.pixels.size() < static_cast<size_t>(frame.width) * frame.height) return false;
+      frame.pixels.size() < static_cast<size_t>(frame.width) * frame.height)
+    return false;
   std::vector<uint8_t> rgb(static_cast<size_t>(frame.width) * frame.height * 3);
   for (size_t i = 0; i < rgb.size() / 3; ++i) {
     rgb[3 * i] = static_cast<uint8_t>(frame.pixels[i] >> 16);
@@ -98,7 +100,8 @@ bool ReadPng(const std::string& path, RgbFrame& frame) {
   frame.pixels.resize(static_cast<size_t>(width) * height);
   for (size_t i = 0; i < frame.pixels.size(); ++i) {
     const uint8_t* p = &rgba[4 * i];
-    frame.pixels[i] = (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+    frame.pixels[i] =
+        (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
   }
   return true;
 }

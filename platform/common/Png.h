@@ -13,7 +13,9 @@ struct RgbaPicture {
   int height = 0;
   std::vector<uint8_t> pixels;  // width * height * 4 bytes: red, green, blue, alpha
   uint8_t* At(int x, int y) { return &pixels[(static_cast<size_t>(y) * width + x) * 4]; }
-  const uint8_t* At(int x, int y) const { return &pixels[(static_cast<size_t>(y) * width + x) * 4]; }
+  const uint8_t* At(int x, int y) const {
+    return &pixels[(static_cast<size_t>(y) * width + x) * 4];
+  }
   void Resize(int w, int h) {
     width = w;
     height = h;

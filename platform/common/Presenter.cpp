@@ -33,7 +33,9 @@ int DefaultWindowScale(int pageWidth, int pageHeight) {
   // Leave room for the window frame and title bar.
   const int frameW = 16, frameH = 64;
   int scale = kMaxWindowScale;
-  while (scale > 1 && (pageWidth * scale + frameW > desktopW || pageHeight * scale + frameH > desktopH)) --scale;
+  while (scale > 1 &&
+         (pageWidth * scale + frameW > desktopW || pageHeight * scale + frameH > desktopH))
+    --scale;
   return scale;
 }
 

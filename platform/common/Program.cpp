@@ -20,7 +20,8 @@ bool CheckScale(const char* arg, std::string& error) {
   const bool digits = *value && std::strspn(value, "0123456789") == std::strlen(value);
   const long n = digits && std::strlen(value) <= 3 ? std::strtol(value, nullptr, 10) : 0;
   if (n >= 1 && n <= kMaxWindowScale) return true;
-  error = std::string(arg) + ": the window scale is a whole number from 1 to " + std::to_string(kMaxWindowScale);
+  error = std::string(arg) + ": the window scale is a whole number from 1 to " +
+          std::to_string(kMaxWindowScale);
   return false;
 }
 

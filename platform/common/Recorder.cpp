@@ -88,7 +88,9 @@ void Move(int x, int y) {
   Line("move %d %d", x, y);
 }
 
-void Button(MouseButton button, bool down) { Line("%s %s", down ? "mousedown" : "mouseup", ButtonName(button)); }
+void Button(MouseButton button, bool down) {
+  Line("%s %s", down ? "mousedown" : "mouseup", ButtonName(button));
+}
 
 void Wheel(int notches) { Line("wheel %d", notches); }
 

@@ -49,8 +49,8 @@ struct BackendServices {
   void (*closeInputDevices)();
 
   // A modal dialog; false when none can be shown (the caller writes the text to stderr).
-  bool (*messageBox)(Window* owner, const std::string& text, const std::string& caption, uint32_t type,
-                     int& result);
+  bool (*messageBox)(Window* owner, const std::string& text, const std::string& caption,
+                     uint32_t type, int& result);
 };
 
 const BackendServices& SdlServices();

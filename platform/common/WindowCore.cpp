@@ -283,7 +283,8 @@ WindowProc GetWindowProc(Window* window) { return IsWindow(window) ? window->pro
 
 LResult CallWindowProc(WindowProc proc, Window* window, uint32_t message, WParam wParam,
                        LParam lParam) {
-  return proc ? proc(window, message, wParam, lParam) : DefWindowProc(window, message, wParam, lParam);
+  return proc ? proc(window, message, wParam, lParam)
+              : DefWindowProc(window, message, wParam, lParam);
 }
 
 LResult DefWindowProc(Window* window, uint32_t message, WParam /*wParam*/, LParam /*lParam*/) {

@@ -35,20 +35,20 @@ struct Window {
 
 // What a backend does below the common code. Every hook is set.
 struct WindowBackend {
-  bool (*openDisplay)();                      // false when no display can be used
-  bool (*createNative)(Window& window);       // false when the window cannot be made
+  bool (*openDisplay)();                 // false when no display can be used
+  bool (*createNative)(Window& window);  // false when the window cannot be made
   void (*destroyNative)(Window& window);
   void (*showNative)(Window& window, bool show);
   void (*applyTitle)(Window& window);
-  void (*applyIcon)(Window& window);         // the icon follows window.iconPixels
-  void (*applyStyle)(Window& window);         // border, caption, sizing follow window.style
-  void (*applyGeometry)(Window& window);      // position and client size follow the record
+  void (*applyIcon)(Window& window);      // the icon follows window.iconPixels
+  void (*applyStyle)(Window& window);     // border, caption, sizing follow window.style
+  void (*applyGeometry)(Window& window);  // position and client size follow the record
   void (*fillClient)(Window& window, uint32_t rgb);
-  void (*pumpEvents)();                       // turns pending events into posted messages
+  void (*pumpEvents)();  // turns pending events into posted messages
   void (*screenSize)(int& width, int& height);
   void (*idleWait)();
   void (*setCursorVisible)(bool visible);
-  bool paintBeforePump;                       // deliver a pending WM_PAINT before pumping
+  bool paintBeforePump;  // deliver a pending WM_PAINT before pumping
 };
 
 // The window hooks of the backend in use (its service table, common/Services.h).

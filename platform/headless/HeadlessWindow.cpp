@@ -39,10 +39,20 @@ uint64_t IdleWaitCount() { return g_idleWaits; }
 
 // The icon stays in the window record (GetWindowIcon), where tests read it.
 const WindowBackend& WindowHooks() {
-  static const WindowBackend backend{
-      OpenDisplay, CreateNative, NoWindow,   ShowNative, NoWindow,        NoWindow, NoWindow,
-      NoWindow,    FillClient,   PlayInputScript, ScreenSize, IdleWait, NoCursor,
-      /*paintBeforePump=*/true};
+  static const WindowBackend backend{OpenDisplay,
+                                     CreateNative,
+                                     NoWindow,
+                                     ShowNative,
+                                     NoWindow,
+                                     NoWindow,
+                                     NoWindow,
+                                     NoWindow,
+                                     FillClient,
+                                     PlayInputScript,
+                                     ScreenSize,
+                                     IdleWait,
+                                     NoCursor,
+                                     /*paintBeforePump=*/true};
   return backend;
 }
 

@@ -21,7 +21,19 @@
 namespace plat {
 namespace {
 
-enum class Op { Wait, KeyDown, KeyUp, Type, Move, ButtonDown, ButtonUp, Wheel, Focus, Close, Capture };
+enum class Op {
+  Wait,
+  KeyDown,
+  KeyUp,
+  Type,
+  Move,
+  ButtonDown,
+  ButtonUp,
+  Wheel,
+  Focus,
+  Close,
+  Capture
+};
 
 struct Step {
   Op op = Op::Wait;
@@ -80,7 +92,8 @@ std::string ToLatin1(const std::string& text) {
 }
 
 // Parses one line into steps; false with a reason on error.
-bool ParseLine(const std::string& line, uint32_t& holdMs, std::vector<Step>& out, std::string& why) {
+bool ParseLine(const std::string& line, uint32_t& holdMs, std::vector<Step>& out,
+               std::string& why) {
   std::istringstream in(line);
   std::string cmd;
   in >> cmd;
@@ -121,13 +134,16 @@ bool ParseLine(const std::string& line, uint32_t& holdMs, std::vector<Step>& out
     out.push_back({Op::ButtonUp, "", button, 0});
   } else if (cmd == "mousedown" || cmd == "mouseup") {
     int button = 0;
-    if (args.size() != 1 || !ParseButton(args[0], button)) return why = "needs left, right or middle", false;
+    if (args.size() != 1 || !ParseButton(args[0], button))
+      return why = "needs left, right or middle", false;
     out.push_back({cmd == "mousedown" ? Op::ButtonDown : Op::ButtonUp, "", button, 0});
   } else if (cmd == "wheel") {
-    if (args.size() != 1 || !number(0, n) || n < -1000 || n > 1000) return why = "wheel needs notches", false;
+    if (args.size() != 1 || !number(0, n) || n < -1000 || n > 1000)
+      return why = "wheel needs notches", false;
     out.push_back({Op::Wheel, "", n, 0});
   } else if (cmd == "focus") {
-    if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) return why = "focus on|off", false;
+    if (args.size() != 1 || (args[0] != "on" && args[0] != "off"))
+      return why = "focus on|off", false;
     out.push_back({Op::Focus, "", args[0] == "on" ? 1 : 0, 0});
   } else if (cmd == "close") {
     out.push_back({Op::Close, "", 0, 0});
@@ -143,7 +159,8 @@ bool ParseLine(const std::string& line, uint32_t& holdMs, std::vector<Step>& out
 void PostAll(const std::vector<InputMessage>& messages) {
   Window* w = MainWindowRecord();
   for (const InputMessage& m : messages) {
-    if (m.message != WM_NULL) PostInputMessage(w, m.message, WParam(m.wParam), LParam(int32_t(m.lParam)));
+    if (m.message != WM_NULL)
+      PostInputMessage(w, m.message, WParam(m.wParam), LParam(int32_t(m.lParam)));
   }
 }
 
@@ -236,7 +253,9 @@ bool LoadInputScriptFile(const std::string& path, std::string* error) {
   if (isFile) file.open(path, std::ios::binary);
   if (!isFile || !file) {
     ResetInputScript();
-    if (error) *error = "cannot read " + path + (isFile || ::stat(path.c_str(), &info) != 0 ? "" : ": not a file");
+    if (error)
+      *error = "cannot read " + path +
+               (isFile || ::stat(path.c_str(), &info) != 0 ? "" : ": not a file");
     return false;
   }
   std::stringstream text;
@@ -251,7 +270,8 @@ bool ConfigureInputScript(int argc, const char* const* argv, std::string* error)
       return LoadInputScriptFile(argv[i] + std::strlen(prefix), error);
     }
   }
-  if (const char* env = std::getenv("RIVULON_SCRIPT"); env && *env) return LoadInputScriptFile(env, error);
+  if (const char* env = std::getenv("RIVULON_SCRIPT"); env && *env)
+    return LoadInputScriptFile(env, error);
   return true;
 }
 

@@ -33,7 +33,8 @@ bool SetColourKey(Surface* surface, bool on, uint32_t key, bool rle) {
 bool SetAlpha(Surface* surface, uint8_t alpha) {
   if (!surface) return false;
   if (SDL_SetSurfaceAlphaMod(surface->sdl, alpha) != 0) return false;
-  return SDL_SetSurfaceBlendMode(surface->sdl, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND) == 0;
+  return SDL_SetSurfaceBlendMode(surface->sdl,
+                                 alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND) == 0;
 }
 
 bool Blit(Surface* source, Surface* destination, int x, int y) {

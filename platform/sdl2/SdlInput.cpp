@@ -55,11 +55,22 @@ int AppendText(const char* text, InputMessage out[], int count) {
   while (*p && count < kMaxMessagesPerEvent) {
     uint32_t cp;
     int len;
-    if (*p < 0x80) { cp = *p; len = 1; }
-    else if ((*p & 0xE0) == 0xC0) { cp = *p & 0x1F; len = 2; }
-    else if ((*p & 0xF0) == 0xE0) { cp = *p & 0x0F; len = 3; }
-    else if ((*p & 0xF8) == 0xF0) { cp = *p & 0x07; len = 4; }
-    else { ++p; continue; }
+    if (*p < 0x80) {
+      cp = *p;
+      len = 1;
+    } else if ((*p & 0xE0) == 0xC0) {
+      cp = *p & 0x1F;
+      len = 2;
+    } else if ((*p & 0xF0) == 0xE0) {
+      cp = *p & 0x0F;
+      len = 3;
+    } else if ((*p & 0xF8) == 0xF0) {
+      cp = *p & 0x07;
+      len = 4;
+    } else {
+      ++p;
+      continue;
+    }
     int i = 1;
     for (; i < len && (p[i] & 0xC0) == 0x80; ++i) cp = (cp << 6) | (p[i] & 0x3F);
     p += i;
@@ -108,7 +119,8 @@ int TranslateButton(const SDL_MouseButtonEvent& button, InputMessage out[]) {
   int x, y;
   GetClientMousePos(x, y);
   int count = 0;
-  if (button.x != x || button.y != y) out[count++] = NoteMouseMove(button.x, button.y, button.x - x, button.y - y);
+  if (button.x != x || button.y != y)
+    out[count++] = NoteMouseMove(button.x, button.y, button.x - x, button.y - y);
   record::Move(button.x, button.y);
   record::Button(which, button.state == SDL_PRESSED);
   out[count++] = NoteMouseButton(which, button.state == SDL_PRESSED);
@@ -129,38 +141,31 @@ int TranslateWheel(const SDL_MouseWheelEvent& wheel, InputMessage out[]) {
 int TranslateInputEvent(const SDL_Event& event, InputMessage out[kMaxMessagesPerEvent]) {
   switch (event.type) {
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      return TranslateKey(event.key, out);
-    case SDL_TEXTINPUT:
-      return AppendText(event.text.text, out, 0);
+    case SDL_KEYUP: return TranslateKey(event.key, out);
+    case SDL_TEXTINPUT: return AppendText(event.text.text, out, 0);
     case SDL_MOUSEMOTION:
       record::Move(event.motion.x, event.motion.y);
       out[0] = NoteMouseMove(event.motion.x, event.motion.y, event.motion.xrel, event.motion.yrel);
       return 1;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      return TranslateButton(event.button, out);
-    case SDL_MOUSEWHEEL:
-      return TranslateWheel(event.wheel, out);
-    case SDL_JOYDEVICEADDED:
-      AddJoystick(event.jdevice.which);
-      return 0;
-    case SDL_JOYDEVICEREMOVED:
-      RemoveJoystick(event.jdevice.which);
-      return 0;
+    case SDL_MOUSEBUTTONUP: return TranslateButton(event.button, out);
+    case SDL_MOUSEWHEEL: return TranslateWheel(event.wheel, out);
+    case SDL_JOYDEVICEADDED: AddJoystick(event.jdevice.which); return 0;
+    case SDL_JOYDEVICEREMOVED: RemoveJoystick(event.jdevice.which); return 0;
     case SDL_JOYAXISMOTION: {
       int slot = SlotOf(event.jaxis.which);
-      if (slot >= 0 && event.jaxis.axis < 2) NoteJoystickAxis(slot, event.jaxis.axis, AxisValue(event.jaxis.value));
+      if (slot >= 0 && event.jaxis.axis < 2)
+        NoteJoystickAxis(slot, event.jaxis.axis, AxisValue(event.jaxis.value));
       return 0;
     }
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP: {
       int slot = SlotOf(event.jbutton.which);
-      if (slot >= 0) NoteJoystickButton(slot, event.jbutton.button, event.jbutton.state == SDL_PRESSED);
+      if (slot >= 0)
+        NoteJoystickButton(slot, event.jbutton.button, event.jbutton.state == SDL_PRESSED);
       return 0;
     }
-    default:
-      return 0;
+    default: return 0;
   }
 }
 

@@ -44,7 +44,8 @@ bool PresentPage(const PageView& page, int scale) {
   scale = g_state.fullscreen ? fit : std::min(scale, fit);
   scale = std::clamp(scale, 1, kMaxWindowScale);
   const int w = page.width * scale, h = page.height * scale;
-  const int offsetX = std::max(0, (surface->w - w) / 2), offsetY = std::max(0, (surface->h - h) / 2);
+  const int offsetX = std::max(0, (surface->w - w) / 2),
+            offsetY = std::max(0, (surface->h - h) / 2);
   const bool moved = surface != g_state.surface || surface->w != g_state.surfaceW ||
                      surface->h != g_state.surfaceH || offsetX != g_state.offsetX ||
                      offsetY != g_state.offsetY || scale != g_state.scale;
@@ -53,7 +54,8 @@ bool PresentPage(const PageView& page, int scale) {
   bool ok;
   if (IsXrgb(surface) && drawW == w && drawH == h) {
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    auto* dst = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(offsetY) * surface->pitch + offsetX * 4;
+    auto* dst = static_cast<uint8_t*>(surface->pixels) +
+                static_cast<size_t>(offsetY) * surface->pitch + offsetX * 4;
     ok = ConvertPage(page, reinterpret_cast<uint32_t*>(dst), surface->pitch / 4, scale);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   } else {
@@ -61,8 +63,8 @@ bool PresentPage(const PageView& page, int scale) {
     // and let SDL blit it with format conversion and clipping.
     g_state.staging.resize(static_cast<size_t>(w) * h);
     ok = ConvertPage(page, g_state.staging.data(), w, scale);
-    SDL_Surface* staged = SDL_CreateRGBSurfaceWithFormatFrom(g_state.staging.data(), w, h, 32, w * 4,
-                                                             SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* staged = SDL_CreateRGBSurfaceWithFormatFrom(g_state.staging.data(), w, h, 32,
+                                                             w * 4, SDL_PIXELFORMAT_RGB888);
     if (ok && staged) {
       SDL_Rect dst{offsetX, offsetY, w, h};
       ok = SDL_BlitSurface(staged, nullptr, surface, &dst) == 0;
@@ -84,7 +86,8 @@ bool PresentPage(const PageView& page, int scale) {
 bool SetFullscreen(bool fullscreen) {
   SDL_Window* window = MainWindow();
   if (!window) return false;
-  if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+  if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    return false;
   g_state.fullscreen = fullscreen;
   g_state.surface = nullptr;  // the window surface is new after a mode change
   return true;

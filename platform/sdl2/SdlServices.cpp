@@ -16,11 +16,13 @@ void CloseAudio();
 void LockAudio();
 void UnlockAudio();
 // SdlMessageBox.cpp
-bool ShowMessageBox(Window* owner, const std::string& text, const std::string& caption, uint32_t type,
-                    int& result);
+bool ShowMessageBox(Window* owner, const std::string& text, const std::string& caption,
+                    uint32_t type, int& result);
 
 namespace {
-AudioOpen OpenDevice(Mixer* mixer) { return OpenAudio(mixer) ? AudioOpen::Ok : AudioOpen::NoDriver; }
+AudioOpen OpenDevice(Mixer* mixer) {
+  return OpenAudio(mixer) ? AudioOpen::Ok : AudioOpen::NoDriver;
+}
 
 // SDL keeps no copy of the presented page.
 const RgbFrame& NoFrame() {

@@ -56,18 +56,17 @@ int OuterTopFor(const Window& w, int nativeY) {
 void ApplyIcon(Window& w) {
   SDL_Window* native = Native(w);
   if (!native || w.iconPixels.empty()) return;
-  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(w.iconPixels.data(), w.iconWidth, w.iconHeight, 32,
-                                                         w.iconWidth * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+      w.iconPixels.data(), w.iconWidth, w.iconHeight, 32, w.iconWidth * 4, SDL_PIXELFORMAT_RGBA32);
   if (!icon) return;
   SDL_SetWindowIcon(native, icon);
   SDL_FreeSurface(icon);
 }
 
 bool CreateNative(Window& w) {
-  SDL_Window* native = SDL_CreateWindow(w.title.c_str(), NativeLeft(w), NativeTop(w),
-                                        std::max(1, w.clientWidth * Scale()),
-                                        std::max(1, w.clientHeight * Scale()),
-                                        SDL_WINDOW_HIDDEN | FlagsForStyle(w.style));
+  SDL_Window* native = SDL_CreateWindow(
+      w.title.c_str(), NativeLeft(w), NativeTop(w), std::max(1, w.clientWidth * Scale()),
+      std::max(1, w.clientHeight * Scale()), SDL_WINDOW_HIDDEN | FlagsForStyle(w.style));
   w.native = native;
   if (native && !w.iconPixels.empty()) ApplyIcon(w);
   return native != nullptr;
@@ -102,7 +101,8 @@ void ApplyStyle(Window& w) {
 void ApplyGeometry(Window& w) {
   SDL_Window* native = Native(w);
   if (!native || (SDL_GetWindowFlags(native) & SDL_WINDOW_FULLSCREEN)) return;
-  SDL_SetWindowSize(native, std::max(1, w.clientWidth * Scale()), std::max(1, w.clientHeight * Scale()));
+  SDL_SetWindowSize(native, std::max(1, w.clientWidth * Scale()),
+                    std::max(1, w.clientHeight * Scale()));
   SDL_SetWindowPosition(native, NativeLeft(w), NativeTop(w));
 }
 
@@ -111,7 +111,8 @@ void FillClient(Window& w, uint32_t rgb) {
   SDL_Window* native = Native(w);
   SDL_Surface* surface = native ? SDL_GetWindowSurface(native) : nullptr;
   if (!surface) return;
-  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+  SDL_FillRect(surface, nullptr,
+               SDL_MapRGB(surface->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
   SDL_UpdateWindowSurface(native);
 }
 
@@ -166,7 +167,8 @@ void MapMouseToPage(SDL_Event& event) {
   if (event.type == SDL_MOUSEMOTION) {
     int x = 0, y = 0, fromX = 0, fromY = 0;
     WindowToPage(event.motion.x, event.motion.y, x, y);
-    WindowToPage(event.motion.x - event.motion.xrel, event.motion.y - event.motion.yrel, fromX, fromY);
+    WindowToPage(event.motion.x - event.motion.xrel, event.motion.y - event.motion.yrel, fromX,
+                 fromY);
     event.motion.x = x;
     event.motion.y = y;
     event.motion.xrel = x - fromX;
@@ -233,11 +235,11 @@ void ApplyWindowScale(int /*scale*/) {
 }
 
 const WindowBackend& WindowHooks() {
-  static const WindowBackend backend{
-      sdl::OpenDisplay, sdl::CreateNative, sdl::DestroyNative, sdl::ShowNative,
-      sdl::ApplyTitle,  sdl::ApplyIcon,    sdl::ApplyStyle,    sdl::ApplyGeometry,
-      sdl::FillClient,  sdl::PumpEvents,   sdl::ScreenSize,    sdl::IdleWait,
-      sdl::SetCursor,   /*paintBeforePump=*/false};
+  static const WindowBackend backend{sdl::OpenDisplay, sdl::CreateNative,        sdl::DestroyNative,
+                                     sdl::ShowNative,  sdl::ApplyTitle,          sdl::ApplyIcon,
+                                     sdl::ApplyStyle,  sdl::ApplyGeometry,       sdl::FillClient,
+                                     sdl::PumpEvents,  sdl::ScreenSize,          sdl::IdleWait,
+                                     sdl::SetCursor,   /*paintBeforePump=*/false};
   return backend;
 }
 

@@ -110,6 +110,7 @@ SampleFrame g_sample;
 
 int main(int argc, char** argv) {
   if (int code = plat::StartProgram("enginesample", argc, argv)) return code;
-  for (int i = 1; i < argc; ++i) g_sample.trace = g_sample.trace || std::strcmp(argv[i], "--trace") == 0;
+  for (int i = 1; i < argc; ++i)
+    g_sample.trace = g_sample.trace || std::strcmp(argv[i], "--trace") == 0;
   return g_sample.Run();
 }

@@ -29,8 +29,8 @@ void SampleScreen::Build(GuiRoot& root, CQELFont* caption, CQELFont* tip) {
   auto* window = new Window(20, 40, 280, 190, "Window", kIdWindow, WF_TITLE | WF_KEEP_INSIDE);
   window->SetFont(caption);
   root.AddChild(window);
-  MakeLabel(*window, 8, 8, 260, 100, "Drag me by the title.\\nLong lines wrap at spaces.",
-            AL_WRAP, 0, tip);
+  MakeLabel(*window, 8, 8, 260, 100, "Drag me by the title.\\nLong lines wrap at spaces.", AL_WRAP,
+            0, tip);
   auto* ok = new Button(84, 120, 0, 0, "OK", kIdOk);
   window->AddChild(ok);
 
@@ -51,9 +51,8 @@ void SampleScreen::Build(GuiRoot& root, CQELFont* caption, CQELFont* tip) {
   root.AddChild(list);
   list->AddColumn("Action", 150, 0);
   list->AddColumn("Key", -1, 0);
-  const char* rows[][2] = {{"Left", "Cursor left"},  {"Right", "Cursor right"},
-                           {"Up", "Cursor up"},      {"Down", "Cursor down"},
-                           {"Action", "Space"},      {"Pause", "Escape"},
+  const char* rows[][2] = {{"Left", "Cursor left"}, {"Right", "Cursor right"}, {"Up", "Cursor up"},
+                           {"Down", "Cursor down"}, {"Action", "Space"},       {"Pause", "Escape"},
                            {"Console", "F11"}};
   for (const auto& row : rows) {
     const int r = list->AddRow(row[0], 0);
@@ -89,16 +88,12 @@ void SampleScreen::OnMessage(const WidgetMessage& m) {
     case 0x6000:  // a scroll bar moved
       Report("value " + id + " " + std::to_string(m.p1));
       if (m.senderId == kIdSlider) {
-        if (Control* value = root_->FindById(kIdValue)) value->SetText("Value " + std::to_string(m.p1));
+        if (Control* value = root_->FindById(kIdValue))
+          value->SetText("Value " + std::to_string(m.p1));
       }
       break;
-    case 0x7000:
-      Report("select " + id + " " + std::to_string(m.p1));
-      break;
-    case 0x7001:
-      Report("activate " + id + " " + std::to_string(m.p1));
-      break;
-    default:
-      break;
+    case 0x7000: Report("select " + id + " " + std::to_string(m.p1)); break;
+    case 0x7001: Report("activate " + id + " " + std::to_string(m.p1)); break;
+    default: break;
   }
 }

@@ -30,8 +30,12 @@ constexpr uint32_t kBackground = 0x10303C;
 class WidgetFrame : public QELMasterFrame {
  public:
   WidgetFrame()
-      : screen_([](const std::string& line) { std::printf("%s\n", line.c_str()); std::fflush(stdout); },
-                [this] { Quit(); }) {}
+      : screen_(
+            [](const std::string& line) {
+              std::printf("%s\n", line.c_str());
+              std::fflush(stdout);
+            },
+            [this] { Quit(); }) {}
 
   int OnInit() override {
     SetTitle("Rivulon widget sample");
@@ -44,9 +48,8 @@ class WidgetFrame : public QELMasterFrame {
     root_.SetPage(&page_);
     root_.SetSize(kWidth, kHeight);
     screen_.Build(root_, assets_.CaptionFont(), assets_.TipFont());
-    plat::SetCaptureHandler([](const std::string& file) {
-      return plat::WritePng(file, plat::LastPresentedFrame());
-    });
+    plat::SetCaptureHandler(
+        [](const std::string& file) { return plat::WritePng(file, plat::LastPresentedFrame()); });
     return 1;
   }
 

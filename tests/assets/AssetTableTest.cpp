@@ -28,7 +28,9 @@ const std::string kBin = RIVULON_BIN_DIR;
 
 class ArchiveTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(files.AddArchive((kBin + "/Rivulon.wad").c_str())) << "build the data first"; }
+  void SetUp() override {
+    ASSERT_TRUE(files.AddArchive((kBin + "/Rivulon.wad").c_str())) << "build the data first";
+  }
   CWADFileSystem files;
 };
 
@@ -41,33 +43,60 @@ struct ImageSpec {
 
 // Every image of the asset table and the four look-dependent images of the play screen.
 const ImageSpec kImages[] = {
-    {"images\\faucet.igf", 32, 32, 0, true},          {"images\\enh-faucet.igf", 32, 32, 0, false},
-    {"images\\baum.igf", 32, 64, 0, true},            {"images\\baumdead.igf", 32, 64, 0, true},
-    {"images\\baumsaved.igf", 32, 64, 0, true},       {"images\\clock.igf", 32, 32, 0, true},
-    {"images\\glowh.igf", 40, 7, 8, false},           {"images\\glowv.igf", 7, 40, 8, false},
-    {"images\\smiley.igf", 32, 32, 0, true},          {"images\\smiley_blink1.igf", 32, 32, 0, true},
-    {"images\\smiley_blink2.igf", 32, 32, 0, true},   {"images\\smiley_blink3.igf", 32, 32, 0, true},
-    {"images\\smiley_blink4.igf", 32, 32, 0, true},   {"images\\smiley_oh1.igf", 32, 32, 0, true},
-    {"images\\smiley_oh2.igf", 32, 32, 0, true},      {"images\\smiley_caught.igf", 32, 32, 0, true},
-    {"images\\smiley_small.igf", 0, 0, 0, true},      {"images\\finished.igf", 0, 0, 0, true},
-    {"images\\tryagain.igf", 0, 0, 0, true},          {"images\\gameover.igf", 0, 0, 0, true},
-    {"images\\getready.igf", 0, 0, 0, true},          {"images\\savetrees.igf", 0, 0, 0, true},
-    {"images\\title.igf", 0, 0, 0, true},             {"images\\title-mask.igf", 0, 0, 0, true},
-    {"images\\button-empty.igf", 100, 30, 0, true},   {"images\\button-empty-h.igf", 100, 30, 0, true},
-    {"images\\button-empty-d.igf", 100, 30, 0, true}, {"images\\button-left.igf", 20, 20, 0, true},
-    {"images\\button-left-h.igf", 20, 20, 0, true},   {"images\\button-left-d.igf", 20, 20, 0, true},
-    {"images\\button-right.igf", 20, 20, 0, true},    {"images\\button-right-h.igf", 20, 20, 0, true},
-    {"images\\button-right-d.igf", 20, 20, 0, true},  {"images\\slider-button-up.igf", 20, 20, 0, true},
-    {"images\\slider-button-uph.igf", 20, 20, 0, true}, {"images\\slider-button-upd.igf", 20, 20, 0, true},
-    {"images\\slider-button-down.igf", 20, 20, 0, true}, {"images\\slider-button-downh.igf", 20, 20, 0, true},
-    {"images\\slider-button-downd.igf", 20, 20, 0, true}, {"images\\slider-top.igf", 20, 0, 0, true},
-    {"images\\slider-htop.igf", 20, 0, 0, true},      {"images\\slider-middle.igf", 20, 0, 0, true},
-    {"images\\slider-hmiddle.igf", 20, 0, 0, true},   {"images\\slider-bottom.igf", 20, 0, 0, true},
-    {"images\\slider-hbottom.igf", 20, 0, 0, true},   {"images\\title-water.igf", 0, 0, 0, false},
-    {"images\\wall-tiles.igf", 128, 32, 0, false},    {"images\\cls_water.igf", 640, 480, 0, false},
-    {"images\\enh_water.igf", 640, 480, 0, false},    {"images\\cls_bonus.igf", 640, 480, 0, false},
-    {"images\\enh_bonus.igf", 640, 480, 0, false},    {"images\\back.igf", 640, 480, 0, false},
-    {"images\\backgui.igf", 640, 480, 0, false},      {"images\\cls-water-mask-tiles.igf", 128, 32, 8, false},
+    {"images\\faucet.igf", 32, 32, 0, true},
+    {"images\\enh-faucet.igf", 32, 32, 0, false},
+    {"images\\baum.igf", 32, 64, 0, true},
+    {"images\\baumdead.igf", 32, 64, 0, true},
+    {"images\\baumsaved.igf", 32, 64, 0, true},
+    {"images\\clock.igf", 32, 32, 0, true},
+    {"images\\glowh.igf", 40, 7, 8, false},
+    {"images\\glowv.igf", 7, 40, 8, false},
+    {"images\\smiley.igf", 32, 32, 0, true},
+    {"images\\smiley_blink1.igf", 32, 32, 0, true},
+    {"images\\smiley_blink2.igf", 32, 32, 0, true},
+    {"images\\smiley_blink3.igf", 32, 32, 0, true},
+    {"images\\smiley_blink4.igf", 32, 32, 0, true},
+    {"images\\smiley_oh1.igf", 32, 32, 0, true},
+    {"images\\smiley_oh2.igf", 32, 32, 0, true},
+    {"images\\smiley_caught.igf", 32, 32, 0, true},
+    {"images\\smiley_small.igf", 0, 0, 0, true},
+    {"images\\finished.igf", 0, 0, 0, true},
+    {"images\\tryagain.igf", 0, 0, 0, true},
+    {"images\\gameover.igf", 0, 0, 0, true},
+    {"images\\getready.igf", 0, 0, 0, true},
+    {"images\\savetrees.igf", 0, 0, 0, true},
+    {"images\\title.igf", 0, 0, 0, true},
+    {"images\\title-mask.igf", 0, 0, 0, true},
+    {"images\\button-empty.igf", 100, 30, 0, true},
+    {"images\\button-empty-h.igf", 100, 30, 0, true},
+    {"images\\button-empty-d.igf", 100, 30, 0, true},
+    {"images\\button-left.igf", 20, 20, 0, true},
+    {"images\\button-left-h.igf", 20, 20, 0, true},
+    {"images\\button-left-d.igf", 20, 20, 0, true},
+    {"images\\button-right.igf", 20, 20, 0, true},
+    {"images\\button-right-h.igf", 20, 20, 0, true},
+    {"images\\button-right-d.igf", 20, 20, 0, true},
+    {"images\\slider-button-up.igf", 20, 20, 0, true},
+    {"images\\slider-button-uph.igf", 20, 20, 0, true},
+    {"images\\slider-button-upd.igf", 20, 20, 0, true},
+    {"images\\slider-button-down.igf", 20, 20, 0, true},
+    {"images\\slider-button-downh.igf", 20, 20, 0, true},
+    {"images\\slider-button-downd.igf", 20, 20, 0, true},
+    {"images\\slider-top.igf", 20, 0, 0, true},
+    {"images\\slider-htop.igf", 20, 0, 0, true},
+    {"images\\slider-middle.igf", 20, 0, 0, true},
+    {"images\\slider-hmiddle.igf", 20, 0, 0, true},
+    {"images\\slider-bottom.igf", 20, 0, 0, true},
+    {"images\\slider-hbottom.igf", 20, 0, 0, true},
+    {"images\\title-water.igf", 0, 0, 0, false},
+    {"images\\wall-tiles.igf", 128, 32, 0, false},
+    {"images\\cls_water.igf", 640, 480, 0, false},
+    {"images\\enh_water.igf", 640, 480, 0, false},
+    {"images\\cls_bonus.igf", 640, 480, 0, false},
+    {"images\\enh_bonus.igf", 640, 480, 0, false},
+    {"images\\back.igf", 640, 480, 0, false},
+    {"images\\backgui.igf", 640, 480, 0, false},
+    {"images\\cls-water-mask-tiles.igf", 128, 32, 8, false},
     {"images\\enh-water-mask-tiles.igf", 128, 32, 8, false},
 };
 
@@ -134,7 +163,9 @@ TEST_F(ArchiveTest, FontsHoldEveryPrintableCodeAndFitTheLineSpacing) {
     FileStream stream = files.OpenFile(name);
     ASSERT_TRUE(font.Load(stream, 16));
     for (int code = 32; code < 256; ++code) {
-      if (code == 127 || code == 0x81 || code == 0x8D || code == 0x8F || code == 0x90 || code == 0x9D) continue;
+      if (code == 127 || code == 0x81 || code == 0x8D || code == 0x8F || code == 0x90 ||
+          code == 0x9D)
+        continue;
       ASSERT_NE(font.GetGlyph(code), nullptr) << code;
       EXPECT_EQ(font.GetGlyph(code)->GetDepth(), 15);
       EXPECT_GT(font.GetGlyph(code)->GetWidth(), 0) << code;
@@ -168,12 +199,14 @@ TEST_F(ArchiveTest, SoundsLoopWithoutAClickAtTheSeam) {
     char header[44];
     ASSERT_EQ(stream.Read(header, 44), 44u);
     ASSERT_EQ(std::string(header + 36, 4), "data");
-    const uint32_t bytes = uint8_t(header[40]) | uint8_t(header[41]) << 8 | uint8_t(header[42]) << 16 | uint32_t(uint8_t(header[43])) << 24;
+    const uint32_t bytes = uint8_t(header[40]) | uint8_t(header[41]) << 8 |
+                           uint8_t(header[42]) << 16 | uint32_t(uint8_t(header[43])) << 24;
     std::vector<int16_t> samples(bytes / 2);
     ASSERT_EQ(stream.Read(samples.data(), bytes), bytes);
     stream.Close();
     std::vector<int> steps;
-    for (size_t i = 1; i < samples.size(); ++i) steps.push_back(std::abs(samples[i] - samples[i - 1]));
+    for (size_t i = 1; i < samples.size(); ++i)
+      steps.push_back(std::abs(samples[i] - samples[i - 1]));
     std::sort(steps.begin(), steps.end());
     EXPECT_LE(std::abs(samples.front() - samples.back()), steps[steps.size() * 99 / 100]);
   }
@@ -183,7 +216,8 @@ TEST_F(ArchiveTest, TextTableHoldsEveryIndexTheScreensUse) {
   TextTable table;
   FileStream stream = files.OpenFile("data\\texts.dat");
   ASSERT_TRUE(table.Load(stream));
-  const std::pair<const char*, int> used[] = {{"Menu", 14}, {"Info", 6}, {"Options", 32}, {"Editor", 12}, {"Codes", 106}};
+  const std::pair<const char*, int> used[] = {
+      {"Menu", 14}, {"Info", 6}, {"Options", 32}, {"Editor", 12}, {"Codes", 106}};
   for (const auto& [section, count] : used) {
     SCOPED_TRACE(section);
     EXPECT_GE(table.Section(section).Count(), static_cast<uint64_t>(count));
@@ -193,7 +227,10 @@ TEST_F(ArchiveTest, TextTableHoldsEveryIndexTheScreensUse) {
   for (int level = 0; level < 100; ++level) {
     const std::string& code = table.Section("Codes").Get(level);
     EXPECT_EQ(code.size(), 4u) << level;
-    for (char c : code) EXPECT_TRUE(std::isupper(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c))) << code;
+    for (char c : code)
+      EXPECT_TRUE(std::isupper(static_cast<unsigned char>(c)) ||
+                  std::isdigit(static_cast<unsigned char>(c)))
+          << code;
     codes.insert(code);
   }
   EXPECT_EQ(codes.size(), 100u) << "level codes must be unique";
@@ -201,7 +238,8 @@ TEST_F(ArchiveTest, TextTableHoldsEveryIndexTheScreensUse) {
 
 TEST(LevelFilesTest, TenOrMoreLevelsEachWithAStartAndWater) {
   int count = 0;
-  for (int n = 1; std::filesystem::exists(kBin + "/level/level" + std::to_string(n) + ".dat"); ++n, ++count) {
+  for (int n = 1; std::filesystem::exists(kBin + "/level/level" + std::to_string(n) + ".dat");
+       ++n, ++count) {
     SCOPED_TRACE(n);
     LevelData level;
     ASSERT_TRUE(level.Load(kBin + "/level/level" + std::to_string(n) + ".dat"));
@@ -218,7 +256,8 @@ TEST(LevelFilesTest, TenOrMoreLevelsEachWithAStartAndWater) {
     EXPECT_LT(level.FillLimit(), 100);
   }
   EXPECT_GE(count, 10);
-  EXPECT_TRUE(std::filesystem::is_directory(kBin + "/data")) << "the folder for the files the game writes";
+  EXPECT_TRUE(std::filesystem::is_directory(kBin + "/data"))
+      << "the folder for the files the game writes";
 }
 
 }  // namespace

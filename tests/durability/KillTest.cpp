@@ -29,7 +29,9 @@ namespace {
 
 // Version n of each file. The contents and sizes change with n, so a file mixed from two
 // versions, cut short or left empty does not pass for a whole one.
-std::string Pad(uint32_t n) { return std::string(64 + (n * 37) % 1500, static_cast<char>('a' + n % 26)); }
+std::string Pad(uint32_t n) {
+  return std::string(64 + (n * 37) % 1500, static_cast<char>('a' + n % 26));
+}
 
 VariableStore SettingsVersion(uint32_t n) {
   VariableStore v;
@@ -42,7 +44,8 @@ VariableStore SettingsVersion(uint32_t n) {
 ScoreTable ScoresVersion(uint32_t n) {
   ScoreTable t(10, 30, 0, 0);
   for (uint32_t i = 1; i <= 10; ++i) {
-    t.Set(i, static_cast<int32_t>(n * 100 + 10 - i), "v" + std::to_string(n) + "-" + std::to_string(i));
+    t.Set(i, static_cast<int32_t>(n * 100 + 10 - i),
+          "v" + std::to_string(n) + "-" + std::to_string(i));
   }
   return t;
 }
@@ -165,10 +168,11 @@ TEST_F(KillTest, EveryFileStaysWholeWhenTheSaverIsKilledAtRandomMoments) {
     if (now[0] != now[2]) ++mixed;
     next = static_cast<uint32_t>(std::max({now[0], now[1], now[2]})) + 1;
   }
-  std::printf("%d kills within %lld us of the start; %d of them between the saves of one pass; "
-              "last versions %lld %lld %lld\n",
-              rounds, static_cast<long long>(window), mixed, static_cast<long long>(seen[0]),
-              static_cast<long long>(seen[1]), static_cast<long long>(seen[2]));
+  std::printf(
+      "%d kills within %lld us of the start; %d of them between the saves of one pass; "
+      "last versions %lld %lld %lld\n",
+      rounds, static_cast<long long>(window), mixed, static_cast<long long>(seen[0]),
+      static_cast<long long>(seen[1]), static_cast<long long>(seen[2]));
   // The kills must have landed inside the passes, not only between them or before the first.
   if (rounds >= 100) {
     EXPECT_GT(mixed, 0);
@@ -177,7 +181,8 @@ TEST_F(KillTest, EveryFileStaysWholeWhenTheSaverIsKilledAtRandomMoments) {
 
 TEST_F(KillTest, FullDiskFailsTheSaveAndKeepsTheOldFile) {
   ASSERT_TRUE(SaveAll(files_, 3));
-  const std::string before[3] = {ReadBytes(files_.settings), ReadBytes(files_.scores), ReadBytes(files_.level)};
+  const std::string before[3] = {ReadBytes(files_.settings), ReadBytes(files_.scores),
+                                 ReadBytes(files_.level)};
   // Each new version is larger than the limit; the old files are there already.
   const pid_t child = fork();
   ASSERT_GE(child, 0);
@@ -198,7 +203,8 @@ TEST_F(KillTest, FullDiskFailsTheSaveAndKeepsTheOldFile) {
   EXPECT_EQ(ReadBytes(files_.settings), before[0]);
   EXPECT_EQ(ReadBytes(files_.scores), before[1]);
   EXPECT_EQ(ReadBytes(files_.level), before[2]);
-  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(files_.settings).parent_path())) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(files_.settings).parent_path())) {
     const std::string name = entry.path().filename().string();
     EXPECT_EQ(name.find(".tmp"), std::string::npos) << "a failed save left " << name;
   }

@@ -26,7 +26,9 @@ SampleRun RunSample(const std::string& name, const std::string& script) {
   fs::remove_all(run.dir);
   fs::create_directories(run.dir);
   std::ofstream(run.dir / "script.txt") << script;
-  const std::string cmd = "cd '" + run.dir.string() + "' && '" RIVULON_BIN_DIR "/displaysample' --backend=headless --script=script.txt > out.txt 2>&1";
+  const std::string cmd = "cd '" + run.dir.string() +
+                          "' && '" RIVULON_BIN_DIR
+                          "/displaysample' --backend=headless --script=script.txt > out.txt 2>&1";
   const int status = std::system(cmd.c_str());
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
@@ -38,7 +40,9 @@ plat::RgbFrame Load(const fs::path& file) {
   return frame;
 }
 
-uint32_t At(const plat::RgbFrame& f, int x, int y) { return f.pixels[static_cast<size_t>(y) * f.width + x] & 0xFFFFFF; }
+uint32_t At(const plat::RgbFrame& f, int x, int y) {
+  return f.pixels[static_cast<size_t>(y) * f.width + x] & 0xFFFFFF;
+}
 
 int CountInRect(const plat::RgbFrame& f, int x0, int y0, int x1, int y1, bool (*pred)(uint32_t)) {
   int n = 0;
@@ -52,7 +56,10 @@ constexpr uint32_t kGradient555 = 0x18528C;
 constexpr uint32_t kGradient565 = 0x18558C;
 
 bool IsWhite(uint32_t c) { return c == 0xFFFFFF; }
-bool IsOrange(uint32_t c) { return c == 0xF78421 || ((c >> 16) > 0xE0 && ((c >> 8) & 0xFF) > 0x70 && ((c >> 8) & 0xFF) < 0x90 && (c & 0xFF) < 0x30); }
+bool IsOrange(uint32_t c) {
+  return c == 0xF78421 || ((c >> 16) > 0xE0 && ((c >> 8) & 0xFF) > 0x70 &&
+                           ((c >> 8) & 0xFF) < 0x90 && (c & 0xFF) < 0x30);
+}
 bool IsBlack(uint32_t c) { return c == 0; }
 
 const char* kScript =
@@ -94,11 +101,11 @@ TEST(DisplaySample, CapturesAreTheSameOnEveryRun) {
 
 TEST(DisplaySample, FullScreenAndBackKeepsThePage) {
   SampleRun run = RunSample("toggle",
-                      "wait 200\n"
-                      "down LeftAlt\nkey Return\nup LeftAlt\n"
-                      "wait 200\ncapture full.png\n"
-                      "down LeftAlt\nkey Return\nup LeftAlt\n"
-                      "wait 200\ncapture back.png\n");
+                            "wait 200\n"
+                            "down LeftAlt\nkey Return\nup LeftAlt\n"
+                            "wait 200\ncapture full.png\n"
+                            "down LeftAlt\nkey Return\nup LeftAlt\n"
+                            "wait 200\ncapture back.png\n");
   ASSERT_EQ(run.exitCode, 0);
   const plat::RgbFrame full = Load(run.dir / "full.png");
   const plat::RgbFrame back = Load(run.dir / "back.png");

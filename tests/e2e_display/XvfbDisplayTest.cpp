@@ -67,10 +67,12 @@ TEST(XvfbDisplay, DefaultScaleAndFullScreenRoundTrip) {
   XvfbSession x;
   std::string why;
   if (!x.Start(why, "1600x1200x24")) GTEST_SKIP() << why;
-  if (!x.StartWindowManager()) GTEST_SKIP() << "no window manager (scripts/setup.sh installs openbox)";
+  if (!x.StartWindowManager())
+    GTEST_SKIP() << "no window manager (scripts/setup.sh installs openbox)";
   const std::string out = ::testing::TempDir() + std::to_string(getpid()) + "_xvfb_display.txt";
   Child sample;
-  testsupport::StartProgram(sample, x.Display(), RIVULON_BIN_DIR "/displaysample", {"--backend=sdl2"}, out);
+  testsupport::StartProgram(sample, x.Display(), RIVULON_BIN_DIR "/displaysample",
+                            {"--backend=sdl2"}, out);
   const std::string id = x.WaitForWindow("Rivulon display sample", 20s);
   ASSERT_FALSE(id.empty()) << "no window appeared:\n" << ReadFile(out);
 

@@ -97,14 +97,15 @@ TEST(HeadlessEndToEndTest, EngineSampleRunsTheScript) {
   const std::string script = dir + "frame_e2e_script.txt";
   const std::string out = dir + "frame_e2e_out.txt";
   std::ofstream(script) << kScript;
-  const std::string command = std::string(RIVULON_BIN_DIR) + "/enginesample --backend=headless --trace --script=" +
-                              script + " > " + out + " 2>&1";
+  const std::string command = std::string(RIVULON_BIN_DIR) +
+                              "/enginesample --backend=headless --trace --script=" + script +
+                              " > " + out + " 2>&1";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   const std::string text = ReadFile(out);
   EXPECT_EQ(WEXITSTATUS(status), 0) << text;
-  for (const char* line : {"keydown vk=122\n", "input down 87\n", "console shown\n", "char 115\n", "char=115\n",
-                           "console: >set x 5\n", "console: >quit\n", "exit\n"}) {
+  for (const char* line : {"keydown vk=122\n", "input down 87\n", "console shown\n", "char 115\n",
+                           "char=115\n", "console: >set x 5\n", "console: >quit\n", "exit\n"}) {
     EXPECT_NE(text.find(line), std::string::npos) << "missing: " << line << "in\n" << text;
   }
   // A broken script is refused before the program starts.
@@ -124,13 +125,15 @@ TEST(HeadlessEndToEndTest, DebugHostPrintsTheSamplesReport) {
   const std::string out = dir + "debug_out.txt";
   std::ofstream(script) << "wait 100\n";
   const std::string env = "RIVULON_DEBUG_SOCKET='" + socket + "' ";
-  const std::string host = env + "timeout 20 '" RIVULON_BIN_DIR "/debughost' --count 1 > '" + out + "' 2>&1 &";
+  const std::string host =
+      env + "timeout 20 '" RIVULON_BIN_DIR "/debughost' --count 1 > '" + out + "' 2>&1 &";
   ASSERT_EQ(std::system(host.c_str()), 0);
   for (int i = 0; i < 100 && ReadFile(out).find("listening") == std::string::npos; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  const std::string sample = env + "'" RIVULON_BIN_DIR "/enginesample' --backend=headless --script='" + script +
-                             "' > /dev/null 2>&1";
+  const std::string sample = env +
+                             "'" RIVULON_BIN_DIR "/enginesample' --backend=headless --script='" +
+                             script + "' > /dev/null 2>&1";
   EXPECT_EQ(WEXITSTATUS(std::system(sample.c_str())), 0);
   std::string text;
   for (int i = 0; i < 100; ++i) {
@@ -138,7 +141,8 @@ TEST(HeadlessEndToEndTest, DebugHostPrintsTheSamplesReport) {
     if (text.find("main loop starting") != std::string::npos) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  EXPECT_NE(text.find("--luadh:log_style(1,[[enginesample: window open, main loop starting]])"), std::string::npos)
+  EXPECT_NE(text.find("--luadh:log_style(1,[[enginesample: window open, main loop starting]])"),
+            std::string::npos)
       << text;
   std::remove(script.c_str());
   std::remove(out.c_str());

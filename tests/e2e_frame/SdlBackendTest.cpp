@@ -46,7 +46,8 @@ TEST(SdlDummyTest, EngineSampleRunsAndEndsOnTerminate) {
   Child sample;
   StartSample(sample, "", out);
   std::this_thread::sleep_for(1500ms);
-  ASSERT_EQ(waitpid(sample.pid, nullptr, WNOHANG), 0) << "the sample ended by itself:\n" << ReadFile(out);
+  ASSERT_EQ(waitpid(sample.pid, nullptr, WNOHANG), 0) << "the sample ended by itself:\n"
+                                                      << ReadFile(out);
   kill(sample.pid, SIGTERM);
   EXPECT_EQ(sample.Wait(10s), 0) << ReadFile(out);
   const std::string text = ReadFile(out);
@@ -66,7 +67,8 @@ TEST(XvfbTest, RealKeyPressesAndClicksReachTheFrame) {
   StartSample(sample, display, out);
 
   std::string window;
-  ASSERT_EQ(x.Xdotool("search --sync --name \"Rivulon engine sample\"", &window), 0) << ReadFile(out);
+  ASSERT_EQ(x.Xdotool("search --sync --name \"Rivulon engine sample\"", &window), 0)
+      << ReadFile(out);
   window = window.substr(0, window.find('\n'));
   ASSERT_EQ(x.Xdotool("windowfocus --sync " + window), 0);
   // Keys and buttons are held for a while: the frame samples device state once per update step,
@@ -81,15 +83,14 @@ TEST(XvfbTest, RealKeyPressesAndClicksReachTheFrame) {
   const int code = sample.Wait(15s);
   const std::string text = ReadFile(out);
   EXPECT_EQ(code, 0) << text;
-  for (const char* line : {"keydown vk=122\n",           // VK_F11
-                           "input down 87\n",            // DIK_F11
-                           "console shown\n",
-                           "keydown vk=83\n", "char 115\n",  // 's'
-                           "char=115\n",                // 's' through the input callback
-                           "char 32\n", "char 53\n",     // blank, '5'
-                           "keydown vk=13\n", "char 13\n",   // Return
+  for (const char* line : {"keydown vk=122\n",                                  // VK_F11
+                           "input down 87\n",                                   // DIK_F11
+                           "console shown\n", "keydown vk=83\n", "char 115\n",  // 's'
+                           "char=115\n",                    // 's' through the input callback
+                           "char 32\n", "char 53\n",        // blank, '5'
+                           "keydown vk=13\n", "char 13\n",  // Return
                            "mousedown left 100 80\n",
-                           "input down 216\n",           // left mouse button
+                           "input down 216\n",  // left mouse button
                            "console: >set x 5\n", "console: >quit\n", "exit\n"}) {
     EXPECT_NE(text.find(line), std::string::npos) << "missing: " << line << "in\n" << text;
   }

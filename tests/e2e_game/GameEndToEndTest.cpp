@@ -36,9 +36,14 @@ Record RecordAt(const std::string& table, int place) {
 
 // The settings of the tests that choose a look: the default controls and volume.
 std::string Settings(int look, int indicator) {
-  return SettingsFile({{"ControlLeft", "203"}, {"ControlRight", "205"}, {"ControlUp", "200"},
-                       {"ControlDown", "208"}, {"ControlAction", "57"}, {"Volume", "100"},
-                       {"GameMode", std::to_string(look)}, {"ShowIndicator", std::to_string(indicator)}});
+  return SettingsFile({{"ControlLeft", "203"},
+                       {"ControlRight", "205"},
+                       {"ControlUp", "200"},
+                       {"ControlDown", "208"},
+                       {"ControlAction", "57"},
+                       {"Volume", "100"},
+                       {"GameMode", std::to_string(look)},
+                       {"ShowIndicator", std::to_string(indicator)}});
 }
 
 }  // namespace
@@ -108,7 +113,8 @@ TEST(GameEndToEnd, ClosingDuringAGameSavesTheCountersAndTheHighscores) {
 }
 
 TEST(GameEndToEnd, ClassicLookTreesClockPauseAndThePauseScreen) {
-  const e2e::GameRun run = e2e::Run("classic", "classic.txt", {{"data/config.dat", Settings(0, 1)}});
+  const e2e::GameRun run =
+      e2e::Run("classic", "classic.txt", {{"data/config.dat", Settings(0, 1)}});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   ExpectCapture(run, "banner_trees.png");
   ExpectCapture(run, "play_classic.png");
@@ -140,11 +146,16 @@ TEST(GameEndToEnd, AMissingGameFileIsNamedAndStartUpFails) {
     e2e::fs::remove(dir / "Rivulon.wad");
     if (c.missing) {
       const e2e::fs::path members = dir / "members";
-      ASSERT_EQ(std::system(("'" + (e2e::Bin() / "wad").string() + "' unpack '" + (e2e::Bin() / "Rivulon.wad").string() +
-                             "' '" + members.string() + "' > /dev/null").c_str()), 0);
+      ASSERT_EQ(std::system(("'" + (e2e::Bin() / "wad").string() + "' unpack '" +
+                             (e2e::Bin() / "Rivulon.wad").string() + "' '" + members.string() +
+                             "' > /dev/null")
+                                .c_str()),
+                0);
       ASSERT_TRUE(e2e::fs::remove(members / c.missing));
-      ASSERT_EQ(std::system(("'" + (e2e::Bin() / "wad").string() + "' pack '" + members.string() + "' '" +
-                             (dir / "Rivulon.wad").string() + "' > /dev/null").c_str()), 0);
+      ASSERT_EQ(std::system(("'" + (e2e::Bin() / "wad").string() + "' pack '" + members.string() +
+                             "' '" + (dir / "Rivulon.wad").string() + "' > /dev/null")
+                                .c_str()),
+                0);
     }
     const e2e::GameRun run = e2e::RunIn(dir, "close.txt");
     EXPECT_EQ(run.exitCode, 1);

@@ -36,7 +36,8 @@ inline fs::path Bin() { return RIVULON_BIN_DIR; }
 inline fs::path Source() { return fs::path(RIVULON_SOURCE_DIR) / "tests" / "e2e_game"; }
 
 // Prepares the folder for run `name` with `files` (relative path -> bytes) in it.
-inline fs::path PrepareRun(const std::string& name, const std::map<std::string, std::string>& files = {}) {
+inline fs::path PrepareRun(const std::string& name,
+                           const std::map<std::string, std::string>& files = {}) {
   const fs::path dir = Bin() / "e2e_game" / name;
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
@@ -53,12 +54,14 @@ inline fs::path PrepareRun(const std::string& name, const std::map<std::string, 
 }
 
 // Runs the program in `dir` with the script `script` of tests/e2e_game/scripts.
-inline GameRun RunIn(const fs::path& dir, const std::string& script, const std::string& extraArgs = "") {
+inline GameRun RunIn(const fs::path& dir, const std::string& script,
+                     const std::string& extraArgs = "") {
   GameRun run;
   run.dir = dir;
-  const std::string cmd = "cd '" + dir.string() + "' && RIVULON_DEBUG_SOCKET='" + (dir / "debug.sock").string() +
-                          "' ./Rivulon --backend=headless --script='" + (Source() / "scripts" / script).string() +
-                          "' " + extraArgs + " > output.txt 2>&1";
+  const std::string cmd =
+      "cd '" + dir.string() + "' && RIVULON_DEBUG_SOCKET='" + (dir / "debug.sock").string() +
+      "' ./Rivulon --backend=headless --script='" + (Source() / "scripts" / script).string() +
+      "' " + extraArgs + " > output.txt 2>&1";
   const int status = std::system(cmd.c_str());
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.output = run.Read("output.txt");
@@ -93,7 +96,8 @@ inline void ExpectCapture(const GameRun& run, const std::string& file) {
     std::error_code ec;
     fs::remove(beside, ec);
   }
-  EXPECT_EQ(differing, 0) << file << " differs from " << reference << "; the capture is at " << beside;
+  EXPECT_EQ(differing, 0) << file << " differs from " << reference << "; the capture is at "
+                          << beside;
 }
 
 // Bytes of a settings file: a count and (name, value) pairs of sized strings.
@@ -104,7 +108,8 @@ inline std::string SettingsFile(const std::map<std::string, std::string>& values
     return s;
   };
   std::string bytes = u32(uint32_t(values.size()));
-  for (const auto& [name, value] : values) bytes += u32(uint32_t(name.size())) + name + u32(uint32_t(value.size())) + value;
+  for (const auto& [name, value] : values)
+    bytes += u32(uint32_t(name.size())) + name + u32(uint32_t(value.size())) + value;
   return bytes;
 }
 

@@ -51,7 +51,8 @@ TEST(XvfbGame, TitleCodePlayPauseResumeQuitAndCloseBox) {
   XvfbSession x;
   std::string why;
   if (!x.Start(why, "1024x768x24")) GTEST_SKIP() << why;
-  if (!x.StartWindowManager()) GTEST_SKIP() << "no window manager (scripts/setup.sh installs openbox)";
+  if (!x.StartWindowManager())
+    GTEST_SKIP() << "no window manager (scripts/setup.sh installs openbox)";
   const e2e::fs::path dir = e2e::PrepareRun("xvfb");
   Child game;
   testsupport::StartProgram(game, x.Display(), (dir / "Rivulon").string(), {"--backend=sdl2"},

@@ -67,7 +67,8 @@ class GameCopyTest : public TempDirTest {
   }
 
   // Whether two captures agree on every pixel of the rectangle.
-  static bool SameArea(const plat::RgbFrame& a, const plat::RgbFrame& b, int x, int y, int w, int h) {
+  static bool SameArea(const plat::RgbFrame& a, const plat::RgbFrame& b, int x, int y, int w,
+                       int h) {
     for (int row = y; row < y + h; ++row) {
       for (int col = x; col < x + w; ++col) {
         const size_t i = size_t(row) * size_t(a.width) + size_t(col);

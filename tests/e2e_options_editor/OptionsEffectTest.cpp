@@ -34,7 +34,8 @@ class ProbedGame : public GameFrame {
   void Update() override {
     GameFrame::Update();
     QELInput& in = Input();
-    ticks.push_back({in.IsDown(kKeyQ), in.IsDown(kKeySpace), in.IsAction("ok"), in.IsAction("action")});
+    ticks.push_back(
+        {in.IsDown(kKeyQ), in.IsDown(kKeySpace), in.IsAction("ok"), in.IsAction("action")});
   }
   std::vector<Tick> ticks;
 };
@@ -89,8 +90,8 @@ size_t FirstSilence(const std::vector<int16_t>& samples, size_t from, size_t run
 // twice on the options screen) again: the second is quieter by the volume table's entry for 80.
 TEST_F(OptionsEffectTest, VolumeDownMakesTheWaterLoopQuieterByTheTable) {
   LoadScript(Console("loop 1") + "wait 1000\n" + Console("stop 1") + "wait 200\n" + kOpenOptions +
-             "click 350 100\nwait 100\nclick 350 100\nwait 100\n" + Console("loop 1") + "wait 1000\n" +
-             Console("stop 1"));
+             "click 350 100\nwait 100\nclick 350 100\nwait 100\n" + Console("loop 1") +
+             "wait 1000\n" + Console("stop 1"));
   ProbedGame game(dir_);
   ASSERT_EQ(game.Run(), 0);
   ASSERT_EQ(game.SoundId("Water"), 1u) << "the script loops sound 1";
@@ -107,14 +108,16 @@ TEST_F(OptionsEffectTest, VolumeDownMakesTheWaterLoopQuieterByTheTable) {
   const double loud = Rms(samples, first, frames), quiet = Rms(samples, second, frames);
   ASSERT_GT(loud, 100.0) << "the water loop is nearly silent";
   const double expected = std::pow(10.0, CQELSound::VolumeTableEntry(80) / 2000.0);
-  EXPECT_NEAR(quiet / loud / expected, 1.0, 0.01) << "measured " << quiet / loud << ", table " << expected;
+  EXPECT_NEAR(quiet / loud / expected, 1.0, 0.01)
+      << "measured " << quiet / loud << ", table " << expected;
 }
 
 // Space drives "action" and "ok" at first; after the action control is captured as Q, Q drives
 // both (ok once per press) and Space neither.
 TEST_F(OptionsEffectTest, CapturedActionKeyDrivesBothOkAndAction) {
-  LoadScript("key Space\nwait 100\n" + kOpenOptions + "click 200 365\nwait 100\nclick 200 365\nwait 100\n" +
-             "key Q\nwait 100\n" + kBackToTitle + "hold 200\nkey Space\nwait 100\nkey Q\nwait 100\n");
+  LoadScript("key Space\nwait 100\n" + kOpenOptions +
+             "click 200 365\nwait 100\nclick 200 365\nwait 100\n" + "key Q\nwait 100\n" +
+             kBackToTitle + "hold 200\nkey Space\nwait 100\nkey Q\nwait 100\n");
   ProbedGame game(dir_);
   ASSERT_EQ(game.Run(), 0);
   EXPECT_EQ(game.Variables().GetInt("ControlAction"), kKeyQ);

@@ -39,20 +39,21 @@ using OptionsTest = GameCopyTest;
 // Every setting of the screen, a rebinding that play then obeys, and the pictures of the screen
 // in both states.
 TEST_F(OptionsTest, SettingsAndRebindingAreSavedAndShown) {
-  const std::string script = OpenOptions() + Repeat(kVolumeDown, 2) + kDifficultyUp + kLookArrow +
-                             kIndicatorArrow + "move 620 250\nwait 100\ncapture @/options.png\n" +
-                             ChooseRow(0) + "capture @/choose.png\nkey A\nwait 100\n" + kBack +
-                             // Level 1 from the level-code screen (empty code); Space skips the
-                             // opening. Then the cursor key and A, each held 300 ms.
-                             ClickAt(kTitleStart) + "wait 300\nkey Return\nwait 300\nkey Space\nwait 500\n" +
-                             "capture @/play0.png\nhold 300\nkey Left\nwait 100\ncapture @/play1.png\n" +
-                             "key A\nwait 100\ncapture @/play2.png\n";
+  const std::string script =
+      OpenOptions() + Repeat(kVolumeDown, 2) + kDifficultyUp + kLookArrow + kIndicatorArrow +
+      "move 620 250\nwait 100\ncapture @/options.png\n" + ChooseRow(0) +
+      "capture @/choose.png\nkey A\nwait 100\n" + kBack +
+      // Level 1 from the level-code screen (empty code); Space skips the
+      // opening. Then the cursor key and A, each held 300 ms.
+      ClickAt(kTitleStart) + "wait 300\nkey Return\nwait 300\nkey Space\nwait 500\n" +
+      "capture @/play0.png\nhold 300\nkey Left\nwait 100\ncapture @/play1.png\n" +
+      "key A\nwait 100\ncapture @/play2.png\n";
   ASSERT_EQ(Run(script), 0) << Output();
 
   // Level 1: the player starts in cell (13, 7), right of the faucet's pen (cells 8..10, 6..8),
   // which is open toward the player. Moving starts the water.
-  const plat::RgbFrame before = ReadCapture(Path("play0.png")), cursor = ReadCapture(Path("play1.png")),
-                       a = ReadCapture(Path("play2.png"));
+  const plat::RgbFrame before = ReadCapture(Path("play0.png")),
+                       cursor = ReadCapture(Path("play1.png")), a = ReadCapture(Path("play2.png"));
   EXPECT_TRUE(SameArea(before, cursor, 256, 192, 96, 96)) << "the cursor key started the water";
   EXPECT_TRUE(SameArea(before, cursor, 384, 224, 32, 32)) << "the cursor key moved the player left";
   EXPECT_FALSE(SameArea(cursor, a, 256, 192, 96, 96)) << "A did not start the water";
@@ -79,15 +80,19 @@ struct CaptureCase {
 TEST_F(OptionsTest, CaptureRulesAndLimits) {
   const std::vector<CaptureCase> cases = {
       // S, A and D held (in that order): A has the lowest code, neither first nor last pressed.
-      {"lowest held key", "down S\ndown A\ndown D\n" + ChooseRow(1) + "wait 100\nup D\nup A\nup S\n",
+      {"lowest held key",
+       "down S\ndown A\ndown D\n" + ChooseRow(1) + "wait 100\nup D\nup A\nup S\n",
        {{"ControlRight", "30"}}},
-      {"right mouse button", ChooseRow(2) + "mousedown right\nwait 100\nmouseup right\n",
+      {"right mouse button",
+       ChooseRow(2) + "mousedown right\nwait 100\nmouseup right\n",
        {{"ControlUp", "217"}}},
       // The left button (also pressed again while waiting) is never taken; Z is.
-      {"left mouse button", ChooseRow(3) + "wait 100\nmousedown left\nwait 100\nmouseup left\nkey Z\n",
+      {"left mouse button",
+       ChooseRow(3) + "wait 100\nmousedown left\nwait 100\nmouseup left\nkey Z\n",
        {{"ControlDown", "44"}}},
       // Escape binds nothing and leaves the screen: the volume arrow is no longer there.
-      {"escape", ChooseRow(0) + "key Escape\nwait 300\n" + kVolumeDown,
+      {"escape",
+       ChooseRow(0) + "key Escape\nwait 300\n" + kVolumeDown,
        {{"ControlLeft", "203"}, {"Volume", "100"}}},
       {"volume stops at 100", kVolumeUp + kVolumeUp, {{"Volume", "100"}}},
       {"volume stops at 0", Repeat(kVolumeDown, 12), {{"Volume", "0"}}},

@@ -27,7 +27,8 @@ TEST_F(XvfbOptionsEditorTest, RealKeyRebindsAndRealDragDrawsAWall) {
   x.Xdotool("sleep 1");  // the title is up
 
   auto at = [&](int px, int py) {
-    return "mousemove --window " + window + " " + std::to_string(px) + " " + std::to_string(py) + " sleep 0.15 ";
+    return "mousemove --window " + window + " " + std::to_string(px) + " " + std::to_string(py) +
+           " sleep 0.15 ";
   };
   // Presses are held long enough for a busy machine, where the game may see the buttons and keys
   // seldom; and every step but the drag is one that may be repeated without harm, so each is done
@@ -40,14 +41,17 @@ TEST_F(XvfbOptionsEditorTest, RealKeyRebindsAndRealDragDrawsAWall) {
   // Options (the second click hits nothing there), a double click on the row "Left", the key A,
   // Escape back to the title (which ignores the second).
   twice(at(320, 445) + click);
-  twice(at(200, 301) + "mousedown 1 sleep 0.12 mouseup 1 sleep 0.12 mousedown 1 sleep 0.12 mouseup 1 sleep 0.4 " +
+  twice(at(200, 301) +
+        "mousedown 1 sleep 0.12 mouseup 1 sleep 0.12 mousedown 1 sleep 0.12 mouseup 1 sleep 0.4 " +
         "keydown a sleep 0.25 keyup a sleep 0.4");
   twice("keydown Escape sleep 0.25 keyup Escape sleep 0.4");
 
   // The editor (the second click lands on the board and changes nothing), a drag from cell (2, 2)
   // to its right neighbour, F2 with the pointer on the board, then the window's close box.
   twice(at(200, 445) + click);
-  ASSERT_EQ(x.Xdotool(at(80, 80) + "mousedown 1 sleep 0.25 " + at(100, 80) + at(112, 80) + "mouseup 1 sleep 0.4"), 0);
+  ASSERT_EQ(x.Xdotool(at(80, 80) + "mousedown 1 sleep 0.25 " + at(100, 80) + at(112, 80) +
+                      "mouseup 1 sleep 0.4"),
+            0);
   twice(at(600, 400) + "keydown F2 sleep 0.25 keyup F2 sleep 0.4");
   x.Xdotool("key --window " + window + " alt+F4");
   ASSERT_EQ(game.Wait(std::chrono::seconds(20)), 0) << Output();

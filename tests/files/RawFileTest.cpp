@@ -11,8 +11,8 @@ class RawFileTest : public TempDirTest {};
 TEST_F(RawFileTest, ModesAndRefusals) {
   const std::string path = Path("r.bin");
   RawFile f;
-  EXPECT_EQ(f.Open(path.c_str(), RawFile::kModeRead), 0);  // missing
-  EXPECT_EQ(f.Open(path.c_str(), RawFile::kModeAppend), 1);  // creates
+  EXPECT_EQ(f.Open(path.c_str(), RawFile::kModeRead), 0);            // missing
+  EXPECT_EQ(f.Open(path.c_str(), RawFile::kModeAppend), 1);          // creates
   EXPECT_EQ(f.Open(Path("other").c_str(), RawFile::kModeWrite), 0);  // already open
   EXPECT_EQ(f.WriteU32(0x04030201), 4u);
   char buf[4];

@@ -59,8 +59,10 @@ TEST_F(WADTest, BothFormatsFindMembersWithoutCase) {
 }
 
 TEST_F(WADTest, FirstEntryAndFirstArchiveWin) {
-  std::string one = MakeArchive("one.wad", {{"a.txt", "first"}, {"A.TXT", "second"}}, WADFormat::SizedNames);
-  std::string two = MakeArchive("two.wad", {{"a.txt", "other"}, {"b.txt", "bee"}}, WADFormat::NameFields);
+  std::string one =
+      MakeArchive("one.wad", {{"a.txt", "first"}, {"A.TXT", "second"}}, WADFormat::SizedNames);
+  std::string two =
+      MakeArchive("two.wad", {{"a.txt", "other"}, {"b.txt", "bee"}}, WADFormat::NameFields);
   CWADFileSystem fs;
   ASSERT_TRUE(fs.AddArchive(one.c_str()));
   ASSERT_TRUE(fs.AddArchive(two.c_str()));
@@ -153,15 +155,17 @@ TEST_F(WADTest, DebugReportsForMissingSourcesAndNames) {
   ASSERT_TRUE(fs.AddArchive(MakeArchive("a.wad", {{"x", "y"}}, WADFormat::SizedNames).c_str()));
   EXPECT_FALSE(fs.OpenFile("Images/Faucet.igf").IsOpen());
   ASSERT_TRUE(viewer.Receive(got, 2000));
-  EXPECT_EQ(got, "--luadh:log_style(1,[[CWADFileSystem::OpenFile  File not found Images/Faucet.igf\n]])");
+  EXPECT_EQ(
+      got, "--luadh:log_style(1,[[CWADFileSystem::OpenFile  File not found Images/Faucet.igf\n]])");
 }
 
 TEST_F(WADTest, DirectoriesAreSearchedBeforeArchives) {
   std::filesystem::create_directories(Path("loose/data"));
   WriteBytes(Path("loose/data/t.dat"), "loose");
   CWADFileSystem fs;
-  ASSERT_TRUE(fs.AddArchive(MakeArchive("a.wad", {{"data\\t.dat", "packed"}, {"only", "inwad"}},
-                                        WADFormat::NameFields).c_str()));
+  ASSERT_TRUE(fs.AddArchive(
+      MakeArchive("a.wad", {{"data\\t.dat", "packed"}, {"only", "inwad"}}, WADFormat::NameFields)
+          .c_str()));
   fs.AddDirectory(Path("loose").c_str());
   EXPECT_EQ(ReadMember(fs, "data\\t.dat", 6), "loose");
   EXPECT_EQ(ReadMember(fs, "only", 5), "inwad");
@@ -191,15 +195,17 @@ TEST_F(WADTest, ToolPacksListsAndUnpacksInBothFormats) {
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     CWADFileSystem fs;
     ASSERT_TRUE(fs.AddArchive(archive.c_str()));
-    EXPECT_EQ(fs.Archive(0).Format(), *format == 'a' ? WADFormat::SizedNames : WADFormat::NameFields) << format;
+    EXPECT_EQ(fs.Archive(0).Format(),
+              *format == 'a' ? WADFormat::SizedNames : WADFormat::NameFields)
+        << format;
     EXPECT_EQ(ReadMember(fs, "Images\\Faucet.IGF", 9), "IGF-bytes") << format;
     EXPECT_EQ(ReadMember(fs, "top.txt", 7), std::string("bin\0ary", 7)) << format;
     EXPECT_EQ(ReadBytes(out + "/images/faucet.igf"), "IGF-bytes");
     EXPECT_EQ(ReadBytes(out + "/top.txt"), std::string("bin\0ary", 7));
   }
   // Unpacking never writes outside the target folder.
-  std::string evil = MakeArchive("evil.wad", {{"..\\escaped.txt", "x"}, {"ok.txt", "y"}},
-                                 WADFormat::SizedNames);
+  std::string evil =
+      MakeArchive("evil.wad", {{"..\\escaped.txt", "x"}, {"ok.txt", "y"}}, WADFormat::SizedNames);
   std::string cmd = tool + " unpack " + evil + " " + Path("safe") + " >/dev/null 2>&1";
   EXPECT_NE(std::system(cmd.c_str()), 0);
   EXPECT_FALSE(plat::PathExists(Path("escaped.txt").c_str()));

@@ -27,8 +27,10 @@ void Type(TestFrame& f, const std::string& text) {
 
 TEST_F(ConsoleTest, ConstructionRegistersTheWordsAndPrintsTheVersion) {
   TestFrame f;
-  const char* words[] = {"set", "inc", "dec", "erase", "toggle", "quit", "help", "sound", "play", "stop", "loop", "info"};
-  for (int i = 0; i < 12; ++i) EXPECT_EQ(f.CommandTokenizer().Words().at(words[i]).type, 28 + i) << words[i];
+  const char* words[] = {"set",  "inc",   "dec",  "erase", "toggle", "quit",
+                         "help", "sound", "play", "stop",  "loop",   "info"};
+  for (int i = 0; i < 12; ++i)
+    EXPECT_EQ(f.CommandTokenizer().Words().at(words[i]).type, 28 + i) << words[i];
   EXPECT_EQ(f.HistoryLine(0), "QELMasterFrame V0.99");
   EXPECT_EQ(f.ConsoleLineIndex(), 1);
   EXPECT_EQ(f.Settings().GetInt("frametime"), 50);
@@ -67,8 +69,8 @@ TEST_F(ConsoleTest, VariableCommands) {
 TEST_F(ConsoleTest, ArgumentsThatDoNotFitDoNothing) {
   TestFrame f;
   f.Variables().SetValue("quit", "kept");
-  for (const char* line : {"set quit 1", "set 5 5", "inc 3", "dec \"x\"", "erase", "erase quit", "play", "play x",
-                           "loop", "stop x", "", "   "}) {
+  for (const char* line : {"set quit 1", "set 5 5", "inc 3", "dec \"x\"", "erase", "erase quit",
+                           "play", "play x", "loop", "stop x", "", "   "}) {
     const size_t before = f.Variables().Size();
     EXPECT_TRUE(Exec(f, line).empty()) << line;
     EXPECT_EQ(f.Variables().Size(), before) << line;
@@ -87,7 +89,9 @@ TEST_F(ConsoleTest, InfoSoundHelpAndUnknownLines) {
   const auto help = Exec(f, "help me");
   ASSERT_EQ(help.size(), 20u);
   EXPECT_EQ(help[5], " -Variable l\xF6schen");
-  EXPECT_EQ(help[7], " -dumpt alle (\xFC" "ber den Frame) geladenen Bilder");
+  EXPECT_EQ(help[7],
+            " -dumpt alle (\xFC"
+            "ber den Frame) geladenen Bilder");
   EXPECT_EQ(help[15], " -spielt Sound Nr. Nummer, ohne Nummer werden alle Sounds gestoppt");
   EXPECT_EQ(help[19], " -beendet das Programm");
 
@@ -112,18 +116,31 @@ TEST_F(ConsoleTest, TypingEditsTheInputLineOnlyWhileShown) {
   Type(f, std::string(205, 'a'));
   EXPECT_EQ(f.InputLine().size(), 200u);
   Type(f, std::string(200, '\x08'));
-  Type(f, "set y \xE4\x01\x1F" "3\x08" "4\r");
-  EXPECT_EQ(f.Variables().GetValue("y"), "\xE4" "4");
-  EXPECT_EQ(f.LastPrinted(), ">set y \xE4" "4");
+  Type(f,
+       "set y \xE4\x01\x1F"
+       "3\x08"
+       "4\r");
+  EXPECT_EQ(f.Variables().GetValue("y"),
+            "\xE4"
+            "4");
+  EXPECT_EQ(f.LastPrinted(),
+            ">set y \xE4"
+            "4");
   EXPECT_EQ(f.InputLine(), "");
-  EXPECT_EQ(f.LastCommand(), "set y \xE4" "4");
+  EXPECT_EQ(f.LastCommand(),
+            "set y \xE4"
+            "4");
 
   // F3 brings the last command back; Enter runs it again.
   f.Variables().Erase("y");
   f.WindowProc(nullptr, plat::WM_KEYDOWN, plat::VK_F3, 0);
-  EXPECT_EQ(f.InputLine(), "set y \xE4" "4");
+  EXPECT_EQ(f.InputLine(),
+            "set y \xE4"
+            "4");
   Type(f, "\r");
-  EXPECT_EQ(f.Variables().GetValue("y"), "\xE4" "4");
+  EXPECT_EQ(f.Variables().GetValue("y"),
+            "\xE4"
+            "4");
   f.ToggleConsole();
   f.WindowProc(nullptr, plat::WM_KEYDOWN, plat::VK_F3, 0);
   EXPECT_EQ(f.InputLine(), "");
@@ -138,8 +155,10 @@ TEST_F(ConsoleTest, AModuleRegistersItsOwnCommand) {
   const int type = f.Commands().Register(
       "god",
       [&](const CommandCall& c) {
-        calls.push_back(std::string(c.text) + "|" + (c.arg1 ? c.arg1->text : "-") + "|" + (c.arg2 ? c.arg2->text : "-"));
-        f.Commands().Print("god mode %d", c.arg1 && c.arg1->type == TOKEN_INTEGER ? c.arg1->intValue : -1);
+        calls.push_back(std::string(c.text) + "|" + (c.arg1 ? c.arg1->text : "-") + "|" +
+                        (c.arg2 ? c.arg2->text : "-"));
+        f.Commands().Print("god mode %d",
+                           c.arg1 && c.arg1->type == TOKEN_INTEGER ? c.arg1->intValue : -1);
       },
       {"god [Stufe]", " -unverwundbar"});
   EXPECT_EQ(Exec(f, "god 3 now"), (std::vector<std::string>{"god mode 3"}));

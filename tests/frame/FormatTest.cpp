@@ -18,7 +18,8 @@ TEST(Format, ConversionsAndFlags) {
       {FormatString("%x|%X|%#x|%#X", 0xbeefu, 0xbeefu, 255u, 255u), "beef|BEEF|0xff|0XFF"},
       {FormatString("[%5d][%-5d][%05d][%05d]", 42, 42, 42, -42), "[   42][42   ][00042][-0042]"},
       {FormatString("[%.3d][%6.3d]", 7, -7), "[007][  -007]"},
-      {FormatString("[%s][%6s][%-6s][%.2s]", "abc", "abc", "abc", "abc"), "[abc][   abc][abc   ][ab]"},
+      {FormatString("[%s][%6s][%-6s][%.2s]", "abc", "abc", "abc", "abc"),
+       "[abc][   abc][abc   ][ab]"},
       {FormatString("%c%c|%3c", 'h', 'i', 'x'), "hi|  x"},
       {FormatString("100%%"), "100%"},
       {FormatString("%ld|%lu|%lld", negativeLong, 7ul, -9000000000LL), "-123456|7|-9000000000"},
@@ -42,7 +43,8 @@ size_t FormatUnchecked(char* out, size_t size, const char* format, ...) {
 
 TEST(Format, UncheckedFormats) {
   char out[64];
-  FormatUnchecked(out, sizeof out, "%I64d|%I64x|%q", int64_t{-5000000000}, uint64_t{0x123456789ull});
+  FormatUnchecked(out, sizeof out, "%I64d|%I64x|%q", int64_t{-5000000000},
+                  uint64_t{0x123456789ull});
   EXPECT_STREQ(out, "-5000000000|123456789|q");
   FormatUnchecked(out, sizeof out, "[%s]", static_cast<const char*>(nullptr));
   EXPECT_STREQ(out, "[(null)]");

@@ -25,8 +25,8 @@ class TestFrame : public QELMasterFrame {
   int quitAtUpdate = -1;  // Quit() in this update (counted from 0)
   int swallowCloses = 0;  // WM_CLOSE messages ignored before one closes the window
   std::vector<uint32_t> updates, renders;
-  std::vector<FrameEvent> events;     // other than window messages
-  std::vector<uint32_t> messages;     // window messages, from EVENT_WINDOW_MESSAGE
+  std::vector<FrameEvent> events;  // other than window messages
+  std::vector<uint32_t> messages;  // window messages, from EVENT_WINDOW_MESSAGE
   std::vector<std::string> calls;
   int toggles = 0;
 
@@ -38,7 +38,9 @@ class TestFrame : public QELMasterFrame {
     if (pausedAtStart) Pause();
     return 1;
   }
-  void OnExit() override { calls.push_back(IsInputReady() || IsSoundReady() ? "OnExit with devices" : "OnExit"); }
+  void OnExit() override {
+    calls.push_back(IsInputReady() || IsSoundReady() ? "OnExit with devices" : "OnExit");
+  }
   int ReleaseDevices() override {
     if (IsInputReady() || IsSoundReady()) calls.push_back("ReleaseDevices");
     return QELMasterFrame::ReleaseDevices();

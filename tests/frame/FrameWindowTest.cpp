@@ -18,8 +18,11 @@ TEST_F(FrameWindowTest, WindowSizeAndStyleFollowTheFlags) {
   };
   const Case cases[] = {
       {0, plat::WS_POPUP, 640, 480},
-      {FRAME_CAPTION, plat::WS_POPUP | plat::WS_CAPTION | plat::WS_SYSMENU | plat::WS_MINIMIZEBOX, 646, 505},
-      {FRAME_RESIZABLE, plat::WS_POPUP | plat::WS_THICKFRAME | plat::WS_MINIMIZEBOX | plat::WS_MAXIMIZEBOX, 648, 488},
+      {FRAME_CAPTION, plat::WS_POPUP | plat::WS_CAPTION | plat::WS_SYSMENU | plat::WS_MINIMIZEBOX,
+       646, 505},
+      {FRAME_RESIZABLE,
+       plat::WS_POPUP | plat::WS_THICKFRAME | plat::WS_MINIMIZEBOX | plat::WS_MAXIMIZEBOX, 648,
+       488},
       {FRAME_CAPTION | FRAME_RESIZABLE, plat::WS_POPUP | plat::WS_OVERLAPPEDWINDOW, 648, 507},
   };
   for (const Case& c : cases) {
@@ -48,7 +51,8 @@ TEST_F(FrameWindowTest, CreateSetsUpDevicesActivationAndEvents) {
   EXPECT_NE(f.Active(), 0);
   EXPECT_TRUE(plat::IsWindowVisible(f.GetWindow()));
   EXPECT_EQ(f.LastPrinted(), "Sound initialized.");
-  for (const char* name : {"resx", "windowed_resx", "fs_resx"}) EXPECT_EQ(f.Settings().GetInt(name), 320) << name;
+  for (const char* name : {"resx", "windowed_resx", "fs_resx"})
+    EXPECT_EQ(f.Settings().GetInt(name), 320) << name;
   // Every message reached the frame as an event, WM_CREATE first.
   f.DispatchEvents();
   ASSERT_FALSE(f.messages.empty());
@@ -58,7 +62,8 @@ TEST_F(FrameWindowTest, CreateSetsUpDevicesActivationAndEvents) {
 
 TEST_F(FrameWindowTest, FullScreenStartPreparesTheWindowedPlacement) {
   const char* args[] = {"/games/rivulon", "-f"};
-  for (const auto& [argc, flags] : {std::pair{2, uint32_t(FRAME_CAPTION)}, std::pair{1, uint32_t(FRAME_CAPTION | FRAME_FULLSCREEN)}}) {
+  for (const auto& [argc, flags] : {std::pair{2, uint32_t(FRAME_CAPTION)},
+                                    std::pair{1, uint32_t(FRAME_CAPTION | FRAME_FULLSCREEN)}}) {
     SetUp();
     plat::SetCommandLine(argc, args);
     TestFrame f;
@@ -88,10 +93,12 @@ TEST_F(FrameWindowTest, SecondFrameWindowFailsAtClassRegistration) {
 
 TEST_F(FrameWindowTest, CommandLineWordsAndSwitches) {
   using Words = std::vector<std::string>;
-  EXPECT_EQ(QELMasterFrame::SplitCommandLine("  game.exe   -f /x "), (Words{"game.exe", "-f", "/x"}));
+  EXPECT_EQ(QELMasterFrame::SplitCommandLine("  game.exe   -f /x "),
+            (Words{"game.exe", "-f", "/x"}));
   EXPECT_EQ(QELMasterFrame::SplitCommandLine("\"C:\\My Games\\r.exe\" \"\" a\"b c\"d"),
             (Words{"C:\\My Games\\r.exe", "", "ab c", "d"}));
-  EXPECT_EQ(QELMasterFrame::SplitCommandLine("x \"open to the end"), (Words{"x", "open to the end"}));
+  EXPECT_EQ(QELMasterFrame::SplitCommandLine("x \"open to the end"),
+            (Words{"x", "open to the end"}));
   EXPECT_TRUE(QELMasterFrame::SplitCommandLine("").empty());
 
   const char* args[] = {"/games/rivulon", "/f", "-level", "-"};

@@ -46,8 +46,11 @@ TEST_F(MainLoopTest, InactiveWindowIsNotDrawnButKeepsUpdating) {
   TestFrame frame;
   RunWith(frame, "wait 100\nfocus off\nwait 200\nfocus on\nwait 10");
   const uint32_t off = kStart + 100, on = kStart + 300;
-  for (uint32_t t : frame.renders) EXPECT_TRUE(t <= off || t >= on) << "drawn while inactive at " << t - kStart;
-  EXPECT_EQ(std::count_if(frame.updates.begin(), frame.updates.end(), [&](uint32_t t) { return t > off && t < on; }), 4);
+  for (uint32_t t : frame.renders)
+    EXPECT_TRUE(t <= off || t >= on) << "drawn while inactive at " << t - kStart;
+  EXPECT_EQ(std::count_if(frame.updates.begin(), frame.updates.end(),
+                          [&](uint32_t t) { return t > off && t < on; }),
+            4);
   EXPECT_GE(frame.renders.back(), on);
 }
 
@@ -56,14 +59,15 @@ TEST_F(MainLoopTest, FrameCapLimitsDrawing) {
   frame.lockedFps = 100;  // at most one frame per 10 ms
   RunWith(frame, "wait 100");
   ASSERT_GE(frame.renders.size(), 2u);
-  for (size_t i = 1; i < frame.renders.size(); ++i) EXPECT_GE(frame.renders[i] - frame.renders[i - 1], 10u);
+  for (size_t i = 1; i < frame.renders.size(); ++i)
+    EXPECT_GE(frame.renders[i] - frame.renders[i - 1], 10u);
   EXPECT_GE(frame.renders.size(), 9u);
 }
 
 TEST_F(MainLoopTest, AfterQuitNoRenderAndAtMostOneUpdatePerPass) {
   TestFrame frame;
   frame.frametime = 0;
-  frame.quitAtUpdate = 25;  // in the second pass
+  frame.quitAtUpdate = 25;   // in the second pass
   frame.swallowCloses = 30;  // the window stays for 30 more passes
   EXPECT_EQ(RunWith(frame, "wait 1000"), 0);
   const uint32_t quitTick = frame.updates[25];
@@ -119,7 +123,8 @@ TEST_F(MainLoopTest, FocusLossReleasesHeldKeysWithTheirMessages) {
   EXPECT_FALSE(frame.leftDown.back());
   const std::vector<uint32_t>& m = frame.messages;
   const auto up = std::find(m.begin(), m.end(), plat::WM_KEYUP);
-  const auto deactivate = std::find(m.rbegin(), m.rend(), plat::WM_ACTIVATE).base() - 1;  // the focus loss
+  const auto deactivate =
+      std::find(m.rbegin(), m.rend(), plat::WM_ACTIVATE).base() - 1;  // the focus loss
   ASSERT_NE(up, m.end());
   EXPECT_LT(up, deactivate);
 }
@@ -190,8 +195,12 @@ TEST_F(MainLoopTest, QuitWithoutAWindowStillEndsTheLoop) {
 
 TEST_F(MainLoopTest, ScriptTypesUtf8TextAsLatin1) {
   TestFrame frame;
-  RunWith(frame, "key F11\nwait 100\ntype set w Gr\xC3\xB6\xC3\x9F" "e\nkey Return");
-  EXPECT_EQ(frame.Variables().GetValue("w"), "Gr\xF6\xDF" "e");
+  RunWith(frame,
+          "key F11\nwait 100\ntype set w Gr\xC3\xB6\xC3\x9F"
+          "e\nkey Return");
+  EXPECT_EQ(frame.Variables().GetValue("w"),
+            "Gr\xF6\xDF"
+            "e");
 }
 
 TEST_F(MainLoopTest, FailedOnInitReturnsZeroWithDevicesReleased) {

@@ -48,7 +48,8 @@ TEST_F(PlatformWindowTest, QueueOrderPaintAndQuit) {
   plat::Message m;
   for (int i = 0; i < 4 && plat::PeekMessage(m); ++i) order.push_back(m.message);
   // Posted messages and the quit come in order; the paint waits until nothing else does.
-  EXPECT_EQ(order, (std::vector<uint32_t>{kTestMessage, plat::WM_QUIT, kTestMessage, plat::WM_PAINT}));
+  EXPECT_EQ(order,
+            (std::vector<uint32_t>{kTestMessage, plat::WM_QUIT, kTestMessage, plat::WM_PAINT}));
   // Taking the paint validated the window; then the empty script has ended: it closes the window.
   ASSERT_TRUE(plat::PeekMessage(m));
   EXPECT_EQ(m.message, plat::WM_CLOSE);
@@ -67,8 +68,9 @@ TEST_F(PlatformWindowTest, SubclassingAndDestruction) {
   g_seen.clear();
   while (plat::PeekMessage(m)) plat::DispatchMessage(m);
   // The hook sees each message first; the default close destroys the window.
-  EXPECT_EQ(g_seen, (std::vector<uint32_t>{0x10000 | plat::WM_CLOSE, plat::WM_CLOSE, 0x10000 | plat::WM_DESTROY,
-                                           plat::WM_DESTROY, 0x10000 | plat::WM_NCDESTROY, plat::WM_NCDESTROY}));
+  EXPECT_EQ(g_seen, (std::vector<uint32_t>{0x10000 | plat::WM_CLOSE, plat::WM_CLOSE,
+                                           0x10000 | plat::WM_DESTROY, plat::WM_DESTROY,
+                                           0x10000 | plat::WM_NCDESTROY, plat::WM_NCDESTROY}));
   EXPECT_FALSE(plat::IsWindow(w));
   EXPECT_FALSE(plat::PostMessage(w, plat::WM_CLOSE, 0, 0));
   EXPECT_EQ(plat::SendMessage(w, plat::WM_CLOSE, 0, 0), 0);
@@ -111,10 +113,11 @@ TEST_F(PlatformWindowTest, ScriptErrorsNameTheLine) {
     EXPECT_EQ(error, message) << script;
   }
   std::string error;
-  EXPECT_TRUE(plat::LoadInputScript("  # all commands\r\nwait 0\nhold 10\nkey esc\ndown shift\nup Shift\ntype Hi!\n"
-                                    "move 3 4\nclick\nclick right 5 6\nmousedown middle\nmouseup middle\nwheel -2\n"
-                                    "focus off\nfocus on\nclose\ncapture x.png\n",
-                                    &error))
+  EXPECT_TRUE(plat::LoadInputScript(
+      "  # all commands\r\nwait 0\nhold 10\nkey esc\ndown shift\nup Shift\ntype Hi!\n"
+      "move 3 4\nclick\nclick right 5 6\nmousedown middle\nmouseup middle\nwheel -2\n"
+      "focus off\nfocus on\nclose\ncapture x.png\n",
+      &error))
       << error;
   EXPECT_FALSE(plat::LoadInputScriptFile("/nonexistent/script.txt", &error));
 }
@@ -143,7 +146,8 @@ TEST_F(PlatformWindowTest, WindowIconIsKeptAsGivenAndBadOnesAreRefused) {
     size_t bytes;
   } refused[] = {{0, 3, 24}, {2, 0, 24}, {1025, 1, 1025 * 4}, {2, 3, 23}, {-1, -1, 4}};
   for (const auto& r : refused) {
-    EXPECT_FALSE(plat::SetWindowIcon(w, r.width, r.height, std::vector<uint8_t>(r.bytes, 1))) << r.width;
+    EXPECT_FALSE(plat::SetWindowIcon(w, r.width, r.height, std::vector<uint8_t>(r.bytes, 1)))
+        << r.width;
   }
   int width = 0, height = 0;
   std::vector<uint8_t> kept;

@@ -33,11 +33,16 @@ TEST(TokenizerTest, ScansEachKindOfToken) {
       {"12abc abc12", {{2, "12"}, {1, "abc"}, {1, "abc12"}}},
       {"1.5 1. .5", {{3, "1.5"}, {3, "1."}, {15, "."}, {2, "5"}}},
       {"\t x  =-3 ", {{1, "x"}, {24, "="}, {17, "-"}, {2, "3"}}},
-      {"()[]{}:.+-;,*/|#=<>!", {{8, "("}, {9, ")"}, {10, "["}, {11, "]"}, {12, "{"}, {13, "}"}, {14, ":"},
-                                {15, "."}, {16, "+"}, {17, "-"}, {18, ";"}, {19, ","}, {20, "*"}, {21, "/"},
-                                {22, "|"}, {23, "#"}, {24, "="}, {25, "<"}, {26, ">"}, {27, "!"}}},
+      {"()[]{}:.+-;,*/|#=<>!",
+       {{8, "("},  {9, ")"},  {10, "["}, {11, "]"}, {12, "{"}, {13, "}"}, {14, ":"},
+        {15, "."}, {16, "+"}, {17, "-"}, {18, ";"}, {19, ","}, {20, "*"}, {21, "/"},
+        {22, "|"}, {23, "#"}, {24, "="}, {25, "<"}, {26, ">"}, {27, "!"}}},
       {"$ @", {{5, "$"}, {5, "@"}}},
-      {"\xE4rger_\xDF" "9", {{1, "\xE4rger_\xDF" "9"}}},
+      {"\xE4rger_\xDF"
+       "9",
+       {{1,
+         "\xE4rger_\xDF"
+         "9"}}},
       {"\"a b\"c", {{4, "a b"}, {1, "c"}}},
       {"\"a\\tb\\\"\\\\\\n\\r\\q\"", {{4, "a\tb\"\\\n\rq"}}},
       {"\"open to the end", {{4, "open to the end"}}},
@@ -113,7 +118,8 @@ TEST(TokenizerTest, LineBreakInAStringIsWrittenToTheFileLog) {
   std::ifstream log("log.txt", std::ios::binary);
   std::stringstream text;
   text << log.rdbuf();
-  EXPECT_EQ(text.str(), "Tokenizer: Fehler! Zeilenumbruch innerhalb einer Konstanten!\n\"unfinished...\n");
+  EXPECT_EQ(text.str(),
+            "Tokenizer: Fehler! Zeilenumbruch innerhalb einer Konstanten!\n\"unfinished...\n");
   std::remove("log.txt");
   EXPECT_EQ(chdir(previous), 0);
   std::free(previous);

@@ -15,7 +15,8 @@ TEST(VariableHandle, FollowsItsVariableThroughChanges) {
   store.SetValue("frametime", " 30x");
   EXPECT_EQ(frametime.GetInt(), 30);
   EXPECT_EQ(frametime.GetValue(), " 30x");
-  for (int i = 0; i < 100; ++i) store.SetInt("other" + std::to_string(i), i);  // new nodes around it
+  for (int i = 0; i < 100; ++i)
+    store.SetInt("other" + std::to_string(i), i);  // new nodes around it
   EXPECT_EQ(frametime.GetInt(), 30);
   store.Erase("frametime");
   EXPECT_EQ(frametime.GetInt(), 0);

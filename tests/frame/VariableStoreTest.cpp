@@ -24,9 +24,16 @@ TEST(VariableStore, IntegerViewFollowsAtoi) {
     const char* text;
     int32_t value;
   };
-  const Case cases[] = {{"12abc", 12}, {"abc", 0},   {" -7", -7},        {"\t+15", 15},
-                        {"", 0},       {"- 3", 0},   {"2147483647", INT32_MAX}, {"-2147483648", INT32_MIN},
-                        {"007", 7},    {"1 2", 1}};
+  const Case cases[] = {{"12abc", 12},
+                        {"abc", 0},
+                        {" -7", -7},
+                        {"\t+15", 15},
+                        {"", 0},
+                        {"- 3", 0},
+                        {"2147483647", INT32_MAX},
+                        {"-2147483648", INT32_MIN},
+                        {"007", 7},
+                        {"1 2", 1}};
   VariableStore store;
   for (const auto& c : cases) {
     store.SetValue("v", c.text);

@@ -66,7 +66,8 @@ struct BoardPictures {
 
 // A GameState wired to fakes.
 struct Board {
-  explicit Board(GameState::FloodKind kind = GameState::FloodKind::Fast, int depth = 16, int look = 1)
+  explicit Board(GameState::FloodKind kind = GameState::FloodKind::Fast, int depth = 16,
+                 int look = 1)
       : state(kind), pictures(depth) {
     state.SetPlayScreen(&play);
     state.SetSounds(&sounds);

@@ -25,7 +25,8 @@ struct Pair {
   OpenVisibility vis;
 
   void Line(bool row, int at, int from, int to) {
-    for (FloodMask* m : {&refMask, &fastMask}) row ? m->SetRow(at, from, to) : m->SetColumn(at, from, to);
+    for (FloodMask* m : {&refMask, &fastMask})
+      row ? m->SetRow(at, from, to) : m->SetColumn(at, from, to);
   }
   void Pixel(int x, int y) { refMask.Set(x, y), fastMask.Set(x, y); }
   void Add(int x, int y) { ref.Add(x, y), fast.Add(x, y); }
@@ -55,7 +56,8 @@ TEST(FloodFront, FastAgreesWithReferenceOnLinesAndNoise) {
     }
     // Noise of single pixels: the two-pixel horizontal jump depends on the order of the visit.
     for (int i = 25000 * (trial % 4); i > 0; --i) p.Pixel(int(rng() % 640), int(rng() % 480));
-    for (int i = 1 + int(rng() % 3); i > 0; --i) p.Add(int(rng() % 660) - 10, int(rng() % 500) - 10);
+    for (int i = 1 + int(rng() % 3); i > 0; --i)
+      p.Add(int(rng() % 660) - 10, int(rng() % 500) - 10);
     for (int step = 0; !p.ref.Empty(); ++step) {
       ASSERT_TRUE(p.Step()) << "step " << step;
       if (step % 61 == 7) p.Add(int(rng() % 640), int(rng() % 480));

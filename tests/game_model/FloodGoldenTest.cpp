@@ -66,38 +66,41 @@ TEST_P(FloodGolden, FastMatchesReferenceAtEveryCall) {
 
 INSTANTIATE_TEST_SUITE_P(
     Boards, FloodGolden,
-    ::testing::Values(
-        GoldenCase{"open", 16, 1,
-                   [](Board& b) { b.Add(19, 14, Faucet), b.Add(0, 0, PlayerStart); }},
-        GoldenCase{"walled_rooms_classic", 16, 0,
-                   [](Board& b) {
-                     b.Add(10, 7, Faucet), b.Add(2, 2, PlayerStart);
-                     b.WallBox(1, 1, 5, 4), b.WallBox(12, 9, 18, 13), b.WallBox(8, 5, 12, 9);
-                   }},
-        GoldenCase{"walls_meeting_at_corners", 15, 1,
-                   [](Board& b) {
-                     b.Add(0, 14, Faucet), b.Add(15, 3, PlayerStart);
-                     b.WallBox(3, 3, 6, 6), b.WallBox(7, 7, 9, 9), b.WallBox(7, 1, 8, 2);
-                     b.AddWall(10, 4, WallLeft), b.AddWall(10, 4, WallBottom);
-                   }},
-        GoldenCase{"faucet_beside_walls", 16, 1,
-                   [](Board& b) {
-                     b.Add(5, 5, Faucet), b.Add(18, 13, PlayerStart);
-                     b.AddWall(5, 5, WallLeft), b.AddWall(5, 5, WallTop), b.AddWall(6, 5, WallBottom);
-                     b.AddWall(4, 6, WallRight);
-                   }},
-        GoldenCase{"trees_two_faucets_classic", 15, 0,
-                   [](Board& b) {
-                     b.Add(0, 0, Faucet), b.Add(19, 0, Faucet), b.Add(9, 12, PlayerStart);
-                     b.Add(3, 10, Tree), b.Add(15, 12, Tree);
-                     b.WallBox(7, 10, 11, 14);
-                   }},
-        GoldenCase{"player_in_water_with_wall_built", 16, 1,
-                   [](Board& b) {
-                     b.Add(10, 7, Faucet), b.Add(10, 8, PlayerStart);
-                     b.WallBox(0, 0, 3, 3);
-                   },
-                   40}),
+    ::testing::Values(GoldenCase{"open", 16, 1,
+                                 [](Board& b) { b.Add(19, 14, Faucet), b.Add(0, 0, PlayerStart); }},
+                      GoldenCase{"walled_rooms_classic", 16, 0,
+                                 [](Board& b) {
+                                   b.Add(10, 7, Faucet), b.Add(2, 2, PlayerStart);
+                                   b.WallBox(1, 1, 5, 4), b.WallBox(12, 9, 18, 13),
+                                       b.WallBox(8, 5, 12, 9);
+                                 }},
+                      GoldenCase{"walls_meeting_at_corners", 15, 1,
+                                 [](Board& b) {
+                                   b.Add(0, 14, Faucet), b.Add(15, 3, PlayerStart);
+                                   b.WallBox(3, 3, 6, 6), b.WallBox(7, 7, 9, 9),
+                                       b.WallBox(7, 1, 8, 2);
+                                   b.AddWall(10, 4, WallLeft), b.AddWall(10, 4, WallBottom);
+                                 }},
+                      GoldenCase{"faucet_beside_walls", 16, 1,
+                                 [](Board& b) {
+                                   b.Add(5, 5, Faucet), b.Add(18, 13, PlayerStart);
+                                   b.AddWall(5, 5, WallLeft), b.AddWall(5, 5, WallTop),
+                                       b.AddWall(6, 5, WallBottom);
+                                   b.AddWall(4, 6, WallRight);
+                                 }},
+                      GoldenCase{"trees_two_faucets_classic", 15, 0,
+                                 [](Board& b) {
+                                   b.Add(0, 0, Faucet), b.Add(19, 0, Faucet),
+                                       b.Add(9, 12, PlayerStart);
+                                   b.Add(3, 10, Tree), b.Add(15, 12, Tree);
+                                   b.WallBox(7, 10, 11, 14);
+                                 }},
+                      GoldenCase{"player_in_water_with_wall_built", 16, 1,
+                                 [](Board& b) {
+                                   b.Add(10, 7, Faucet), b.Add(10, 8, PlayerStart);
+                                   b.WallBox(0, 0, 3, 3);
+                                 },
+                                 40}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FloodBlend, MatchesTheEngineAlphaCopy) {
@@ -112,7 +115,8 @@ TEST(FloodBlend, MatchesTheEngineAlphaCopy) {
       from.ViewImage(reinterpret_cast<uint8_t*>(&src), 1, 1, depth, nullptr);
       to.ViewImage(reinterpret_cast<uint8_t*>(&out), 1, 1, depth, nullptr);
       from.CopyAreaAlpha(0, 0, 1, 1, 0, 0, alpha, &to);
-      ASSERT_EQ(BlendWaterPixel(dst, src, alpha, depth), out) << depth << " " << src << " " << dst << " " << alpha;
+      ASSERT_EQ(BlendWaterPixel(dst, src, alpha, depth), out)
+          << depth << " " << src << " " << dst << " " << alpha;
     }
   }
 }

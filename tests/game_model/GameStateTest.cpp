@@ -42,13 +42,15 @@ TEST_F(GameStateBoard, CanMoveAtBoardEdgesAndWalls) {
     bool ok;
   };
   const Case cases[] = {
-      {608, 0, 4, 0, false}, {604, 0, 4, 0, true},  {0, 0, -4, 0, false},  {0, 0, 0, -4, false},
-      {0, 448, 0, 4, false}, {0, 444, 0, 4, true},  {96, 96, 4, 0, false}, {128, 96, -4, 0, false},
-      {96, 80, 4, 0, false}, {96, 128, 4, 0, true}, {256, 256, 0, -4, false}, {256, 224, 0, 4, false},
-      {240, 256, 0, -4, false}, {288, 256, 0, -4, true}, {100, 96, 4, 0, false},
+      {608, 0, 4, 0, false},    {604, 0, 4, 0, true},     {0, 0, -4, 0, false},
+      {0, 0, 0, -4, false},     {0, 448, 0, 4, false},    {0, 444, 0, 4, true},
+      {96, 96, 4, 0, false},    {128, 96, -4, 0, false},  {96, 80, 4, 0, false},
+      {96, 128, 4, 0, true},    {256, 256, 0, -4, false}, {256, 224, 0, 4, false},
+      {240, 256, 0, -4, false}, {288, 256, 0, -4, true},  {100, 96, 4, 0, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(gs().CanMove(c.x, c.y, c.dx, c.dy), c.ok) << c.x << "," << c.y << " by " << c.dx << "," << c.dy;
+    EXPECT_EQ(gs().CanMove(c.x, c.y, c.dx, c.dy), c.ok)
+        << c.x << "," << c.y << " by " << c.dx << "," << c.dy;
   }
 }
 

@@ -20,10 +20,8 @@ class TextTableFile : public TempDirTest {
 };
 
 TEST_F(TextTableFile, SectionsByExactNameWithDuplicatesReplaced) {
-  ASSERT_TRUE(LoadBytes(TextTable::Encode({{"Menu", {"Play", "Quit"}},
-                                           {"Codes", {"ABCD"}},
-                                           {"Menu", {"Second"}},
-                                           {"Empty", {}}})));
+  ASSERT_TRUE(LoadBytes(TextTable::Encode(
+      {{"Menu", {"Play", "Quit"}}, {"Codes", {"ABCD"}}, {"Menu", {"Second"}}, {"Empty", {}}})));
   EXPECT_EQ(table.Section("Menu").Get(0), "Second");
   EXPECT_EQ(table.Section("Menu").Get(1), "Invalid Index (1)");
   EXPECT_EQ(table.Section("Codes").Get(0), "ABCD");

@@ -43,14 +43,18 @@ struct Recorder : Screen {
   ~Recorder() override { log.push_back(name + " deleted"); }
   void Enter() override { log.push_back(name + " enter"); }
   void Leave() override { log.push_back(name + " leave"); }
-  void Draw(CQELGfxPage*, float seconds) override { log.push_back(name + " draw " + std::to_string(int(seconds * 1000))); }
+  void Draw(CQELGfxPage*, float seconds) override {
+    log.push_back(name + " draw " + std::to_string(int(seconds * 1000)));
+  }
   void Update() override {
     log.push_back(name + " update");
     if (onUpdate) onUpdate();
     // Still here after replacing itself: the frame keeps it until the step is over.
     log.push_back(name + " after update");
   }
-  void OnEvent(const WidgetMessage& m) override { log.push_back(name + " event " + std::to_string(m.code)); }
+  void OnEvent(const WidgetMessage& m) override {
+    log.push_back(name + " event " + std::to_string(m.code));
+  }
   std::string name;
   std::vector<std::string>& log;
   std::function<void()> onUpdate;
@@ -89,7 +93,8 @@ TEST_F(GameFrameTest, ASettingsFileWithOnlyVolumeBindsNoKey) {
   EXPECT_EQ(Var("GameMode"), 0);
   for (int code : {203, 205, 200, 208, 57, 0}) {
     frame.Input().SetKey(code, true);
-    for (const char* name : {"left", "right", "up", "down", "action", "ok"}) EXPECT_FALSE(frame.Input().IsAction(name)) << name << " " << code;
+    for (const char* name : {"left", "right", "up", "down", "action", "ok"})
+      EXPECT_FALSE(frame.Input().IsAction(name)) << name << " " << code;
     frame.Input().SetKey(code, false);
   }
 }
@@ -106,8 +111,8 @@ TEST_F(GameFrameTest, DamagedSettingsAndHighscoresGiveTheDefaults) {
   }
   ASSERT_GT(bytes.size(), 8u);
   const std::string damaged[] = {
-      bytes.substr(0, bytes.size() - 1),             // cut short
-      bytes + "x",                                   // trailing bytes
+      bytes.substr(0, bytes.size() - 1),                     // cut short
+      bytes + "x",                                           // trailing bytes
       std::string("\xff\xff\xff\x7f", 4) + bytes.substr(4),  // a count beyond the file
       "",
   };
@@ -143,9 +148,9 @@ TEST_F(GameFrameTest, TheStackEntersLeavesDrawsAndTicksInOrder) {
   a->onUpdate = [&] { frame.ReplaceScreen(std::make_unique<Recorder>("c", log)); };
   frame.Update();
   const std::vector<std::string> expected = {
-      "a enter", "b enter", "a draw 0", "b draw 0", "b update", "b after update", "b event 12288",
-      "b leave", "a draw 500", "b deleted", "a update", "a leave", "c enter", "a after update",
-      "a deleted"};
+      "a enter",        "b enter",       "a draw 0", "b draw 0",       "b update",
+      "b after update", "b event 12288", "b leave",  "a draw 500",     "b deleted",
+      "a update",       "a leave",       "c enter",  "a after update", "a deleted"};
   EXPECT_EQ(log, expected);
   // The recorders write to `log`: let the last one go while it lives.
   frame.ReplaceScreen(MakeTitleScreen());
@@ -176,11 +181,16 @@ PageCount CountPage(CQELGfxPage* page) {
 // In the window (a 15-bit page) and in full screen (a 16-bit page), in both looks, with a game
 // started before the switch: the board, its faucet, water, trees and clocks show no colour key.
 TEST_F(GameFrameTest, NoColourKeyReachesThePageInEitherLookOrDepth) {
-  WriteLevel(7, {{3, 3, PlayerStart}, {5, 5, Faucet}, {8, 4, Tree}, {9, 9, ClockItem}, {4, 3, WallTop | WallLeft}});
+  WriteLevel(7, {{3, 3, PlayerStart},
+                 {5, 5, Faucet},
+                 {8, 4, Tree},
+                 {9, 9, ClockItem},
+                 {4, 3, WallTop | WallLeft}});
   for (bool fullscreen : {false, true}) {
     // The first game of each depth sees the switch in its middle; the later ones start after it.
     for (int look : {1, 0, 1}) {
-      SCOPED_TRACE(std::string(fullscreen ? "full screen" : "window") + (look ? ", enhanced" : ", classic"));
+      SCOPED_TRACE(std::string(fullscreen ? "full screen" : "window") +
+                   (look ? ", enhanced" : ", classic"));
       frame.Variables().SetInt("GameMode", look);
       frame.ApplyLook();
       PlayScreen& play = Start(7);

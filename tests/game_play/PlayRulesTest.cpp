@@ -14,18 +14,22 @@ namespace {
 uint64_t MaskHash(const GameState& state) {
   uint64_t h = 1469598103934665603ull;
   for (int y = 0; y < GameState::kHeight; ++y)
-    for (int x = 0; x < GameState::kWidth; ++x) h = (h ^ uint64_t(state.MaskAt(x, y) ? x * 7 + y : 0)) * 1099511628211ull;
+    for (int x = 0; x < GameState::kWidth; ++x)
+      h = (h ^ uint64_t(state.MaskAt(x, y) ? x * 7 + y : 0)) * 1099511628211ull;
   return h;
 }
 
 const std::initializer_list<Cell> kOpen = {{2, 2, PlayerStart}, {15, 10, Faucet}};
 // The faucet walled into the top-left cell: the board is won as soon as the dry fill is done.
-const std::initializer_list<Cell> kSealed = {{0, 0, Faucet | WallRight | WallBottom}, {1, 0, WallLeft},
-                                            {0, 1, WallTop}, {10, 7, PlayerStart}};
+const std::initializer_list<Cell> kSealed = {{0, 0, Faucet | WallRight | WallBottom},
+                                             {1, 0, WallLeft},
+                                             {0, 1, WallTop},
+                                             {10, 7, PlayerStart}};
 // The player stands right beside the faucet.
 const std::initializer_list<Cell> kBeside = {{5, 5, Faucet}, {6, 5, PlayerStart}};
 // A clock in the cell right of the player.
-const std::initializer_list<Cell> kClock = {{2, 2, PlayerStart}, {3, 2, ClockItem}, {15, 10, Faucet}};
+const std::initializer_list<Cell> kClock = {
+    {2, 2, PlayerStart}, {3, 2, ClockItem}, {15, 10, Faucet}};
 
 }  // namespace
 
@@ -51,9 +55,7 @@ TEST_F(PlayTest, ActionBuildsOneWallPerPressAndTwoDirectionsBuildTwo) {
 
 TEST_F(PlayTest, DifficultyChoosesTheTickAndACellTakesEightTicks) {
   WriteLevel(1, kOpen);
-  const struct {
-    int difficulty, frametime;
-  } cases[] = {{0, 50}, {1, 40}, {2, 30}, {7, 35}};
+  const struct { int difficulty, frametime; } cases[] = {{0, 50}, {1, 40}, {2, 30}, {7, 35}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.difficulty);
     frame.Settings().SetInt("frametime", 35);
@@ -75,7 +77,8 @@ TEST_F(PlayTest, AWonLevelKeepsItsScoreAndOkStartsTheNextLevel) {
   WriteLevel(5, kOpen);
   PlayScreen& play = Start(4);
   play.Tick(Keys{.right = true});
-  TickUntil(play, [&] { return play.IsFinished(); }, 5000);
+  TickUntil(
+      play, [&] { return play.IsFinished(); }, 5000);
   ASSERT_TRUE(play.IsFinished());
   // Everything but the faucet's cell stayed dry: 299 of 300 cells, less the 64 pixels of the
   // two wall lines drawn in the neighbours of the faucet's cell.
@@ -112,7 +115,8 @@ TEST_F(PlayTest, WaterOnThePlayerCostsALifeAndTheLastLifeWithoutAPlaceEndsAtTheT
     SCOPED_TRACE(lives);
     play.Tick(Keys{.up = true, .action = true});  // a wall, and the water starts
     ASSERT_NE(state.Level().Get(6, 5) & WallTop, 0u);
-    TickUntil(play, [&] { return play.IsCaught(); }, 200);
+    TickUntil(
+        play, [&] { return play.IsCaught(); }, 200);
     ASSERT_TRUE(play.IsCaught());
     EXPECT_EQ(Var("Lives"), lives);
     EXPECT_TRUE(state.frozen);
@@ -142,7 +146,8 @@ TEST_F(PlayTest, AGameOverWithAPlaceTakesTheNameIntoTheTable) {
   frame.Variables().SetInt("Lives", 1);
   frame.Variables().SetInt("Score", 95000);
   play.Tick(Keys{.up = true, .action = true});
-  TickUntil(play, [&] { return play.IsGameOver(); }, 200);
+  TickUntil(
+      play, [&] { return play.IsGameOver(); }, 200);
   ASSERT_TRUE(play.IsGameOver());
   play.Tick(Keys{.ok = true});
   ASSERT_TRUE(play.IsNameEntry());
@@ -171,7 +176,13 @@ TEST_F(PlayTest, OpeningBannerStopsAt231For50TicksThenLeavesTheScreen) {
   EXPECT_EQ(play.IntroPhase(), 2);
   EXPECT_EQ(play.BannerPosition(), 231);
   int last = 0;
-  TickUntil(play, [&] { last = play.BannerPosition(); return play.IntroPhase() == 3; }, 100);
+  TickUntil(
+      play,
+      [&] {
+        last = play.BannerPosition();
+        return play.IntroPhase() == 3;
+      },
+      100);
   EXPECT_EQ(play.IntroPhase(), 3);
   EXPECT_GE(play.BannerPosition(), 640);
   EXPECT_LT(last, 640 + 40);
@@ -197,7 +208,8 @@ TEST_F(PlayTest, TheFirstDrownedTreeCostsALifeAndASecondInTheSameTickNone) {
   WriteLevel(3, {{10, 7, Faucet}, {8, 7, Tree}, {12, 7, Tree}, {2, 12, PlayerStart}});
   PlayScreen& play = Start(3);
   play.Tick(Keys{.up = true});
-  TickUntil(play, [&] { return play.IsCaught(); }, 500);
+  TickUntil(
+      play, [&] { return play.IsCaught(); }, 500);
   ASSERT_TRUE(play.IsCaught());
   EXPECT_EQ(Var("Lives"), 2);
   EXPECT_EQ(state.Level().Get(8, 7), uint32_t(DeadTree));
@@ -209,7 +221,8 @@ TEST_F(PlayTest, AClockHoldsTheWaterForFiveSecondsOfDrawnTime) {
   PlayScreen& play = Start(5);
   play.Tick(Keys{.left = true});  // the water starts
   for (int i = 0; i < 5; ++i) play.Tick(Keys{});
-  TickUntil(play, [&] { return state.clockActive; }, 20, Keys{.right = true});
+  TickUntil(
+      play, [&] { return state.clockActive; }, 20, Keys{.right = true});
   ASSERT_TRUE(state.clockActive);
   EXPECT_EQ(state.Level().Get(3, 2) & ClockItem, 0u);
   EXPECT_EQ(state.clockTime, 5000);
@@ -229,7 +242,8 @@ TEST_F(PlayTest, UnderThePauseScreenPlayIsDrawnWithoutTimeAndGetsNoTicks) {
   WriteLevel(5, kClock);
   PlayScreen& play = Start(5);
   play.Tick(Keys{.left = true});
-  TickUntil(play, [&] { return state.clockActive; }, 20, Keys{.right = true});
+  TickUntil(
+      play, [&] { return state.clockActive; }, 20, Keys{.right = true});
   ASSERT_TRUE(state.clockActive);
   frame.Render(frame.GetPage(), 1000);
   ASSERT_EQ(state.clockTime, 4000);

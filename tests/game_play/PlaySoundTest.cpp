@@ -40,23 +40,29 @@ class PlaySoundTest : public PlayTest {
 
 TEST_F(PlaySoundTest, WaterLoopsWhileItRunsClockDuringAPauseBonusInTheDryFill) {
   ASSERT_NE(frame.SoundId("Water"), 0u);
-  WriteLevel(6, {{0, 0, Faucet | WallRight | WallBottom}, {1, 0, WallLeft}, {0, 1, WallTop},
-                 {10, 7, PlayerStart}, {11, 7, ClockItem}});
+  WriteLevel(6, {{0, 0, Faucet | WallRight | WallBottom},
+                 {1, 0, WallLeft},
+                 {0, 1, WallTop},
+                 {10, 7, PlayerStart},
+                 {11, 7, ClockItem}});
   PlayScreen& play = Start(6);
   EXPECT_EQ(Looping(), "");
   EXPECT_EQ(Loudness(), 0);
   play.Tick(PlayKeys{.left = true});
   EXPECT_EQ(Looping(), "Water");
   EXPECT_GT(Loudness(), 0);
-  TickUntil(play, [&] { return state.clockActive; }, 20, PlayKeys{.right = true});
+  TickUntil(
+      play, [&] { return state.clockActive; }, 20, PlayKeys{.right = true});
   EXPECT_EQ(Looping(), "Clock");
   EXPECT_GT(Loudness(), 0);
   frame.Render(frame.GetPage(), 5000);
   EXPECT_EQ(Looping(), "Water");
-  TickUntil(play, [&] { return state.waterPhase >= GameState::DryFill; }, 500);
+  TickUntil(
+      play, [&] { return state.waterPhase >= GameState::DryFill; }, 500);
   EXPECT_EQ(Looping(), "Bonus");
   EXPECT_GT(Loudness(), 0);
-  TickUntil(play, [&] { return play.IsFinished(); }, 5000);
+  TickUntil(
+      play, [&] { return play.IsFinished(); }, 5000);
   EXPECT_EQ(Looping(), "");
 }
 
@@ -65,7 +71,8 @@ TEST_F(PlaySoundTest, ALostLifeStopsEverySoundAndTheNextFrameStartsNone) {
   PlayScreen& play = Start(2);
   play.Tick(PlayKeys{.up = true});
   EXPECT_EQ(Looping(), "Water");
-  TickUntil(play, [&] { return play.IsCaught(); }, 200);
+  TickUntil(
+      play, [&] { return play.IsCaught(); }, 200);
   ASSERT_TRUE(play.IsCaught());
   EXPECT_EQ(Looping(), "");
   frame.Render(frame.GetPage(), 40);

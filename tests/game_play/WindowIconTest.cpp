@@ -18,5 +18,6 @@ TEST(WindowIconTest, TheWindowShowsTheGamesIcon) {
   EXPECT_EQ(at(0, 0)[3], 0) << "the rounded corner is not transparent";
   const uint8_t* centre = at(32, 40);  // inside the water drop: opaque and blue
   EXPECT_EQ(centre[3], 255);
-  EXPECT_GT(centre[2], centre[0] + 60) << int(centre[0]) << " " << int(centre[1]) << " " << int(centre[2]);
+  EXPECT_GT(centre[2], centre[0] + 60)
+      << int(centre[0]) << " " << int(centre[1]) << " " << int(centre[2]);
 }

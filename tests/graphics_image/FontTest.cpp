@@ -6,7 +6,8 @@
 
 namespace {
 // An FNH file with one glyph record per entry (width, height, pixel byte), 8-bit pixels.
-std::vector<uint8_t> Fnh(int count, const std::vector<std::array<int, 3>>& glyphs, int depthBytes = 1) {
+std::vector<uint8_t> Fnh(int count, const std::vector<std::array<int, 3>>& glyphs,
+                         int depthBytes = 1) {
   std::vector<uint8_t> out(32, 0);
   out[23] = static_cast<uint8_t>(count);
   out[24] = static_cast<uint8_t>(count >> 8);

@@ -40,18 +40,22 @@ TEST(GfxPage, HLineClampsToClipAndHonoursOrigin) {
 }
 
 TEST(GfxPage, LowDepthSpansFillWholeBytesAndEdgesByPixel) {
-  struct Case { int depth; int x1, x2; uint32_t value; std::vector<uint8_t> bytes; } cases[] = {
-      {1, 3, 20, 1, {0x1F, 0xFF, 0xF8, 0x00}},
-      {1, 0, 31, 1, {0xFF, 0xFF, 0xFF, 0xFF}},
-      {1, 5, 6, 1, {0x06, 0x00, 0x00, 0x00}},
-      {4, 1, 6, 0xA, {0x0A, 0xAA, 0xAA, 0xA0}},
+  struct Case {
+    int depth;
+    int x1, x2;
+    uint32_t value;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {1, 3, 20, 1, {0x1F, 0xFF, 0xF8, 0x00}},  {1, 0, 31, 1, {0xFF, 0xFF, 0xFF, 0xFF}},
+      {1, 5, 6, 1, {0x06, 0x00, 0x00, 0x00}},   {4, 1, 6, 0xA, {0x0A, 0xAA, 0xAA, 0xA0}},
       {4, 0, 7, 0x3, {0x33, 0x33, 0x33, 0x33}},
   };
   for (const Case& c : cases) {
     CQELMemoryPage page;
     ASSERT_TRUE(page.Create(c.depth == 1 ? 32 : 8, 1, c.depth));
     page.HLine(c.x1, c.x2, 0, c.value, true);
-    EXPECT_EQ(std::vector<uint8_t>(page.GetBuffer(), page.GetBuffer() + 4), c.bytes) << c.depth << " " << c.x1;
+    EXPECT_EQ(std::vector<uint8_t>(page.GetBuffer(), page.GetBuffer() + 4), c.bytes)
+        << c.depth << " " << c.x1;
   }
   CQELMemoryPage bits;
   ASSERT_TRUE(bits.Create(16, 1, 1));
@@ -89,9 +93,13 @@ TEST(GfxPage, RectangleOutlinesAndFillRectFills) {
 }
 
 TEST(GfxPage, ColourPackingPerDepth) {
-  struct Case { int depth; uint32_t rgb, fromRgb, colorref, fromColorref; } cases[] = {
-      {16, 0x0000FF, 0x001F, 0x000000FF, 0xF800}, {15, 0xFF0000, 0x7C00, 0x00FF0000, 0x001F},
-      {24, 0x123456, 0x123456, 0x00563412, 0x123456}, {8, 0x123456, 0, 0x123456, 0}};
+  struct Case {
+    int depth;
+    uint32_t rgb, fromRgb, colorref, fromColorref;
+  } cases[] = {{16, 0x0000FF, 0x001F, 0x000000FF, 0xF800},
+               {15, 0xFF0000, 0x7C00, 0x00FF0000, 0x001F},
+               {24, 0x123456, 0x123456, 0x00563412, 0x123456},
+               {8, 0x123456, 0, 0x123456, 0}};
   for (const Case& c : cases) {
     CQELMemoryPage page;
     ASSERT_TRUE(page.Create(1, 1, c.depth));

@@ -15,11 +15,13 @@ std::vector<uint8_t> ListOf(const CQELImage& image) {
 }
 
 std::vector<uint8_t> Header(uint8_t kind, uint8_t depth, uint32_t count) {
-  return {kind, depth, uint8_t(count), uint8_t(count >> 8), uint8_t(count >> 16), uint8_t(count >> 24)};
+  return {
+      kind, depth, uint8_t(count), uint8_t(count >> 8), uint8_t(count >> 16), uint8_t(count >> 24)};
 }
 
-void AppendRecord(std::vector<uint8_t>& out, uint16_t w, uint16_t h, uint32_t key, size_t pixelBytes, uint8_t fill) {
-  const uint8_t head[] = {uint8_t(w), uint8_t(w >> 8), uint8_t(h), uint8_t(h >> 8),
+void AppendRecord(std::vector<uint8_t>& out, uint16_t w, uint16_t h, uint32_t key,
+                  size_t pixelBytes, uint8_t fill) {
+  const uint8_t head[] = {uint8_t(w),   uint8_t(w >> 8),   uint8_t(h),         uint8_t(h >> 8),
                           uint8_t(key), uint8_t(key >> 8), uint8_t(key >> 16), uint8_t(key >> 24)};
   out.insert(out.end(), head, head + 8);
   out.resize(out.size() + pixelBytes, fill);
@@ -42,7 +44,13 @@ TEST(CompressList, RunBytesFromColourKey) {
       {300, std::vector<bool>(300, true), {1, 0, 0x80}},
       {400, mixed, {4, 0, 0xFF, 0xFF, 0xAE, 0x64}},
       {254, std::vector<bool>(254, false), {1, 0, 0x00}},
-      {255, [] { std::vector<bool> v(255, false); v[254] = true; return v; }(), {3, 0, 0x7F, 0x7F, 0x81}},
+      {255,
+       [] {
+         std::vector<bool> v(255, false);
+         v[254] = true;
+         return v;
+       }(),
+       {3, 0, 0x7F, 0x7F, 0x81}},
   };
   for (const Case& c : cases) {
     CQELImage image(c.width, 1, 15, kKey);
@@ -85,18 +93,27 @@ TEST(IgfFile, SaveAndLoadEveryKind) {
   image.Compress(true);
   QELGfxPalette palette;
   palette.SetColor(1, 10, 20, 30);
-  struct Case { bool withList; const QELGfxPalette* palette; uint8_t kind; bool listBack; } cases[] = {
-      {false, nullptr, 1, false}, {true, nullptr, 5, true}, {false, &palette, 6, false}, {true, &palette, 7, false}};
+  struct Case {
+    bool withList;
+    const QELGfxPalette* palette;
+    uint8_t kind;
+    bool listBack;
+  } cases[] = {{false, nullptr, 1, false},
+               {true, nullptr, 5, true},
+               {false, &palette, 6, false},
+               {true, &palette, 7, false}};
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes = EncodeIgf(image, c.withList, c.palette);
     ASSERT_EQ(bytes[0], c.kind);
     EXPECT_EQ(bytes[1], 15);
-    size_t expected = 6 + 8 + 12 + (c.withList ? 4 + image.GetListSize() : 0) + (c.palette ? 1 + 768 : 0);
+    size_t expected =
+        6 + 8 + 12 + (c.withList ? 4 + image.GetListSize() : 0) + (c.palette ? 1 + 768 : 0);
     EXPECT_EQ(bytes.size(), expected);
     if (c.palette) {
       size_t at = bytes.size() - 768 + 3;
       EXPECT_EQ(bytes[at - 4], 0);
-      EXPECT_EQ((std::vector<uint8_t>{bytes[at], bytes[at + 1], bytes[at + 2]}), (std::vector<uint8_t>{10, 20, 30}));
+      EXPECT_EQ((std::vector<uint8_t>{bytes[at], bytes[at + 1], bytes[at + 2]}),
+                (std::vector<uint8_t>{10, 20, 30}));
     }
     MemoryStream stream(bytes);
     CQELImage loaded;
@@ -135,7 +152,10 @@ TEST(IgfFile, SaveAndLoadEveryKind) {
 }
 
 TEST(IgfFile, LoadRefusesFilesThatHoldLessThanAnnounced) {
-  struct Case { const char* what; std::vector<uint8_t> bytes; };
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  };
   std::vector<uint8_t> huge = Header(1, 32, 1);
   AppendRecord(huge, 0xFFFF, 0xFFFF, 0, 16, 0);  // announces 17 GB, holds 16 bytes
   std::vector<uint8_t> shortRows = Header(1, 16, 1);
@@ -146,8 +166,11 @@ TEST(IgfFile, LoadRefusesFilesThatHoldLessThanAnnounced) {
   std::vector<uint8_t> badList = Header(5, 8, 1);
   AppendRecord(badList, 1, 2, 0, 2, 0);
   badList.insert(badList.end(), {3, 0, 0, 0, 1, 0, 0});  // one row entry for two rows
-  const Case cases[] = {{"huge", huge}, {"short rows", shortRows}, {"huge list", hugeList},
-                        {"list too short", badList}, {"header only", {1, 8, 1}}};
+  const Case cases[] = {{"huge", huge},
+                        {"short rows", shortRows},
+                        {"huge list", hugeList},
+                        {"list too short", badList},
+                        {"header only", {1, 8, 1}}};
   for (const Case& c : cases) {
     MemoryStream stream(c.bytes);
     CQELImage image(2, 2, 16, 0);

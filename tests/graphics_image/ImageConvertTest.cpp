@@ -5,7 +5,10 @@
 TEST(ImageConvert, PixelAndKeyRules) {
   QELGfxPalette palette;
   palette.SetColor(3, 0xFF, 0x80, 0x08);
-  struct Case { int from, to; uint32_t pixel, key, wantPixel, wantKey; } cases[] = {
+  struct Case {
+    int from, to;
+    uint32_t pixel, key, wantPixel, wantKey;
+  } cases[] = {
       {15, 16, 0x7FFF, 0x0020, 0xFFFF, 0x0040},
       {15, 16, 0x03E0, 0x7C1F, 0x07E0, 0xF81F},
       {16, 15, 0xF81F, 0xF81F, 0x7C1F, 0x7C1F},
@@ -36,7 +39,11 @@ TEST(ImageConvert, PixelAndKeyRules) {
 
 TEST(ImageConvert, RefusalsLeaveImageUnchanged) {
   MessageCapture capture;
-  struct Case { int from, to; bool withPalette; const char* message; } cases[] = {
+  struct Case {
+    int from, to;
+    bool withPalette;
+    const char* message;
+  } cases[] = {
       {16, 16, false, nullptr},
       {8, 15, false, "Fehler: QELImage.Convert No Palette (8 to 15)."},
       {8, 24, false, "Fehler: QELImage.Convert No Palette (8 to 24)."},
@@ -87,5 +94,6 @@ TEST(Image, CreateCopyResetAndGetPixelBounds) {
   EXPECT_TRUE(capture.Saw("Fehler: QELImage.GetPixel Unsupported Format 4."));
   CQELImage empty;
   CQELImage fromEmpty(empty);
-  EXPECT_TRUE(capture.Saw("Fehler: CQELImage::CQELImage( const CQELImage& image ): image.GetData()==NULL!"));
+  EXPECT_TRUE(capture.Saw(
+      "Fehler: CQELImage::CQELImage( const CQELImage& image ): image.GetData()==NULL!"));
 }

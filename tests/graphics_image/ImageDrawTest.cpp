@@ -41,13 +41,18 @@ std::vector<uint32_t> PagePixels(const CQELGfxPage& page) {
 
 // A sprite with runs of every kind: short, long (over 127), whole-row transparent and opaque.
 CQELImage MakeSprite(int width, int height, int depth, std::mt19937& rng) {
-  CQELImage image(width, height, depth, depth == 8 ? 0xFD : depth == 24 ? 0xFF00FF : depth == 32 ? 0xFF00FF : kKey);
+  CQELImage image(width, height, depth,
+                  depth == 8    ? 0xFD
+                  : depth == 24 ? 0xFF00FF
+                  : depth == 32 ? 0xFF00FF
+                                : kKey);
   for (int y = 0; y < height; ++y) {
     int mode = y % 4;
     for (int x = 0; x < width; ++x) {
       bool transparent = mode == 0 ? true : mode == 1 ? false : (rng() % (mode == 2 ? 3 : 40)) == 0;
       if (mode == 3) transparent = ((x / 7) % 2 == 0) != transparent;
-      uint32_t value = transparent ? image.GetColourKey() : (rng() & (depth == 8 ? 0x7F : 0x3FFF)) + 1;
+      uint32_t value =
+          transparent ? image.GetColourKey() : (rng() & (depth == 8 ? 0x7F : 0x3FFF)) + 1;
       uint8_t* p = image.GetData() + (y * width + x) * CQELImage::GetFaktor(depth);
       switch (CQELImage::GetFaktor(depth)) {
         case 1: *p = static_cast<uint8_t>(value); break;
@@ -73,7 +78,8 @@ TEST(PutImage, RunListDrawMatchesKeyedDrawAtEveryClipPosition) {
           page.SetClip(0, 1, 50, 10);
           std::vector<uint32_t> expected = ExpectedKeyed(sprite, page, x, y, 0x55);
           sprite.PutImage(&page, x, y, PUT_COMPRESSED);
-          ASSERT_EQ(PagePixels(page), expected) << "depth " << depth << " width " << width << " at " << x << "," << y;
+          ASSERT_EQ(PagePixels(page), expected)
+              << "depth " << depth << " width " << width << " at " << x << "," << y;
           TestPage keyed(64, 12, depth, 0x55);
           keyed.SetClip(0, 1, 50, 10);
           sprite.PutImage(&keyed, x, y, PUT_TRANSPARENT);
@@ -124,12 +130,14 @@ TEST(PutImage, MirrorAndFlipWithClipping) {
   std::mt19937 rng(3);
   for (int depth : {8, 16, 24, 32}) {
     CQELImage sprite = MakeSprite(11, 7, depth, rng);
-    for (uint32_t mode : {uint32_t{PUT_MIRROR}, uint32_t{PUT_FLIP}, uint32_t{PUT_MIRROR | PUT_FLIP}}) {
+    for (uint32_t mode :
+         {uint32_t{PUT_MIRROR}, uint32_t{PUT_FLIP}, uint32_t{PUT_MIRROR | PUT_FLIP}}) {
       for (int x : {-3, 0, 4}) {
         TestPage page(12, 8, depth, 0x11);
         page.SetClip(1, 1, 9, 6);
         sprite.PutImage(&page, x, -2, PUT_TRANSPARENT | mode);
-        EXPECT_EQ(PagePixels(page), ExpectedKeyed(sprite, page, x, -2, 0x11, mode & PUT_MIRROR, mode & PUT_FLIP))
+        EXPECT_EQ(PagePixels(page),
+                  ExpectedKeyed(sprite, page, x, -2, 0x11, mode & PUT_MIRROR, mode & PUT_FLIP))
             << "depth " << depth << " mode " << mode << " x " << x;
       }
     }
@@ -141,9 +149,13 @@ TEST(PutImage, MirrorAndFlipWithClipping) {
 }
 
 TEST(PutImage, HalfMixesWithPageOn15And16Bits) {
-  struct Case { int depth; uint32_t src, dst, want; } cases[] = {
-      {15, 0x7FFF, 0x0000, 0x3DEF}, {15, 0x7C00, 0x001F, 0x3C0F}, {16, 0xFFFF, 0x0000, 0x7BCF},
-      {16, 0xF800, 0x07E0, 0x7BC0}};
+  struct Case {
+    int depth;
+    uint32_t src, dst, want;
+  } cases[] = {{15, 0x7FFF, 0x0000, 0x3DEF},
+               {15, 0x7C00, 0x001F, 0x3C0F},
+               {16, 0xFFFF, 0x0000, 0x7BCF},
+               {16, 0xF800, 0x07E0, 0x7BC0}};
   for (const Case& c : cases) {
     CQELImage image = MakeImage(2, 1, c.depth, {c.src, kKey}, kKey);
     TestPage page(2, 1, c.depth, c.dst);
@@ -205,7 +217,11 @@ TEST(PutImage, AlphaMapDrawsOneColourOnEveryDeepPage) {
   // Alpha 0 (transparent run), 7 (left alone), 128 (w = 16), 255 (w = 31).
   CQELImage map = MakeImage(4, 1, 8, {0, 7, 128, 255}, 0);
   map.Compress(true);
-  struct Case { int depth; uint32_t colour, background; std::vector<uint32_t> want; } cases[] = {
+  struct Case {
+    int depth;
+    uint32_t colour, background;
+    std::vector<uint32_t> want;
+  } cases[] = {
       {15, 0x7C00, 0x001F, {0x1F, 0x1F, (15u << 10) | 15u, (30u << 10) | 0u}},
       {16, 0x07E0, 0xF800, {0xF800, 0xF800, (15u << 11) | (31u << 5), (0u << 11) | (61u << 5)}},
       {24, 0xFF0000, 0x0000FF, {0xFF, 0xFF, 0x7F007F, 0xF70007}},
@@ -291,7 +307,10 @@ TEST(GetImage, CopiesClippedAreaAndRelabels15And16) {
 TEST(PutImage, LockedPageIsBracketed) {
   struct LockPage : CQELMemoryPage {
     int begins = 0, ends = 0;
-    bool BeginDraw() override { ++begins; return true; }
+    bool BeginDraw() override {
+      ++begins;
+      return true;
+    }
     void EndDraw() override { ++ends; }
   } page;
   page.Create(2, 2, 16);
@@ -299,7 +318,10 @@ TEST(PutImage, LockedPageIsBracketed) {
   image.PutImage(&page, 0, 0, 0);
   EXPECT_EQ(page.begins, 0);
   struct Flagged : LockPage {
-    Flagged() { Create(2, 2, 16); flags_ |= kNeedsLock; }
+    Flagged() {
+      Create(2, 2, 16);
+      flags_ |= kNeedsLock;
+    }
   } flagged;
   image.PutImage(&flagged, 0, 0, 0);
   image.GetImage(&flagged, 0, 0);

@@ -18,7 +18,7 @@ namespace {
 struct PageCase {
   int requested;
   int width;
-  int depth;     // reported
+  int depth;  // reported
   int pitch;
   uint32_t flags;
 };
@@ -36,14 +36,13 @@ TEST_P(WinPageGeometry, DepthPitchAndFlags) {
   EXPECT_EQ(page.GetClipBottom(), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, WinPageGeometry, ::testing::Values(
-    PageCase{16, 5, 15, 12, CQELGfxPage::kPixels555},  // a 16-bit window page holds 5-5-5 pixels
-    PageCase{15, 5, 15, 12, CQELGfxPage::kPixels555},
-    PageCase{24, 5, 24, 16, 0},
-    PageCase{32, 3, 32, 12, 0},
-    PageCase{8, 5, 8, 8, 0},
-    PageCase{4, 5, 4, 4, 0},
-    PageCase{1, 33, 1, 8, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Depths, WinPageGeometry,
+    ::testing::Values(PageCase{16, 5, 15, 12,
+                               CQELGfxPage::kPixels555},  // a 16-bit window page holds 5-5-5 pixels
+                      PageCase{15, 5, 15, 12, CQELGfxPage::kPixels555}, PageCase{24, 5, 24, 16, 0},
+                      PageCase{32, 3, 32, 12, 0}, PageCase{8, 5, 8, 8, 0}, PageCase{4, 5, 4, 4, 0},
+                      PageCase{1, 33, 1, 8, 0}));
 
 TEST(WinPage, EmptySizeIsOnePixelAndOddDepthsFail) {
   CQELWinGPage page;
@@ -129,7 +128,9 @@ class TestFrame : public CQELDXMasterFrame {
  public:
   int OnInit() override { return 1; }
   void OnExit() override {}
-  void OnEvent(const FrameEvent& event) override { displayChanges += event.type == EVENT_DISPLAY_CHANGED; }
+  void OnEvent(const FrameEvent& event) override {
+    displayChanges += event.type == EVENT_DISPLAY_CHANGED;
+  }
   void Render(CQELGfxPage*, uint32_t) override {}
   void Update() override {}
   int displayChanges = 0;
@@ -156,7 +157,8 @@ class DisplayFrame : public ::testing::Test {
 TEST_F(DisplayFrame, LoadingTextStandsInTheMiddleOfTheNewPage) {
   CQELGfxPage* page = frame->GetPage();
   ASSERT_NE(page, nullptr);
-  if (!frame->ConsoleFont()) GTEST_SKIP() << "no DejaVu Sans Bold here (scripts/setup.sh installs it)";
+  if (!frame->ConsoleFont())
+    GTEST_SKIP() << "no DejaVu Sans Bold here (scripts/setup.sh installs it)";
   const uint32_t white = page->RGBToPixel(0xFFFFFF);
   auto whiteIn = [&](int x0, int y0, int x1, int y1) {
     int n = 0;

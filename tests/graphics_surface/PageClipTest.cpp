@@ -7,7 +7,9 @@
 namespace {
 
 TEST(PageClip, SetClipOrdersAndClampsIntoThePage) {
-  struct Case { int l, t, r, b, el, et, er, eb; };
+  struct Case {
+    int l, t, r, b, el, et, er, eb;
+  };
   const Case cases[] = {
       {700, -5, 10, 900, 10, 0, 639, 479},
       {100, 200, 50, 20, 50, 20, 100, 200},
@@ -43,7 +45,11 @@ std::vector<int> Range(int a, int b) {
 }
 
 TEST(PageClip, HLineIsClampedToTheClipInEveryDepth) {
-  struct Case { int clipL, clipR, originX, x1, x2; bool absolute; std::vector<int> lit; };
+  struct Case {
+    int clipL, clipR, originX, x1, x2;
+    bool absolute;
+    std::vector<int> lit;
+  };
   const Case cases[] = {
       {0, 39, 0, -10, 10, true, Range(0, 10)},
       {0, 39, 0, 25, 3, true, Range(3, 25)},

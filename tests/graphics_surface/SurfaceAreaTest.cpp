@@ -27,15 +27,23 @@ uint32_t ModelBytes(uint32_t d, uint32_t s, uint32_t a) {
 // Source pixels numbered 1.. so that every copied pixel shows where it came from.
 void Number(CContextDescriptor& d) {
   for (int y = 0; y < d.GetHeight(); ++y)
-    for (int x = 0; x < d.GetWidth(); ++x) d.PutDirectPixel(x, y, uint32_t(y * d.GetWidth() + x + 1));
+    for (int x = 0; x < d.GetWidth(); ++x)
+      d.PutDirectPixel(x, y, uint32_t(y * d.GetWidth() + x + 1));
 }
 
 bool InClip(const CContextDescriptor& d, int x, int y) {
-  return x >= d.GetClipLeft() && x <= d.GetClipRight() && y >= d.GetClipTop() && y <= d.GetClipBottom();
+  return x >= d.GetClipLeft() && x <= d.GetClipRight() && y >= d.GetClipTop() &&
+         y <= d.GetClipBottom();
 }
 
-struct Rect { int l, t, r, b; };
-struct ClipCase { const char* name; Rect srcClip, dstClip; int sx, sy, w, h, dx, dy; };
+struct Rect {
+  int l, t, r, b;
+};
+struct ClipCase {
+  const char* name;
+  Rect srcClip, dstClip;
+  int sx, sy, w, h, dx, dy;
+};
 
 const ClipCase kClipCases[] = {
     {"inside", {0, 0, 15, 11}, {0, 0, 19, 14}, 2, 3, 5, 4, 6, 7},
@@ -56,7 +64,8 @@ const ClipCase kClipCases[] = {
     {"empty size", {0, 0, 15, 11}, {0, 0, 19, 14}, 0, 0, 0, 4, 0, 0},
 };
 
-using AreaOp = std::function<void(CContextDescriptor& src, const ClipCase& c, CContextDescriptor& dst)>;
+using AreaOp =
+    std::function<void(CContextDescriptor& src, const ClipCase& c, CContextDescriptor& dst)>;
 
 // Every area operation, set up so that a visible pixel comes out equal to its source pixel.
 void ExpectClippedLikeThePerPixelRule(const AreaOp& op) {
@@ -73,33 +82,39 @@ void ExpectClippedLikeThePerPixelRule(const AreaOp& op) {
     for (int j = 0; j < c.h; ++j)
       for (int i = 0; i < c.w; ++i) {
         int sx = c.sx + i, sy = c.sy + j, dx = c.dx + i, dy = c.dy + j;
-        if (InClip(src, sx, sy) && InClip(dst, dx, dy)) expected[dy * 20 + dx] = src.GetDirectPixel(sx, sy);
+        if (InClip(src, sx, sy) && InClip(dst, dx, dy))
+          expected[dy * 20 + dx] = src.GetDirectPixel(sx, sy);
       }
     EXPECT_EQ(Pixels(dst), expected);
   }
 }
 
 TEST(AreaClipping, CopyAreaCopiesExactlyThePixelsInsideBothClips) {
-  ExpectClippedLikeThePerPixelRule([](CContextDescriptor& s, const ClipCase& c, CContextDescriptor& d) {
-    s.CopyArea(c.sx, c.sy, c.w, c.h, c.dx, c.dy, &d);
-  });
+  ExpectClippedLikeThePerPixelRule(
+      [](CContextDescriptor& s, const ClipCase& c, CContextDescriptor& d) {
+        s.CopyArea(c.sx, c.sy, c.w, c.h, c.dx, c.dy, &d);
+      });
 }
 
 TEST(AreaClipping, KeyedAndBlendedCopiesClipTheSameWay) {
-  ExpectClippedLikeThePerPixelRule([](CContextDescriptor& s, const ClipCase& c, CContextDescriptor& d) {
-    s.CopyAreaKeyed(c.sx, c.sy, c.w, c.h, c.dx, c.dy, 0xFF00FF, &d);
-  });
-  ExpectClippedLikeThePerPixelRule([](CContextDescriptor& s, const ClipCase& c, CContextDescriptor& d) {
-    s.CopyAreaAlpha(c.sx, c.sy, c.w, c.h, c.dx, c.dy, 32, &d);
-  });
-  ExpectClippedLikeThePerPixelRule([](CContextDescriptor& s, const ClipCase& c, CContextDescriptor& d) {
-    s.CopyAreaAlphaKeyed(c.sx, c.sy, c.w, c.h, c.dx, c.dy, 32, 0xFF00FF, &d);
-  });
-  ExpectClippedLikeThePerPixelRule([](CContextDescriptor& s, const ClipCase& c, CContextDescriptor& d) {
-    CContextDescriptor mask;
-    MakeSurface(mask, 16, 12, 8, 255);
-    s.CopyAreaAlphaMask(c.sx, c.sy, c.w, c.h, c.dx, c.dy, 32, &mask, &d);
-  });
+  ExpectClippedLikeThePerPixelRule(
+      [](CContextDescriptor& s, const ClipCase& c, CContextDescriptor& d) {
+        s.CopyAreaKeyed(c.sx, c.sy, c.w, c.h, c.dx, c.dy, 0xFF00FF, &d);
+      });
+  ExpectClippedLikeThePerPixelRule(
+      [](CContextDescriptor& s, const ClipCase& c, CContextDescriptor& d) {
+        s.CopyAreaAlpha(c.sx, c.sy, c.w, c.h, c.dx, c.dy, 32, &d);
+      });
+  ExpectClippedLikeThePerPixelRule(
+      [](CContextDescriptor& s, const ClipCase& c, CContextDescriptor& d) {
+        s.CopyAreaAlphaKeyed(c.sx, c.sy, c.w, c.h, c.dx, c.dy, 32, 0xFF00FF, &d);
+      });
+  ExpectClippedLikeThePerPixelRule(
+      [](CContextDescriptor& s, const ClipCase& c, CContextDescriptor& d) {
+        CContextDescriptor mask;
+        MakeSurface(mask, 16, 12, 8, 255);
+        s.CopyAreaAlphaMask(c.sx, c.sy, c.w, c.h, c.dx, c.dy, 32, &mask, &d);
+      });
 }
 
 TEST(AreaClipping, TileStartingLeftOfThePageLosesItsFirstColumns) {
@@ -108,7 +123,8 @@ TEST(AreaClipping, TileStartingLeftOfThePageLosesItsFirstColumns) {
   MakeSurface(page, 64, 48, 16);
   Number(tile);
   tile.CopyArea(0, 0, 32, 32, -5, 4, &page);
-  for (int x = 0; x < 27; ++x) EXPECT_EQ(page.GetDirectPixel(x, 4), tile.GetDirectPixel(x + 5, 0)) << x;
+  for (int x = 0; x < 27; ++x)
+    EXPECT_EQ(page.GetDirectPixel(x, 4), tile.GetDirectPixel(x + 5, 0)) << x;
   EXPECT_EQ(page.GetDirectPixel(27, 4), 0u);
 }
 
@@ -122,7 +138,11 @@ TEST(AreaClipping, OverlappingCopyDownwardReadsRowsAlreadyWritten) {
 }
 
 TEST(AreaCopies, DepthMismatchesReportOnlyWhereTheyShould) {
-  struct Case { int src, dst; std::function<void(CContextDescriptor&, CContextDescriptor&)> op; const char* text; };
+  struct Case {
+    int src, dst;
+    std::function<void(CContextDescriptor&, CContextDescriptor&)> op;
+    const char* text;
+  };
   const Case cases[] = {
       {15, 16, [](auto& s, auto& d) { s.CopyArea(0, 0, 4, 4, 0, 0, &d); },
        "CContextDescriptor::CopyArea  BitDepth not matching  (15 != 16)\n"},
@@ -132,7 +152,8 @@ TEST(AreaCopies, DepthMismatchesReportOnlyWhereTheyShould) {
        "CContextDescriptor::_CopyAreaAlpha565 depth not matching 16 != 15\n"},
       {24, 32, [](auto& s, auto& d) { s.CopyAreaAlpha(0, 0, 4, 4, 0, 0, 16, &d); }, nullptr},
       {15, 16, [](auto& s, auto& d) { s.CopyAreaKeyed(0, 0, 4, 4, 0, 0, 0, &d); }, nullptr},
-      {16, 15, [](auto& s, auto& d) { s.CopyAreaAlphaKeyed(0, 0, 4, 4, 0, 0, 16, 0, &d); }, nullptr},
+      {16, 15, [](auto& s, auto& d) { s.CopyAreaAlphaKeyed(0, 0, 4, 4, 0, 0, 16, 0, &d); },
+       nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.src << " to " << c.dst);
@@ -153,7 +174,12 @@ TEST(AreaCopies, DepthMismatchesReportOnlyWhereTheyShould) {
 }
 
 TEST(AreaCopies, KeyedCopySkipsTheKeyConvertedToTheSourceDepth) {
-  struct Case { int depth; uint32_t key; std::vector<uint32_t> source; std::vector<uint32_t> result; };
+  struct Case {
+    int depth;
+    uint32_t key;
+    std::vector<uint32_t> source;
+    std::vector<uint32_t> result;
+  };
   const Case cases[] = {
       {16, 0xFF00FF, {0xF81F, 0x7C1F, 0x1234, 0xF81E}, {0, 0x7C1F, 0x1234, 0xF81E}},
       {15, 0xFF00FF, {0x7C1F, 0xF81F, 0x1234, 0x7C1E}, {0, 0xF81F, 0x1234, 0x7C1E}},
@@ -193,8 +219,8 @@ TEST(Blends, CopyAreaAlphaMatchesTheChannelModelIn15And16Bits) {
         for (int x = 0; x < 9; ++x) {
           uint32_t s = kWords[x] & mask, d = kWords[y] & mask;
           uint32_t want = depth == 15 ? Model555(d, s, a) : Model565(d, s, a);
-          ASSERT_EQ(dst.GetDirectPixel(x, y), want) << "depth " << depth << " a " << a << " src "
-                                                    << std::hex << s << " dst " << d;
+          ASSERT_EQ(dst.GetDirectPixel(x, y), want)
+              << "depth " << depth << " a " << a << " src " << std::hex << s << " dst " << d;
         }
     }
   }
@@ -233,7 +259,11 @@ TEST(Blends, TwentyFourAndThirtyTwoBitsBlendBytesAndKeepTheFourth) {
 }
 
 TEST(Blends, KeyedBlendSkipsKeyPixelsAndBlendsTheRest) {
-  struct Case { int depth; uint32_t key, keyPixel, other, dst; uint32_t (*model)(uint32_t, uint32_t, uint32_t); };
+  struct Case {
+    int depth;
+    uint32_t key, keyPixel, other, dst;
+    uint32_t (*model)(uint32_t, uint32_t, uint32_t);
+  };
   const Case cases[] = {
       {15, 0xFF00FF, 0x7C1F, 0x1234, 0x4321, Model555},
       {16, 0xFF00FF, 0xF81F, 0x1234, 0x4321, Model565},
@@ -292,7 +322,11 @@ TEST(Blends, MaskOperationsNeedAMaskOfTheSourceSizeAndA555OrByteDepth) {
 }
 
 TEST(Blends, StretchSamplesTheWholeSourceInSixteenDotSixteenSteps) {
-  struct Case { const char* name; int srcW, dstX, dstW, clipLeft; std::vector<int> columns; };
+  struct Case {
+    const char* name;
+    int srcW, dstX, dstW, clipLeft;
+    std::vector<int> columns;
+  };
   // columns[i]: the source column drawn at destination column i (-1: untouched).
   const Case cases[] = {
       {"double", 3, 0, 6, 0, {0, 0, 1, 1, 2, 2, -1, -1}},
@@ -332,7 +366,8 @@ TEST(Blends, FillRectAlphaTintsTheClippedRectangle) {
     const uint32_t tinted = depth == 15 ? Model555(d, colour, 20) : Model565(d, colour, 20);
     for (int y = 0; y < 4; ++y)
       for (int x = 0; x < 6; ++x)
-        EXPECT_EQ(s.GetDirectPixel(x, y), (x >= 1 && x <= 2 && y >= 1) ? tinted : d) << x << "," << y;
+        EXPECT_EQ(s.GetDirectPixel(x, y), (x >= 1 && x <= 2 && y >= 1) ? tinted : d)
+            << x << "," << y;
   }
   CContextDescriptor deep;  // 24 and 32 bits have no translucent fill
   MakeSurface(deep, 2, 2, 24, 0x123456);
@@ -342,9 +377,15 @@ TEST(Blends, FillRectAlphaTintsTheClippedRectangle) {
 
 TEST(Blends, ColourThroughAMapWeighsEachByteByM32Over255) {
   const uint8_t map[] = {0, 255, 128, 64, 7, 8};
-  struct Case { int depth; uint32_t dst; uint32_t (*model)(uint32_t, uint32_t, uint32_t); };
-  const Case cases[] = {{15, 0x1234, Model555}, {16, 0x8A51, Model565},
-                        {24, 0x123456, ModelBytes}, {32, 0xAA123456, ModelBytes}};
+  struct Case {
+    int depth;
+    uint32_t dst;
+    uint32_t (*model)(uint32_t, uint32_t, uint32_t);
+  };
+  const Case cases[] = {{15, 0x1234, Model555},
+                        {16, 0x8A51, Model565},
+                        {24, 0x123456, ModelBytes},
+                        {32, 0xAA123456, ModelBytes}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.depth);
     CContextDescriptor m, dst;

@@ -21,44 +21,76 @@ uint32_t ConvertOne(int from, int to, uint32_t raw, bool useKey = false, uint32_
   return out;
 }
 
-struct Pair { int from, to; uint32_t in; bool useKey; uint32_t out; };
+struct Pair {
+  int from, to;
+  uint32_t in;
+  bool useKey;
+  uint32_t out;
+};
 
 TEST(SurfaceConvert, EveryPairOfTheMatrix) {
   const uint32_t K = 0xFF00FF;  // key colour; 555 = 0x7C1F
   const Pair pairs[] = {
       // from an index (a grey palette: entry i = (i, i, i))
-      {1, 3, 0x80, false, 0x4210}, {1, 4, 0x80, false, 0x8410}, {1, 5, 0x80, false, 0x808080},
-      {1, 6, 0x80, false, 0x808080}, {1, 7, 0x80, false, 0xFF808080},
-      {1, 2, 0x80, true, 0xC210}, {1, 2, 0x80, false, 0x4210},
+      {1, 3, 0x80, false, 0x4210},
+      {1, 4, 0x80, false, 0x8410},
+      {1, 5, 0x80, false, 0x808080},
+      {1, 6, 0x80, false, 0x808080},
+      {1, 7, 0x80, false, 0xFF808080},
+      {1, 2, 0x80, true, 0xC210},
+      {1, 2, 0x80, false, 0x4210},
       // from 5-5-5
-      {3, 2, 0x7C1F, true, 0x0000}, {3, 2, 0xFC1F, true, 0x0000}, {3, 2, 0x1234, true, 0x9234},
+      {3, 2, 0x7C1F, true, 0x0000},
+      {3, 2, 0xFC1F, true, 0x0000},
+      {3, 2, 0x1234, true, 0x9234},
       {3, 2, 0x1234, false, 0x1234},
-      {3, 4, 0x0000, false, 0x0020}, {3, 4, 0x7FFF, false, 0xFFFF}, {3, 4, 0x4210, false, 0x8430},
-      {3, 5, 0x7C1F, false, 0xFF00FF}, {3, 5, 0x4210, false, 0x838383},
-      {3, 6, 0x0421, false, 0x080808}, {3, 7, 0x0421, false, 0xFF080808},
-      {3, 9, 0x7FFF, false, 0xFFFF}, {3, 9, 0x4631, false, 0xF888},
+      {3, 4, 0x0000, false, 0x0020},
+      {3, 4, 0x7FFF, false, 0xFFFF},
+      {3, 4, 0x4210, false, 0x8430},
+      {3, 5, 0x7C1F, false, 0xFF00FF},
+      {3, 5, 0x4210, false, 0x838383},
+      {3, 6, 0x0421, false, 0x080808},
+      {3, 7, 0x0421, false, 0xFF080808},
+      {3, 9, 0x7FFF, false, 0xFFFF},
+      {3, 9, 0x4631, false, 0xF888},
       // from 24 bits; the key is always tested
-      {5, 2, 0xFF00FF, false, 0x7C1F}, {5, 2, 0x123456, false, 0x88CA},
-      {5, 3, 0x123456, false, 0x08CA}, {5, 4, 0x123456, false, 0x11AA},
-      {5, 6, 0x123456, false, 0x123456}, {5, 7, 0x123456, false, 0xFF123456},
+      {5, 2, 0xFF00FF, false, 0x7C1F},
+      {5, 2, 0x123456, false, 0x88CA},
+      {5, 3, 0x123456, false, 0x08CA},
+      {5, 4, 0x123456, false, 0x11AA},
+      {5, 6, 0x123456, false, 0x123456},
+      {5, 7, 0x123456, false, 0xFF123456},
       // from 32 bits with an ignored fourth byte
-      {6, 2, 0xAA123456, false, 0x08CA}, {6, 2, 0xAA123456, true, 0x88CA}, {6, 2, 0xAAFF00FF, true, 0x7C1F},
-      {6, 3, 0xAA123456, false, 0x08CA}, {6, 4, 0xAA123456, false, 0x11AA},
-      {6, 5, 0xAA123456, false, 0x123456}, {6, 7, 0xAA123456, false, 0xFF123456},
-      {6, 7, 0xAAFF00FF, true, 0x00FF00FF}, {6, 7, 0xAA123456, true, 0xFF123456},
-      {6, 8, 0xAA123456, false, 255}, {6, 8, 0xAAFF00FF, true, 0}, {6, 8, 0xAA123456, true, 255},
-      {6, 9, 0xAA123456, false, 0xF135}, {6, 9, 0xAAFF00FF, true, 0x0F0F},
+      {6, 2, 0xAA123456, false, 0x08CA},
+      {6, 2, 0xAA123456, true, 0x88CA},
+      {6, 2, 0xAAFF00FF, true, 0x7C1F},
+      {6, 3, 0xAA123456, false, 0x08CA},
+      {6, 4, 0xAA123456, false, 0x11AA},
+      {6, 5, 0xAA123456, false, 0x123456},
+      {6, 7, 0xAA123456, false, 0xFF123456},
+      {6, 7, 0xAAFF00FF, true, 0x00FF00FF},
+      {6, 7, 0xAA123456, true, 0xFF123456},
+      {6, 8, 0xAA123456, false, 255},
+      {6, 8, 0xAAFF00FF, true, 0},
+      {6, 8, 0xAA123456, true, 255},
+      {6, 9, 0xAA123456, false, 0xF135},
+      {6, 9, 0xAAFF00FF, true, 0x0F0F},
       // from 32 bits with alpha
-      {7, 2, 0x00123456, true, 0x88CA}, {7, 2, 0x80FF00FF, true, 0x7C1F},
-      {7, 4, 0x80123456, false, 0x11AA}, {7, 5, 0x80123456, false, 0x123456},
-      {7, 7, 0x80FF00FF, true, 0x00FF00FF}, {7, 7, 0x80123456, true, 0x80123456},
+      {7, 2, 0x00123456, true, 0x88CA},
+      {7, 2, 0x80FF00FF, true, 0x7C1F},
+      {7, 4, 0x80123456, false, 0x11AA},
+      {7, 5, 0x80123456, false, 0x123456},
+      {7, 7, 0x80FF00FF, true, 0x00FF00FF},
+      {7, 7, 0x80123456, true, 0x80123456},
       {7, 7, 0x80FF00FF, false, 0x80FF00FF},
-      {7, 8, 0x80123456, false, 0x80}, {7, 8, 0x80FF00FF, true, 0},
+      {7, 8, 0x80123456, false, 0x80},
+      {7, 8, 0x80FF00FF, true, 0},
       {7, 9, 0x80123456, false, 0x8135},
       // from coverage
       {8, 7, 0x5A, false, 0x5AFFFFFF},
       // same format, plain copy
-      {4, 4, 0xF81F, false, 0xF81F}, {5, 5, 0xABCDEF, false, 0xABCDEF},
+      {4, 4, 0xF81F, false, 0xF81F},
+      {5, 5, 0xABCDEF, false, 0xABCDEF},
   };
   QELGfxPalette grey;
   for (int i = 0; i < 256; ++i) grey.SetColor(i, uint8_t(i), uint8_t(i), uint8_t(i));
@@ -89,7 +121,10 @@ TEST(SurfaceConvert, IndexPixelsTakeTheirPaletteColours) {
 }
 
 TEST(SurfaceConvert, UnsupportedPairsReportAndKeepTheSurface) {
-  struct Case { int from, to; bool useKey; };
+  struct Case {
+    int from, to;
+    bool useKey;
+  };
   const Case cases[] = {{4, 5, false}, {2, 3, false}, {9, 7, false}, {7, 3, false},
                         {3, 3, true},  {5, 8, false}, {1, 8, false}};
   for (const Case& c : cases) {
@@ -187,12 +222,13 @@ uint32_t ImageOne(int from, int to, uint32_t in, const uint8_t* palette = nullpt
 
 TEST(ImageConvert, EveryPixelRule) {
   const Pair pairs[] = {
-      {15, 16, 0x7FFF, false, 0xFFFF}, {15, 16, 0x03E0, false, 0x07E0}, {15, 16, 0x0020, false, 0x0040},
-      {15, 16, 0x0000, false, 0x0000}, {15, 24, 0x7C1F, false, 0xFF00FF}, {15, 24, 0x4210, false, 0x838383},
-      {15, 32, 0x7C1F, false, 0x00FF00FF},
-      {16, 15, 0xF81F, false, 0x7C1F}, {16, 15, 0x07E0, false, 0x03E0}, {16, 15, 0x0020, false, 0x0000},
-      {16, 24, 0xFFFF, false, 0xF8FCF8}, {16, 24, 0x8A51, false, 0x884888},
-      {24, 15, 0x123456, false, 0x08CA}, {24, 16, 0x123456, false, 0x11AA},
+      {15, 16, 0x7FFF, false, 0xFFFF},       {15, 16, 0x03E0, false, 0x07E0},
+      {15, 16, 0x0020, false, 0x0040},       {15, 16, 0x0000, false, 0x0000},
+      {15, 24, 0x7C1F, false, 0xFF00FF},     {15, 24, 0x4210, false, 0x838383},
+      {15, 32, 0x7C1F, false, 0x00FF00FF},   {16, 15, 0xF81F, false, 0x7C1F},
+      {16, 15, 0x07E0, false, 0x03E0},       {16, 15, 0x0020, false, 0x0000},
+      {16, 24, 0xFFFF, false, 0xF8FCF8},     {16, 24, 0x8A51, false, 0x884888},
+      {24, 15, 0x123456, false, 0x08CA},     {24, 16, 0x123456, false, 0x11AA},
       {24, 32, 0x123456, false, 0x00123456}, {32, 24, 0xAA123456, false, 0x123456},
   };
   for (const Pair& p : pairs) {
@@ -227,16 +263,20 @@ TEST(ImageConvert, KeysFollowThePixelRulesOnlyBetween15And16) {
 
 TEST(ImageConvert, ClassifiesEveryDepthPair) {
   using IC = ImageConversion;
-  struct Case { int from, to; IC result; };
+  struct Case {
+    int from, to;
+    IC result;
+  };
   const Case cases[] = {
-      {16, 16, IC::SameDepth},        {8, 15, IC::Supported},  {8, 32, IC::Supported},
-      {8, 4, IC::Baustelle},          {15, 8, IC::BaustelleDebug}, {15, 4, IC::UnsupportedFormat},
-      {15, 32, IC::Supported},        {16, 15, IC::Supported}, {16, 24, IC::Supported},
-      {16, 32, IC::Baustelle},        {16, 8, IC::Baustelle},  {24, 8, IC::Baustelle},
-      {24, 16, IC::Supported},        {32, 24, IC::Supported}, {32, 16, IC::Baustelle},
+      {16, 16, IC::SameDepth},       {8, 15, IC::Supported},      {8, 32, IC::Supported},
+      {8, 4, IC::Baustelle},         {15, 8, IC::BaustelleDebug}, {15, 4, IC::UnsupportedFormat},
+      {15, 32, IC::Supported},       {16, 15, IC::Supported},     {16, 24, IC::Supported},
+      {16, 32, IC::Baustelle},       {16, 8, IC::Baustelle},      {24, 8, IC::Baustelle},
+      {24, 16, IC::Supported},       {32, 24, IC::Supported},     {32, 16, IC::Baustelle},
       {4, 8, IC::UnsupportedFormat},
   };
-  for (const Case& c : cases) EXPECT_EQ(ClassifyImageConversion(c.from, c.to), c.result) << c.from << " to " << c.to;
+  for (const Case& c : cases)
+    EXPECT_EQ(ClassifyImageConversion(c.from, c.to), c.result) << c.from << " to " << c.to;
   uint8_t buf[8] = {};
   EXPECT_FALSE(ConvertImagePixels(16, 32, buf, buf + 4, 1, nullptr));
 }
@@ -250,10 +290,11 @@ namespace {
 // CQELImage::Convert and the pixel rules here are two writings of the same table: they must give
 // the same pixels and keys for every supported pair.
 TEST(ImageConvert, ImagesConvertByTheSamePixelAndKeyRules) {
-  const int pairs[][2] = {{15, 16}, {15, 24}, {15, 32}, {16, 15}, {16, 24}, {24, 15},
-                          {24, 16}, {24, 32}, {32, 24}, {8, 15},  {8, 16},  {8, 24}, {8, 32}};
+  const int pairs[][2] = {{15, 16}, {15, 24}, {15, 32}, {16, 15}, {16, 24}, {24, 15}, {24, 16},
+                          {24, 32}, {32, 24}, {8, 15},  {8, 16},  {8, 24},  {8, 32}};
   QELGfxPalette palette;
-  for (int i = 0; i < 256; ++i) palette.SetColor(i, uint8_t(i * 7), uint8_t(255 - i), uint8_t(i * 13));
+  for (int i = 0; i < 256; ++i)
+    palette.SetColor(i, uint8_t(i * 7), uint8_t(255 - i), uint8_t(i * 13));
   for (auto [from, to] : pairs) {
     SCOPED_TRACE(testing::Message() << from << " to " << to);
     const int width = 256, height = 64;

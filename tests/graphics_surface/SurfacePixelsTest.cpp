@@ -9,13 +9,24 @@
 namespace {
 
 TEST(SurfaceFormat, TableGivesBitsBytesAndRowBytes) {
-  struct Case { int format, bits, bytes, rowBytesOf9; };
+  struct Case {
+    int format, bits, bytes, rowBytesOf9;
+  };
   const Case cases[] = {
-      {FMT_INDEX8, 8, 1, 9},    {FMT_ARGB1555, 16, 2, 18}, {FMT_RGB555, 15, 2, 18},
-      {FMT_RGB565, 16, 2, 18},  {FMT_BGR24, 24, 3, 27},    {FMT_BGRX32, 32, 4, 36},
-      {FMT_BGRA32, 32, 4, 36},  {FMT_ALPHA8, 8, 1, 9},     {FMT_ARGB4444, 16, 2, 18},
-      {FMT_INDEX4, 4, 0, 5},    {FMT_INDEX1, 1, 0, 2},     {FMT_INDEX2, 2, 0, 0},
-      {10, 0, 0, 0},            {0, 0, 0, 0},
+      {FMT_INDEX8, 8, 1, 9},
+      {FMT_ARGB1555, 16, 2, 18},
+      {FMT_RGB555, 15, 2, 18},
+      {FMT_RGB565, 16, 2, 18},
+      {FMT_BGR24, 24, 3, 27},
+      {FMT_BGRX32, 32, 4, 36},
+      {FMT_BGRA32, 32, 4, 36},
+      {FMT_ALPHA8, 8, 1, 9},
+      {FMT_ARGB4444, 16, 2, 18},
+      {FMT_INDEX4, 4, 0, 5},
+      {FMT_INDEX1, 1, 0, 2},
+      {FMT_INDEX2, 2, 0, 0},
+      {10, 0, 0, 0},
+      {0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.format);
@@ -26,12 +37,15 @@ TEST(SurfaceFormat, TableGivesBitsBytesAndRowBytes) {
 }
 
 TEST(ContextDescriptor, CreateForcesTheNativeFormatOfTheDepth) {
-  struct Case { int given, format, depth; bool palette; };
+  struct Case {
+    int given, format, depth;
+    bool palette;
+  };
   const Case cases[] = {
-      {FMT_INDEX8, FMT_INDEX8, 8, true},     {FMT_ARGB1555, FMT_RGB565, 16, false},
-      {FMT_RGB555, FMT_RGB555, 15, false},   {FMT_BGRA32, FMT_BGRX32, 32, false},
-      {FMT_ALPHA8, FMT_INDEX8, 8, false},    {FMT_ARGB4444, FMT_RGB565, 16, false},
-      {FMT_INDEX4, FMT_INDEX4, 4, true},     {FMT_INDEX1, FMT_INDEX1, 1, true},
+      {FMT_INDEX8, FMT_INDEX8, 8, true},   {FMT_ARGB1555, FMT_RGB565, 16, false},
+      {FMT_RGB555, FMT_RGB555, 15, false}, {FMT_BGRA32, FMT_BGRX32, 32, false},
+      {FMT_ALPHA8, FMT_INDEX8, 8, false},  {FMT_ARGB4444, FMT_RGB565, 16, false},
+      {FMT_INDEX4, FMT_INDEX4, 4, true},   {FMT_INDEX1, FMT_INDEX1, 1, true},
       {FMT_INDEX2, FMT_INDEX2, 2, true},
   };
   for (const Case& c : cases) {
@@ -86,10 +100,13 @@ TEST(ContextDescriptor, DepthTwoHasNoRoutinesAndReportsDirectAccess) {
 }
 
 TEST(ContextDescriptor, ColorToPixelByDepth) {
-  struct Case { int depth; uint32_t rgb, pixel; };
+  struct Case {
+    int depth;
+    uint32_t rgb, pixel;
+  };
   const Case cases[] = {
-      {15, 0xFF00FF, 0x7C1F}, {15, 0xFFFFA0, 0x7FF4}, {15, 0x080808, 0x0421},
-      {16, 0xFF00FF, 0xF81F}, {16, 0x0000FF, 0x001F}, {16, 0x00FC00, 0x07E0},
+      {15, 0xFF00FF, 0x7C1F},     {15, 0xFFFFA0, 0x7FF4},       {15, 0x080808, 0x0421},
+      {16, 0xFF00FF, 0xF81F},     {16, 0x0000FF, 0x001F},       {16, 0x00FC00, 0x07E0},
       {24, 0xAB123456, 0x123456}, {32, 0xAB123456, 0xAB123456}, {8, 0x1FF, 0x1FF},
   };
   for (const Case& c : cases) {
@@ -101,12 +118,21 @@ TEST(ContextDescriptor, ColorToPixelByDepth) {
 }
 
 TEST(ContextDescriptor, DirectPixelsUseTheRawLayoutOfEachDepth) {
-  struct Case { int depth, x; uint32_t value; int byte; std::vector<uint8_t> bytes; };
+  struct Case {
+    int depth, x;
+    uint32_t value;
+    int byte;
+    std::vector<uint8_t> bytes;
+  };
   const Case cases[] = {
-      {1, 2, 1, 0, {0x20}},          {1, 9, 5, 1, {0x40}},
-      {4, 2, 0xA, 1, {0xA0}},        {4, 3, 0xB, 1, {0x0B}},
-      {8, 3, 0x7F, 3, {0x7F}},       {15, 1, 0x7C1F, 2, {0x1F, 0x7C}},
-      {16, 1, 0xF81F, 2, {0x1F, 0xF8}}, {24, 1, 0x123456, 3, {0x56, 0x34, 0x12}},
+      {1, 2, 1, 0, {0x20}},
+      {1, 9, 5, 1, {0x40}},
+      {4, 2, 0xA, 1, {0xA0}},
+      {4, 3, 0xB, 1, {0x0B}},
+      {8, 3, 0x7F, 3, {0x7F}},
+      {15, 1, 0x7C1F, 2, {0x1F, 0x7C}},
+      {16, 1, 0xF81F, 2, {0x1F, 0xF8}},
+      {24, 1, 0x123456, 3, {0x56, 0x34, 0x12}},
       {32, 1, 0x89ABCDEF, 4, {0xEF, 0xCD, 0xAB, 0x89}},
   };
   for (const Case& c : cases) {
@@ -126,7 +152,7 @@ TEST(ContextDescriptor, PutPixelClipsButDirectPixelOnlyChecksTheSurface) {
   CContextDescriptor d;
   MakeSurface(d, 8, 6, 16);
   d.SetClip(1, 1, 5, 4);
-  d.PutPixel(6, 2, 0xFFFFFF);   // clipRight + 1
+  d.PutPixel(6, 2, 0xFFFFFF);  // clipRight + 1
   d.PutPixel(-1, 2, 0xFFFFFF);
   d.PutPixel(2, 0, 0xFFFFFF);
   d.PutPixel(5, 4, 0xFFFFFF);
@@ -142,15 +168,27 @@ TEST(ContextDescriptor, PutPixelClipsButDirectPixelOnlyChecksTheSurface) {
 }
 
 TEST(ContextDescriptor, GetPixelRGBExpandsEachDepth) {
-  struct Case { int depth, x; uint32_t raw, rgb; };
+  struct Case {
+    int depth, x;
+    uint32_t raw, rgb;
+  };
   const Case cases[] = {
-      {16, 0, 0xFFFF, 0xFFFFFF}, {16, 0, 0x0020, 0x000400}, {16, 0, 0xF800, 0xFF0000},
-      {16, 0, 0x0841, 0x080808}, {15, 0, 0x7FFF, 0xFFFFFF}, {15, 0, 0x0020, 0x000800},
-      {15, 0, 0x7C00, 0xFF0000}, {15, 0, 0x4210, 0x838383}, {24, 0, 0x123456, 0x123456},
+      {16, 0, 0xFFFF, 0xFFFFFF},
+      {16, 0, 0x0020, 0x000400},
+      {16, 0, 0xF800, 0xFF0000},
+      {16, 0, 0x0841, 0x080808},
+      {15, 0, 0x7FFF, 0xFFFFFF},
+      {15, 0, 0x0020, 0x000800},
+      {15, 0, 0x7C00, 0xFF0000},
+      {15, 0, 0x4210, 0x838383},
+      {24, 0, 0x123456, 0x123456},
       {32, 0, 0xAB123456, 0xAB123456},
       // Indexed depths look the index up in the palette: entry i = (i, 2i, 3i).
-      {8, 0, 7, 0x070E15},       {4, 0, 0x5, 0x050A0F},     {4, 1, 0x6, 0x060C12},
-      {1, 0, 1, 0x010203},       {1, 7, 1, 0x010203},
+      {8, 0, 7, 0x070E15},
+      {4, 0, 0x5, 0x050A0F},
+      {4, 1, 0x6, 0x060C12},
+      {1, 0, 1, 0x010203},
+      {1, 7, 1, 0x010203},
   };
   QELGfxPalette palette;
   for (int i = 0; i < 256; ++i) palette.SetColor(i, uint8_t(i), uint8_t(2 * i), uint8_t(3 * i));
@@ -203,12 +241,12 @@ TEST(ContextDescriptor, GetPixelAddressOfSubBytePixels) {
 }
 
 TEST(ContextDescriptor, SetClipOrdersAndClampsTheCorners) {
-  struct Case { int l, t, r, b, el, et, er, eb; };
+  struct Case {
+    int l, t, r, b, el, et, er, eb;
+  };
   const Case cases[] = {
-      {700, -5, 10, 900, 10, 0, 639, 479},
-      {20, 30, 40, 50, 20, 30, 40, 50},
-      {40, 50, 20, 30, 20, 30, 40, 50},
-      {-100, -100, -50, -50, 0, 0, 0, 0},
+      {700, -5, 10, 900, 10, 0, 639, 479}, {20, 30, 40, 50, 20, 30, 40, 50},
+      {40, 50, 20, 30, 20, 30, 40, 50},    {-100, -100, -50, -50, 0, 0, 0, 0},
       {-1, -1, -1, -1, 20, 30, 40, 50},  // unchanged from the case before
   };
   CContextDescriptor d;
@@ -239,16 +277,19 @@ std::vector<int> Range(int a, int b) {
 }
 
 TEST(ContextDescriptor, HLineIsClampedToTheClip) {
-  struct Case { int clipL, clipR, x1, x2, y; std::vector<int> lit; };
+  struct Case {
+    int clipL, clipR, x1, x2, y;
+    std::vector<int> lit;
+  };
   const Case cases[] = {
       {0, 39, -10, 10, 5, Range(0, 10)},
-      {0, 39, 10, -10, 5, Range(0, 10)},   // either order
+      {0, 39, 10, -10, 5, Range(0, 10)},  // either order
       {3, 8, 0, 20, 5, Range(3, 8)},
       {3, 8, 8, 30, 5, {8}},
-      {3, 8, -5, 2, 5, {}},                // both left of the clip
-      {3, 8, 9, 12, 5, {}},                // both right
+      {3, 8, -5, 2, 5, {}},  // both left of the clip
+      {3, 8, 9, 12, 5, {}},  // both right
       {0, 39, 30, 60, 5, Range(30, 39)},
-      {0, 39, 0, 39, 6, {}},               // row below the clip
+      {0, 39, 0, 39, 6, {}},  // row below the clip
   };
   for (int depth : {1, 4, 8, 15, 16, 24, 32}) {
     for (const Case& c : cases) {
@@ -266,9 +307,17 @@ TEST(ContextDescriptor, HLineIsClampedToTheClip) {
 
 TEST(ContextDescriptor, SpanFillsStoreTheConvertedColourInEveryLayout) {
   // Odd starts and lengths cover the partial bytes of 1 and 4 bits and the 4-pixel groups of 24.
-  struct Case { int depth; uint32_t rgb, pixel; };
-  const Case cases[] = {{1, 1, 1},   {4, 0xC, 0xC},   {8, 0x5A, 0x5A}, {15, 0xFF00FF, 0x7C1F},
-                        {16, 0xFF00FF, 0xF81F}, {24, 0x123456, 0x123456}, {32, 0xCAFEBABE, 0xCAFEBABE}};
+  struct Case {
+    int depth;
+    uint32_t rgb, pixel;
+  };
+  const Case cases[] = {{1, 1, 1},
+                        {4, 0xC, 0xC},
+                        {8, 0x5A, 0x5A},
+                        {15, 0xFF00FF, 0x7C1F},
+                        {16, 0xFF00FF, 0xF81F},
+                        {24, 0x123456, 0x123456},
+                        {32, 0xCAFEBABE, 0xCAFEBABE}};
   for (const Case& c : cases) {
     for (auto [x1, x2] : {std::pair{3, 3}, {1, 6}, {5, 30}, {0, 31}, {7, 8}, {2, 16}}) {
       SCOPED_TRACE(testing::Message() << "depth " << c.depth << " " << x1 << ".." << x2);
@@ -303,12 +352,23 @@ Points LitPoints(const CContextDescriptor& d) {
 }
 
 TEST(ContextDescriptor, LineWalksWithAnErrorTermStartingAtZero) {
-  struct Case { int x1, y1, x2, y2; Points points; };
+  struct Case {
+    int x1, y1, x2, y2;
+    Points points;
+  };
   const Case cases[] = {
       // Starts at (0, 3): four pixels in row 3, then three in row 2.
-      {10, 0, 0, 3, {{0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 2}, {5, 2}, {6, 2}, {7, 1}, {8, 1}, {9, 1}, {10, 0}}},
+      {10,
+       0,
+       0,
+       3,
+       {{0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 2}, {5, 2}, {6, 2}, {7, 1}, {8, 1}, {9, 1}, {10, 0}}},
       // The same end points the other way round start at (10, 0), so the pixels differ.
-      {0, 3, 10, 0, {{10, 0}, {9, 0}, {8, 0}, {7, 0}, {6, 1}, {5, 1}, {4, 1}, {3, 2}, {2, 2}, {1, 2}, {0, 3}}},
+      {0,
+       3,
+       10,
+       0,
+       {{10, 0}, {9, 0}, {8, 0}, {7, 0}, {6, 1}, {5, 1}, {4, 1}, {3, 2}, {2, 2}, {1, 2}, {0, 3}}},
       {0, 0, 2, 5, {{0, 0}, {0, 1}, {0, 2}, {1, 3}, {1, 4}, {2, 5}}},
       {5, 0, 0, 2, {{0, 2}, {1, 2}, {2, 2}, {3, 1}, {4, 1}, {5, 0}}},
       {0, 0, 3, 3, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},

@@ -84,9 +84,9 @@ TEST_F(Tips, ShowsHalfASecondAfterTheTargetIsEnteredAndHidesWhenLeft) {
 TEST_F(Tips, StaysInsideTheRoot) {
   struct Case {
     int x, y, tipX, tipY;
-  } cases[] = {{300, 0, 305, 10},           // top edge: y stays at 10
-               {0, 200, 10, 184},           // left edge
-               {620, 200, 640 - 40 - 10, 184},  // right edge
+  } cases[] = {{300, 0, 305, 10},                // top edge: y stays at 10
+               {0, 200, 10, 184},                // left edge
+               {620, 200, 640 - 40 - 10, 184},   // right edge
                {300, 470, 305, 480 - 14 - 20}};  // bottom edge
   for (const Case& c : cases) {
     Make(c.x, c.y);

@@ -92,7 +92,7 @@ TEST_F(Dispatch, ModalButtonKeepsThePointerUntilRelease) {
   Pointer(root, 20, 20, MB_LEFT);
   EXPECT_EQ(root.GetModal(), button);
   EXPECT_FALSE(heard.Heard(WN_MODAL_ON));  // modality is told to the control's own listeners
-  Pointer(root, 250, 20, MB_LEFT);  // over the other control, still held
+  Pointer(root, 250, 20, MB_LEFT);         // over the other control, still held
   EXPECT_TRUE(other->events.empty());
   EXPECT_FALSE(button->IsHovered());
   Key(root, 'K');  // keys still follow the focus
@@ -125,8 +125,7 @@ TEST_F(Dispatch, ButtonReportsPressLeaveReenterAndClick) {
   Pointer(root, 20, 20, MB_LEFT);
   Pointer(root, 300, 300, MB_LEFT);
   Pointer(root, 300, 300, 0);  // released off it
-  EXPECT_EQ(heard.Codes(button, 0x3000, 0x3FFF),
-            (std::vector<uint32_t>{BN_PRESSED, BN_RELEASED}));
+  EXPECT_EQ(heard.Codes(button, 0x3000, 0x3FFF), (std::vector<uint32_t>{BN_PRESSED, BN_RELEASED}));
 }
 
 TEST_F(Dispatch, DisabledButtonSwallowsWithoutNotifying) {
@@ -278,8 +277,8 @@ TEST_F(Dispatch, LeftAndRightButtonChangesComeBeforeThePointerState) {
   a->events.clear();
   Pointer(root, 10, 10, MB_LEFT | MB_RIGHT);
   Pointer(root, 10, 10, 0);
-  EXPECT_EQ(a->events, (std::vector<uint32_t>{WE_LDOWN, WE_RDOWN, WE_POINTER, WE_LUP, WE_RUP,
-                                              WE_POINTER}));
+  EXPECT_EQ(a->events,
+            (std::vector<uint32_t>{WE_LDOWN, WE_RDOWN, WE_POINTER, WE_LUP, WE_RUP, WE_POINTER}));
 }
 
 TEST_F(Dispatch, FindByIdIsDepthFirstAndCloseByIdHidesAndCloses) {

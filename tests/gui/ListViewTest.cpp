@@ -111,18 +111,13 @@ TEST_F(List, KeysMoveTheSelectionAndScrollItIntoView) {
     uint16_t key;
     int selected;
     int first;
-  } cases[] = {{plat::VK_DOWN, -1, 0},  // nothing selected: nothing to move
-               {plat::VK_HOME, -1, 0},
-               {plat::VK_NEXT, 4, 0},   // visible rows - 1
-               {plat::VK_NEXT, 9, 5},
-               {plat::VK_DOWN, 10, 6},
+  } cases[] = {{plat::VK_DOWN, -1, 0},                         // nothing selected: nothing to move
+               {plat::VK_HOME, -1, 0}, {plat::VK_NEXT, 4, 0},  // visible rows - 1
+               {plat::VK_NEXT, 9, 5},  {plat::VK_DOWN, 10, 6},
                {plat::VK_NEXT, 11, 7},  // past the end: the last row
-               {plat::VK_DOWN, 11, 7},
-               {plat::VK_PRIOR, 6, 6},
-               {plat::VK_UP, 5, 5},
-               {plat::VK_HOME, 0, 0},
-               {plat::VK_UP, 0, 0},
-               {plat::VK_END, 11, 7}};
+               {plat::VK_DOWN, 11, 7}, {plat::VK_PRIOR, 6, 6},
+               {plat::VK_UP, 5, 5},    {plat::VK_HOME, 0, 0},
+               {plat::VK_UP, 0, 0},    {plat::VK_END, 11, 7}};
   for (const Case& c : cases) {
     Key(root, c.key);
     EXPECT_EQ(list->GetSelectedRow(), c.selected) << c.key;

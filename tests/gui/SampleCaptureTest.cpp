@@ -45,7 +45,9 @@ std::vector<std::string> TraceOf(const std::string& path) {
   return out;
 }
 
-uint32_t At(const plat::RgbFrame& f, int x, int y) { return f.pixels[size_t(y) * f.width + x] & 0xFFFFFF; }
+uint32_t At(const plat::RgbFrame& f, int x, int y) {
+  return f.pixels[size_t(y) * f.width + x] & 0xFFFFFF;
+}
 int Red(uint32_t c) { return int(c >> 16) & 0xFF; }
 int Green(uint32_t c) { return int(c >> 8) & 0xFF; }
 int Blue(uint32_t c) { return int(c) & 0xFF; }
@@ -89,7 +91,8 @@ TEST_F(WidgetSample, HeadlessRunReportsEveryActionAndDrawsTheReferenceFrame) {
   const uint32_t caption = At(frame, 60, 48);
   EXPECT_NEAR(Blue(caption), 106, 8);
 
-  const std::string reference = std::string(RIVULON_SOURCE_DIR) + "/tests/gui/data/widgetsample.png";
+  const std::string reference =
+      std::string(RIVULON_SOURCE_DIR) + "/tests/gui/data/widgetsample.png";
   if (std::getenv("RIVULON_UPDATE_REFERENCE")) {
     ASSERT_TRUE(plat::WritePng(reference, frame));
   }

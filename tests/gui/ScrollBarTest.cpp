@@ -105,7 +105,7 @@ TEST_F(Scroll, WheelStepsByThreeAndKeysByTheirAmounts) {
     uint16_t key;
     int value;
   } cases[] = {{plat::VK_PRIOR, 40}, {plat::VK_NEXT, 50}, {plat::VK_UP, 49},
-               {plat::VK_DOWN, 50}, {plat::VK_END, 100}, {plat::VK_HOME, 0}};
+               {plat::VK_DOWN, 50},  {plat::VK_END, 100}, {plat::VK_HOME, 0}};
   for (const Case& c : cases) {
     Key(root, c.key);
     EXPECT_EQ(track->GetValue(), c.value) << c.key;

@@ -32,8 +32,7 @@ TEST_F(Text, WrapsAtTheLastSpaceThatFitsAndDropsIt) {
 }
 
 TEST_F(Text, WrittenLineBreakBreaksEvenWhenTheLineFits) {
-  EXPECT_EQ(box.WrapText("ab\\ncd\\n", {0, 0, 500, 100}),
-            (std::vector<std::string>{"ab", "cd"}));
+  EXPECT_EQ(box.WrapText("ab\\ncd\\n", {0, 0, 500, 100}), (std::vector<std::string>{"ab", "cd"}));
 }
 
 TEST_F(Text, LongWordIsSplitWithoutLosingCharacters) {

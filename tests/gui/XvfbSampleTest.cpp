@@ -48,15 +48,18 @@ bool AwaitTrace(const std::string& path, const std::string& line, double seconds
 class XvfbSample : public TempDirTest {
  protected:
   void SetUp() override {
-    if (!Exists("/usr/bin/Xvfb") || !Exists("/usr/bin/xdotool")) GTEST_SKIP() << "no Xvfb or xdotool";
+    if (!Exists("/usr/bin/Xvfb") || !Exists("/usr/bin/xdotool"))
+      GTEST_SKIP() << "no Xvfb or xdotool";
     TempDirTest::SetUp();
     dir = dir_;
     for (int n = 90 + getpid() % 50; n < 200 && display < 0; ++n) {
-      if (Exists("/tmp/.X11-unix/X" + std::to_string(n)) || Exists("/tmp/.X" + std::to_string(n) + "-lock")) {
+      if (Exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
+          Exists("/tmp/.X" + std::to_string(n) + "-lock")) {
         continue;
       }
-      server = Spawn({"/usr/bin/Xvfb", Display(n), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
-                     {}, dir + "/xvfb.log");
+      server =
+          Spawn({"/usr/bin/Xvfb", Display(n), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+                {}, dir + "/xvfb.log");
       for (int i = 0; i < 100 && !Exists("/tmp/.X11-unix/X" + std::to_string(n)); ++i) {
         if (WaitFor(server, 0.05) != -1) break;  // the server gave up
       }
@@ -79,7 +82,8 @@ class XvfbSample : public TempDirTest {
   // Starts the widget sample on SDL2 in the server with its output in `trace`; the id of its
   // focused window, or "" when it does not show.
   std::string StartSample(const std::string& trace, const std::vector<std::string>& extra = {}) {
-    std::vector<std::string> argv = {std::string(RIVULON_BIN_DIR) + "/widgetsample", "--backend=sdl2"};
+    std::vector<std::string> argv = {std::string(RIVULON_BIN_DIR) + "/widgetsample",
+                                     "--backend=sdl2"};
     argv.insert(argv.end(), extra.begin(), extra.end());
     // SDL's X11 start-up leaves a block of libdbus behind for good: not ours to report in a
     // sanitizer build.
@@ -89,7 +93,8 @@ class XvfbSample : public TempDirTest {
                    trace);
     if (sample <= 0) return "";
     const std::string ids = dir + "/window.txt";
-    if (Xdotool(display, {"search", "--sync", "--onlyvisible", "--name", "Rivulon widget sample"}, ids) != 0) {
+    if (Xdotool(display, {"search", "--sync", "--onlyvisible", "--name", "Rivulon widget sample"},
+                ids) != 0) {
       return "";
     }
     std::vector<std::string> found = ReadLines(ids);
@@ -111,9 +116,9 @@ TEST_F(XvfbSample, ClicksAndTypingReachTheWidgets) {
 
   // Press and release with a pause, as a hand would: the sample reads the buttons every step.
   auto click = [&](int x, int y) {
-    return Xdotool(display, {"mousemove", "--window", window, std::to_string(x), std::to_string(y),
-                             "sleep", "0.1", "mousedown", "1", "sleep", "0.15", "mouseup", "1",
-                             "sleep", "0.15"});
+    return Xdotool(display,
+                   {"mousemove", "--window", window, std::to_string(x), std::to_string(y), "sleep",
+                    "0.1", "mousedown", "1", "sleep", "0.15", "mouseup", "1", "sleep", "0.15"});
   };
   ASSERT_EQ(click(400, 54), 0);  // the edit field
   ASSERT_EQ(Xdotool(display, {"type", "--delay", "80", "abc"}), 0);
@@ -122,9 +127,10 @@ TEST_F(XvfbSample, ClicksAndTypingReachTheWidgets) {
   EXPECT_TRUE(TraceHas(trace, "text 3 AB"));
 
   // List row 2, clicked twice within the double-click time.
-  ASSERT_EQ(Xdotool(display, {"mousemove", "--window", window, "310", "318", "sleep", "0.1",
-                              "mousedown", "1", "sleep", "0.1", "mouseup", "1", "sleep", "0.1",
-                              "mousedown", "1", "sleep", "0.1", "mouseup", "1", "sleep", "0.15"}),
+  ASSERT_EQ(Xdotool(display,
+                    {"mousemove", "--window", window, "310",     "318", "sleep", "0.1", "mousedown",
+                     "1",         "sleep",    "0.1",  "mouseup", "1",   "sleep", "0.1", "mousedown",
+                     "1",         "sleep",    "0.1",  "mouseup", "1",   "sleep", "0.15"}),
             0);
   EXPECT_TRUE(AwaitTrace(trace, "select 5 2", 5));
   EXPECT_TRUE(AwaitTrace(trace, "activate 5 2", 5));
@@ -145,16 +151,18 @@ TEST_F(XvfbSample, ClicksWithoutHoldAreNotLost) {
   const std::string window = StartSample(trace);
   ASSERT_FALSE(window.empty());
   // The OK button ("clicked 1"); clicks apart by more than the double-click time.
-  ASSERT_EQ(Xdotool(display, {"mousemove", "--window", window, "154", "200", "sleep", "0.2", "click", "--repeat",
-                              "5", "--delay", "600", "1", "sleep", "0.3"}),
+  ASSERT_EQ(Xdotool(display, {"mousemove", "--window", window, "154", "200", "sleep", "0.2",
+                              "click", "--repeat", "5", "--delay", "600", "1", "sleep", "0.3"}),
             0);
   const auto clicks = [&] {
     const std::vector<std::string> lines = ReadLines(trace);
     return std::count(lines.begin(), lines.end(), "clicked 1");
   };
-  for (int i = 0; i < 40 && clicks() < 5; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  for (int i = 0; i < 40 && clicks() < 5; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(clicks(), 5);
-  ASSERT_EQ(Xdotool(display, {"mousemove", "--window", window, "470", "205", "click", "1"}), 0);  // quit
+  ASSERT_EQ(Xdotool(display, {"mousemove", "--window", window, "470", "205", "click", "1"}),
+            0);  // quit
   EXPECT_EQ(WaitFor(sample, 10), 0);
   sample = -1;
 }
@@ -167,14 +175,20 @@ TEST_F(XvfbSample, RecordedSessionReplaysHeadlessToTheSameOutput) {
   ASSERT_FALSE(window.empty());
   auto x = [&](const std::vector<std::string>& args) { return Xdotool(display, args); };
   const std::string w = window;
-  ASSERT_EQ(x({"mousemove", "--window", w, "400", "54", "sleep", "0.1", "click", "1", "sleep", "0.2"}), 0);
+  ASSERT_EQ(
+      x({"mousemove", "--window", w, "400", "54", "sleep", "0.1", "click", "1", "sleep", "0.2"}),
+      0);
   ASSERT_EQ(x({"type", "--delay", "80", "ab"}), 0);
   ASSERT_EQ(x({"key", "--delay", "80", "BackSpace", "c", "Return"}), 0);
-  ASSERT_EQ(x({"mousemove", "--window", w, "310", "318", "sleep", "0.1", "mousedown", "1", "sleep", "0.1",
-               "mouseup", "1", "sleep", "0.3"}), 0);
-  ASSERT_EQ(x({"mousemove", "--window", w, "600", "94", "sleep", "0.1", "click", "--repeat", "2", "--delay", "200",
-               "1", "sleep", "0.2"}), 0);
-  ASSERT_EQ(x({"mousemove", "--window", w, "154", "200", "sleep", "0.1", "click", "1", "sleep", "0.2"}), 0);
+  ASSERT_EQ(x({"mousemove", "--window", w, "310", "318", "sleep", "0.1", "mousedown", "1", "sleep",
+               "0.1", "mouseup", "1", "sleep", "0.3"}),
+            0);
+  ASSERT_EQ(x({"mousemove", "--window", w, "600", "94", "sleep", "0.1", "click", "--repeat", "2",
+               "--delay", "200", "1", "sleep", "0.2"}),
+            0);
+  ASSERT_EQ(
+      x({"mousemove", "--window", w, "154", "200", "sleep", "0.1", "click", "1", "sleep", "0.2"}),
+      0);
   ASSERT_EQ(x({"mousemove", "--window", w, "470", "205", "sleep", "0.1", "click", "1"}), 0);
   ASSERT_EQ(WaitFor(sample, 10), 0);
   sample = -1;

@@ -12,13 +12,26 @@ TEST(KeyName, BuiltInJoystickAndOutOfRangeNames) {
     int code;
     const char* name;
   } cases[] = {
-      {1, "Escape"},       {84, "na84"},       {0, "na0"},        {158, "nax"},
-      {160, "naz"},        {26, "\xDC"},       {39, "\xD6"},      {40, "\xC4"},
-      {51, "Komma"},       {52, "Punkt"},      {156, "Numpad Enter"}, {184, "RAlt"},
-      {218, "Mouse Middle Button"},            {219, "Joystick 0 Left"},
-      {222, "Joystick 0 Down"},                {223, "Joystick 0 Button 1"},
-      {255, "Joystick 1 Left"},                {794, "Joystick 15 Button 32"},
-      {795, "na"},         {-1, "na"},
+      {1, "Escape"},
+      {84, "na84"},
+      {0, "na0"},
+      {158, "nax"},
+      {160, "naz"},
+      {26, "\xDC"},
+      {39, "\xD6"},
+      {40, "\xC4"},
+      {51, "Komma"},
+      {52, "Punkt"},
+      {156, "Numpad Enter"},
+      {184, "RAlt"},
+      {218, "Mouse Middle Button"},
+      {219, "Joystick 0 Left"},
+      {222, "Joystick 0 Down"},
+      {223, "Joystick 0 Button 1"},
+      {255, "Joystick 1 Left"},
+      {794, "Joystick 15 Button 32"},
+      {795, "na"},
+      {-1, "na"},
   };
   for (const Case& c : cases) EXPECT_STREQ(input.KeyName(c.code), c.name) << c.code;
 }

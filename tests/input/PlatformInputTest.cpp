@@ -44,10 +44,14 @@ TEST(KeyTable, LookupByNameAliasAndCharacter) {
     uint32_t vk;
     int dik;
   } cases[] = {
-      {"F11", plat::VK_F11, plat::DIK_F11},       {"return", plat::VK_RETURN, plat::DIK_RETURN},
-      {"Enter", plat::VK_RETURN, plat::DIK_RETURN}, {"A", 'A', plat::DIK_A},
-      {"Left", plat::VK_LEFT, plat::DIK_LEFT},    {"LeftShift", plat::VK_SHIFT, plat::DIK_LSHIFT},
-      {"RightShift", plat::VK_SHIFT, plat::DIK_RSHIFT}, {"AltGr", plat::VK_MENU, plat::DIK_RMENU},
+      {"F11", plat::VK_F11, plat::DIK_F11},
+      {"return", plat::VK_RETURN, plat::DIK_RETURN},
+      {"Enter", plat::VK_RETURN, plat::DIK_RETURN},
+      {"A", 'A', plat::DIK_A},
+      {"Left", plat::VK_LEFT, plat::DIK_LEFT},
+      {"LeftShift", plat::VK_SHIFT, plat::DIK_LSHIFT},
+      {"RightShift", plat::VK_SHIFT, plat::DIK_RSHIFT},
+      {"AltGr", plat::VK_MENU, plat::DIK_RMENU},
       {"KeypadEnter", plat::VK_RETURN, plat::DIK_NUMPADENTER},
   };
   for (const Case& c : cases) {
@@ -87,7 +91,8 @@ TEST_F(PlatformInput, KeyMessagesCarryScanCodeExtendedFlagAndRepeat) {
 
   plat::InputMessage up = plat::NoteKey(left, false);
   EXPECT_EQ(up.message, plat::WM_KEYUP);
-  EXPECT_EQ(up.lParam & (plat::KF_REPEAT_BIT | plat::KF_UP_BIT), plat::KF_REPEAT_BIT | plat::KF_UP_BIT);
+  EXPECT_EQ(up.lParam & (plat::KF_REPEAT_BIT | plat::KF_UP_BIT),
+            plat::KF_REPEAT_BIT | plat::KF_UP_BIT);
   EXPECT_FALSE(plat::IsKeyDown(plat::DIK_LEFT));
 }
 
@@ -143,7 +148,8 @@ TEST_F(PlatformInput, HeadlessTypingProducesKeysAndCharacters) {
   EXPECT_EQ(chars, "s X");
   EXPECT_EQ(keyDowns, 4);  // s, space, shift, x
   EXPECT_FALSE(plat::AsyncKeyDown(plat::VK_SHIFT));
-  for (const plat::KeyInfo& key : plat::KeyTable()) EXPECT_FALSE(plat::IsKeyDown(key.dik)) << key.name;
+  for (const plat::KeyInfo& key : plat::KeyTable())
+    EXPECT_FALSE(plat::IsKeyDown(key.dik)) << key.name;
 
   out.clear();
   EXPECT_TRUE(plat::headless::PressKey("Return", true, out));

@@ -190,7 +190,7 @@ TEST_F(InputTest, BindingsInInsertionOrderWithTheirModes) {
   input.Bind("ok", 28, QELInput::kBindPressed);
   input.Poll();
   EXPECT_FALSE(input.IsAction("left"));
-  EXPECT_TRUE(input.IsAction("idle"));  // mode 1: true while the key is up
+  EXPECT_TRUE(input.IsAction("idle"));   // mode 1: true while the key is up
   EXPECT_FALSE(input.IsAction("Left"));  // names are case-sensitive
 
   Key("A", true);
@@ -216,11 +216,25 @@ TEST_F(InputTest, MessageModeTranslatesVirtualKeys) {
     const char* key;
     int code;
   } cases[] = {
-      {"RightShift", 54}, {"LeftShift", 42}, {"KeypadEnter", 156}, {"Return", 28},
-      {"Up", 200},        {"Left", 203},     {"Right", 205},       {"Down", 208},
-      {"Keypad8", 72},    {"Keypad4", 75},   {"Keypad6", 77},      {"Keypad2", 80},
-      {"RightControl", 157}, {"Y", 44},      {"Z", 21},            {"Semicolon", 26},
-      {"KeypadPeriod", 52}, {"F11", 87},     {"Escape", 1},
+      {"RightShift", 54},
+      {"LeftShift", 42},
+      {"KeypadEnter", 156},
+      {"Return", 28},
+      {"Up", 200},
+      {"Left", 203},
+      {"Right", 205},
+      {"Down", 208},
+      {"Keypad8", 72},
+      {"Keypad4", 75},
+      {"Keypad6", 77},
+      {"Keypad2", 80},
+      {"RightControl", 157},
+      {"Y", 44},
+      {"Z", 21},
+      {"Semicolon", 26},
+      {"KeypadPeriod", 52},
+      {"F11", 87},
+      {"Escape", 1},
   };
   for (const Case& c : cases) {
     Message(input, c.key, true);
@@ -323,7 +337,8 @@ TEST_F(InputTest, MessageModeMouseMotionAndJoystick) {
 namespace {
 
 std::vector<uint32_t> g_frameMessages;
-plat::LResult FrameProc(plat::Window* window, uint32_t message, plat::WParam wParam, plat::LParam lParam) {
+plat::LResult FrameProc(plat::Window* window, uint32_t message, plat::WParam wParam,
+                        plat::LParam lParam) {
   g_frameMessages.push_back(message);
   return plat::DefWindowProc(window, message, wParam, lParam);
 }

@@ -32,7 +32,8 @@ Result RunShell(const std::string& command) {
   if (!pipe) return result;
   std::array<char, 4096> buffer;
   size_t n;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), n);
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+    result.output.append(buffer.data(), n);
   int status = pclose(pipe);
   result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
@@ -73,7 +74,8 @@ TEST_F(InstallTest, PutsProgramDataAndDesktopFilesUnderThePrefix) {
   struct stat st;
   ASSERT_EQ(stat(Installed("bin/rivulon").c_str(), &st), 0) << "the program is not installed";
   EXPECT_TRUE(st.st_mode & S_IXUSR);
-  EXPECT_EQ(ReadBytes(Installed("share/rivulon/Rivulon.wad")), ReadBytes(RIVULON_BIN_DIR "/Rivulon.wad"));
+  EXPECT_EQ(ReadBytes(Installed("share/rivulon/Rivulon.wad")),
+            ReadBytes(RIVULON_BIN_DIR "/Rivulon.wad"));
   for (const auto& entry : fs::directory_iterator(RIVULON_SOURCE_DIR "/assets/levels")) {
     if (entry.path().extension() != ".txt") continue;
     const std::string stem = entry.path().stem().string();
@@ -81,10 +83,9 @@ TEST_F(InstallTest, PutsProgramDataAndDesktopFilesUnderThePrefix) {
               ReadBytes(std::string(RIVULON_BIN_DIR "/level/") + stem + ".dat"))
         << stem;
   }
-  for (const char* relative : {"share/applications/rivulon.desktop",
-                               "share/metainfo/org.rivulon.rivulon.metainfo.xml",
-                               "share/icons/hicolor/scalable/apps/rivulon.svg",
-                               "share/man/man6/rivulon.6"}) {
+  for (const char* relative :
+       {"share/applications/rivulon.desktop", "share/metainfo/org.rivulon.rivulon.metainfo.xml",
+        "share/icons/hicolor/scalable/apps/rivulon.svg", "share/man/man6/rivulon.6"}) {
     EXPECT_TRUE(fs::is_regular_file(Installed(relative))) << relative;
   }
   // Nothing the game writes is shipped: no settings, highscores or logs under the prefix.
@@ -104,7 +105,8 @@ TEST_F(InstallTest, IconsComeInEverySizeAsSquarePngs) {
 }
 
 TEST_F(InstallTest, DesktopEntryValidatesAndStartsTheInstalledProgram) {
-  if (!HaveProgram("desktop-file-validate")) GTEST_SKIP() << "desktop-file-validate is not installed";
+  if (!HaveProgram("desktop-file-validate"))
+    GTEST_SKIP() << "desktop-file-validate is not installed";
   const std::string entry = Installed("share/applications/rivulon.desktop");
   Result r = RunShell("desktop-file-validate '" + entry + "'");
   EXPECT_EQ(r.code, 0) << r.output;
@@ -121,7 +123,8 @@ TEST_F(InstallTest, MetainfoValidatesAndNamesTheDesktopEntry) {
   Result r = RunShell("appstreamcli validate --no-net '" + metainfo + "'");
   EXPECT_EQ(r.code, 0) << r.output;
   const std::string text = ReadBytes(metainfo);
-  EXPECT_NE(text.find("<launchable type=\"desktop-id\">rivulon.desktop</launchable>"), std::string::npos);
+  EXPECT_NE(text.find("<launchable type=\"desktop-id\">rivulon.desktop</launchable>"),
+            std::string::npos);
   EXPECT_EQ(text.find("@PROJECT_VERSION@"), std::string::npos) << "the version was not filled in";
 }
 
@@ -133,8 +136,9 @@ TEST_F(InstallTest, ManualPageFormatsWithoutWarnings) {
   EXPECT_EQ(r.output, "");
   const std::string text = ReadBytes(page);
   EXPECT_EQ(text.find('@'), std::string::npos) << "a placeholder was not filled in";
-  for (const char* option : {"\\-f", "\\-scale=", "\\-\\-backend=", "\\-\\-script=", "\\-\\-record=",
-                             "XDG_DATA_HOME", "RIVULON_BACKEND", "RIVULON_SCRIPT"}) {
+  for (const char* option :
+       {"\\-f", "\\-scale=", "\\-\\-backend=", "\\-\\-script=", "\\-\\-record=", "XDG_DATA_HOME",
+        "RIVULON_BACKEND", "RIVULON_SCRIPT"}) {
     EXPECT_NE(text.find(option), std::string::npos) << option;
   }
 }
@@ -163,7 +167,9 @@ TEST_F(InstallTest, InstalledGameRunsFromAnotherFolderAndWritesOnlyTheUsersFolde
     std::string folder;  // where the player's data must end up
   } players[] = {
       {"alice", {"HOME=" + Path("alice"), "XDG_DATA_HOME="}, Path("alice/.local/share/rivulon")},
-      {"bob", {"HOME=" + Path("bob"), "XDG_DATA_HOME=" + Path("bob-data")}, Path("bob-data/rivulon")},
+      {"bob",
+       {"HOME=" + Path("bob"), "XDG_DATA_HOME=" + Path("bob-data")},
+       Path("bob-data/rivulon")},
   };
   for (Player& p : players) {
     const std::string cwd = Path("cwd-" + p.name);

@@ -114,7 +114,8 @@ TEST(LevelPlan, AClockHoldsTheWaterLongEnoughForTheFarDoor) {
   LevelData level = Pen();
   level.Set(10, 3, ClockItem);
   // The far door first loses without the clock (see above) and wins when the clock is taken first.
-  const Outcome withClock = levelplan::Play(level, Plan("go 10 3\nwall 10 4 bottom\nwall 7 8 right\n"));
+  const Outcome withClock =
+      levelplan::Play(level, Plan("go 10 3\nwall 10 4 bottom\nwall 7 8 right\n"));
   EXPECT_TRUE(withClock.won) << withClock.failure;
   EXPECT_EQ(withClock.clocks, 1);
   // The pause is 100 ticks: the water must not care whether it ends a tick early.
@@ -132,7 +133,8 @@ TEST(LevelPlan, TellsWhenTheWallsAreNotNeeded) {
   EXPECT_TRUE(levelplan::WinsWithoutWalls(closed, played));
 
   const LevelData open = Pen();
-  EXPECT_FALSE(levelplan::WinsWithoutWalls(open, levelplan::Play(open, Plan("wall 7 8 right\nwall 10 4 bottom\n"))));
+  EXPECT_FALSE(levelplan::WinsWithoutWalls(
+      open, levelplan::Play(open, Plan("wall 7 8 right\nwall 10 4 bottom\n"))));
 }
 
 TEST(LevelPlan, RefusesMalformedPlansNamingTheLine) {
@@ -186,11 +188,11 @@ TEST(LevelPlan, ScriptHoldsTheKeysForWholeTicksAfterTheCode) {
 TEST(LevelPlan, LookProblemsFindCutOffTreesAndHiddenThings) {
   LevelData level = Pen();
   EXPECT_TRUE(levelplan::LookProblems(level).empty());
-  level.Set(2, 0, Tree);                      // top row
+  level.Set(2, 0, Tree);  // top row
   level.Set(4, 3, Tree);
-  level.Set(4, 2, ClockItem);                 // under the crown
+  level.Set(4, 2, ClockItem);  // under the crown
   level.Set(6, 3, Tree);
-  AddWall(level, 6, 3, WallTop);              // a wall under the crown
+  AddWall(level, 6, 3, WallTop);  // a wall under the crown
   const std::vector<std::string> problems = levelplan::LookProblems(level);
   ASSERT_EQ(problems.size(), 3u);
   EXPECT_NE(problems[0].find("(2, 0) in the top row"), std::string::npos);

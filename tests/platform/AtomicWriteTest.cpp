@@ -35,7 +35,8 @@ TEST_F(AtomicWrite, WritesThroughASymbolicLinkToItsTarget) {
   const std::string target = Path("real/high.hsc");
   ASSERT_TRUE(plat::WriteFileAtomic(target.c_str(), "old", 3));
   ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
-  ASSERT_EQ(::symlink("real/high.hsc", Path("link.hsc").c_str()), 0);  // relative, as users make them
+  ASSERT_EQ(::symlink("real/high.hsc", Path("link.hsc").c_str()),
+            0);  // relative, as users make them
   ASSERT_EQ(::symlink(Path("link.hsc").c_str(), Path("chain.hsc").c_str()), 0);
 
   ASSERT_TRUE(plat::WriteFileAtomic(Path("chain.hsc").c_str(), "new", 3));

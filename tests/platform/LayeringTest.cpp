@@ -28,14 +28,16 @@ std::vector<std::string> Matches(const std::vector<std::string>& folders, const 
       int number = 0;
       for (std::string line; std::getline(in, line);) {
         ++number;
-        if (std::regex_search(line, pattern)) found.push_back(relative + ":" + std::to_string(number));
+        if (std::regex_search(line, pattern))
+          found.push_back(relative + ":" + std::to_string(number));
       }
     }
   }
   return found;
 }
 
-const std::vector<std::string> kAllCode = {"platform", "engine", "game", "samples", "tools", "tests", "bench", "fuzz"};
+const std::vector<std::string> kAllCode = {"platform", "engine", "game",  "samples",
+                                           "tools",    "tests",  "bench", "fuzz"};
 
 TEST(Layering, OnlyTheSdlBackendIncludesSdl) {
   const std::regex sdlInclude(R"(^\s*#\s*include\s*[<"](SDL2?/|SDL[_.a-z]*\.h|platform/sdl2/))");
@@ -43,8 +45,10 @@ TEST(Layering, OnlyTheSdlBackendIncludesSdl) {
 }
 
 TEST(Layering, NoCodeAboveTheBackendsAsksWhichOneRuns) {
-  EXPECT_EQ(Matches({"platform/common", "engine", "game"}, std::regex(R"(\bIsHeadless\b)")), std::vector<std::string>{});
-  EXPECT_EQ(Matches({"engine", "game"}, std::regex(R"(\bCurrentBackend\b|\bBackend::)")), std::vector<std::string>{});
+  EXPECT_EQ(Matches({"platform/common", "engine", "game"}, std::regex(R"(\bIsHeadless\b)")),
+            std::vector<std::string>{});
+  EXPECT_EQ(Matches({"engine", "game"}, std::regex(R"(\bCurrentBackend\b|\bBackend::)")),
+            std::vector<std::string>{});
 }
 
 }  // namespace

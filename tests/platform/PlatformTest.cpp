@@ -33,7 +33,8 @@ TEST_F(PlatformFiles, CreationModesAndErrors) {
   EXPECT_EQ(plat::LastFileError(), plat::kErrorAccessDenied);
 
   WriteBytes(path, "0123456789");
-  plat::FileHandle keep = plat::OpenFile(path.c_str(), plat::kAccessWrite, FileCreation::OpenAlways);
+  plat::FileHandle keep =
+      plat::OpenFile(path.c_str(), plat::kAccessWrite, FileCreation::OpenAlways);
   ASSERT_NE(keep, plat::kInvalidFile);
   EXPECT_EQ(plat::GetFileSize(keep), 10u);
   plat::CloseFile(keep);
@@ -45,7 +46,8 @@ TEST_F(PlatformFiles, CreationModesAndErrors) {
   plat::CloseFile(back);
   ASSERT_EQ(chdir("/"), 0);
 
-  plat::FileHandle trunc = plat::OpenFile(path.c_str(), plat::kAccessReadWrite, FileCreation::CreateAlways);
+  plat::FileHandle trunc =
+      plat::OpenFile(path.c_str(), plat::kAccessReadWrite, FileCreation::CreateAlways);
   ASSERT_NE(trunc, plat::kInvalidFile);
   EXPECT_EQ(plat::GetFileSize(trunc), 0u);
   plat::CloseFile(trunc);
@@ -87,7 +89,7 @@ TEST_F(PlatformFiles, AtomicWriterReplacesWholeOrNotAtAll) {
     ASSERT_TRUE(file.Begin(path.c_str()));
     ASSERT_TRUE(file.Write("new contents", 12));
     EXPECT_EQ(ReadBytes(path), "old");  // nothing visible before the commit
-  }  // destroyed without commit
+  }                                     // destroyed without commit
   EXPECT_EQ(ReadBytes(path), "old");
 
   plat::AtomicFile failed;

@@ -20,25 +20,29 @@ class ConvertDepth : public ::testing::TestWithParam<DepthCase> {};
 TEST_P(ConvertDepth, OnePixel) {
   const DepthCase& c = GetParam();
   std::vector<uint8_t> palette(768, 0);
-  palette[3 * 7 + 0] = 0x12; palette[3 * 7 + 1] = 0x34; palette[3 * 7 + 2] = 0x56;
-  plat::PageView page{c.pixel.data(), 1, 1, static_cast<int>(c.pixel.size()), c.depth, palette.data()};
+  palette[3 * 7 + 0] = 0x12;
+  palette[3 * 7 + 1] = 0x34;
+  palette[3 * 7 + 2] = 0x56;
+  plat::PageView page{c.pixel.data(), 1, 1, static_cast<int>(c.pixel.size()), c.depth,
+                      palette.data()};
   uint32_t out = 0xDEADBEEF;
   ASSERT_TRUE(plat::ConvertPage(page, &out, 1, 1));
   EXPECT_EQ(out, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, ConvertDepth, ::testing::Values(
-    DepthCase{15, {0xFF, 0x7F}, 0xFFFFFF},     // white 5-5-5
-    DepthCase{15, {0x1F, 0x00}, 0x0000FF},     // blue
-    DepthCase{15, {0x00, 0x7C}, 0xFF0000},     // red
-    DepthCase{15, {0x10, 0x42}, 0x848484},     // 16,16,16 expands to 0x84
-    DepthCase{16, {0x00, 0xF8}, 0xFF0000},     // red 5-6-5
-    DepthCase{16, {0xE0, 0x07}, 0x00FF00},     // green uses six bits
-    DepthCase{16, {0x20, 0x00}, 0x000400},     // lowest green bit
-    DepthCase{24, {0x56, 0x34, 0x12}, 0x123456},  // blue, green, red bytes
-    DepthCase{32, {0x56, 0x34, 0x12, 0xAB}, 0x123456},
-    DepthCase{8, {7}, 0x123456},
-    DepthCase{1, {0x80}, 0x000000}));  // bit set -> palette entry 1, which is black here
+INSTANTIATE_TEST_SUITE_P(
+    Depths, ConvertDepth,
+    ::testing::Values(
+        DepthCase{15, {0xFF, 0x7F}, 0xFFFFFF},        // white 5-5-5
+        DepthCase{15, {0x1F, 0x00}, 0x0000FF},        // blue
+        DepthCase{15, {0x00, 0x7C}, 0xFF0000},        // red
+        DepthCase{15, {0x10, 0x42}, 0x848484},        // 16,16,16 expands to 0x84
+        DepthCase{16, {0x00, 0xF8}, 0xFF0000},        // red 5-6-5
+        DepthCase{16, {0xE0, 0x07}, 0x00FF00},        // green uses six bits
+        DepthCase{16, {0x20, 0x00}, 0x000400},        // lowest green bit
+        DepthCase{24, {0x56, 0x34, 0x12}, 0x123456},  // blue, green, red bytes
+        DepthCase{32, {0x56, 0x34, 0x12, 0xAB}, 0x123456}, DepthCase{8, {7}, 0x123456},
+        DepthCase{1, {0x80}, 0x000000}));  // bit set -> palette entry 1, which is black here
 
 TEST(ConvertPage, ScalesEachPixelIntoABlock) {
   const uint16_t px[2] = {0x7C00, 0x001F};  // red, blue (5-5-5)

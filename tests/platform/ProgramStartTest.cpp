@@ -24,7 +24,9 @@ class ProgramStart : public TempDirTest {
   // Runs a sample with the arguments on the headless backend; its exit status, output in `out`.
   int Run(const std::string& program, std::vector<std::string> args) {
     args.insert(args.begin(), std::string(RIVULON_BIN_DIR) + "/" + program);
-    return RunProgram(args, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "RIVULON_BACKEND=headless"}, out, 60);
+    return RunProgram(
+        args, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "RIVULON_BACKEND=headless"}, out,
+        60);
   }
   std::string Script(const std::string& text) {
     const std::string path = dir + "/script.txt";
@@ -44,7 +46,8 @@ TEST_F(ProgramStart, BadOptionValuesAreRefusedWithOneLine) {
       {{"-scale=abc"}, "enginesample: -scale=abc: the window scale is a whole number from 1 to 4"},
       {{"/scale=5"}, "enginesample: /scale=5: the window scale is a whole number from 1 to 4"},
       {{"-scale="}, "enginesample: -scale=: the window scale is a whole number from 1 to 4"},
-      {{"--backend=bogus"}, "enginesample: --backend: unknown backend \"bogus\" (sdl2 or headless)"},
+      {{"--backend=bogus"},
+       "enginesample: --backend: unknown backend \"bogus\" (sdl2 or headless)"},
       {{"--script=" + dir}, "enginesample: cannot read " + dir + ": not a file"},
       {{"--script=" + dir + "/missing.txt"}, "enginesample: cannot read " + dir + "/missing.txt"},
   };
@@ -58,12 +61,15 @@ TEST_F(ProgramStart, BadOptionValuesAreRefusedWithOneLine) {
 
 TEST_F(ProgramStart, ACaptureThatCannotBeWrittenFailsTheRun) {
   // The widget sample captures, but not into a missing folder; the engine sample cannot capture.
-  EXPECT_EQ(Run("widgetsample", {"--script=" + Script("wait 50\ncapture " + dir + "/no/such/x.png\nclick 470 205\n")}), 1);
+  EXPECT_EQ(Run("widgetsample", {"--script=" + Script("wait 50\ncapture " + dir +
+                                                      "/no/such/x.png\nclick 470 205\n")}),
+            1);
   const std::vector<std::string> lines = ReadLines(out);
   EXPECT_NE(std::find(lines.begin(), lines.end(),
                       "input script: capture " + dir + "/no/such/x.png: cannot write the file"),
             lines.end());
-  EXPECT_EQ(std::find(lines.begin(), lines.end(), "clicked 2"), lines.end());  // the rest did not run
+  EXPECT_EQ(std::find(lines.begin(), lines.end(), "clicked 2"),
+            lines.end());  // the rest did not run
   EXPECT_EQ(Run("enginesample", {"--script=" + Script("wait 50\ncapture " + dir + "/x.png\n")}), 1);
   EXPECT_FALSE(std::filesystem::exists(dir + "/x.png"));
   EXPECT_EQ(Run("widgetsample", {"--script=" + Script("wait 50\ncapture " + dir + "/x.png\n")}), 0);

@@ -20,9 +20,12 @@ namespace {
 bool ReplaceMember(const std::string& game, const std::string& member, const std::string& bytes) {
   const std::string stage = game + "/stage";
   const std::string wad = RIVULON_BIN_DIR "/wad";
-  if (gamerun::RunProgram({wad, "unpack", game + "/Rivulon.wad", stage}, "", {}).code != 0) return false;
+  if (gamerun::RunProgram({wad, "unpack", game + "/Rivulon.wad", stage}, "", {}).code != 0)
+    return false;
   TempDirTest::WriteBytes(stage + "/" + member, bytes);
-  const bool ok = gamerun::RunProgram({wad, "pack", "--format", "b", stage, game + "/Rivulon.wad"}, "", {}).code == 0;
+  const bool ok =
+      gamerun::RunProgram({wad, "pack", "--format", "b", stage, game + "/Rivulon.wad"}, "", {})
+          .code == 0;
   fs::remove_all(stage);
   return ok;
 }
@@ -33,11 +36,13 @@ void Truncate(const std::string& path, double share) {
 
 // Starts, waits and closes the window; or, with `play`, starts level 1 by its code first.
 gamerun::Run RunHeadless(const std::string& game, const std::string& folder, bool play = false) {
-  TempDirTest::WriteBytes(folder + "/script.txt",
-                          play ? "wait 300\nclick 80 444\nwait 300\ntype 8LSD\nkey Return\nwait 1500\nclose\n"
-                               : "wait 300\nclose\n");
-  return gamerun::RunProgram({game + "/Rivulon", "--backend=headless", "--script=" + folder + "/script.txt"},
-                             folder, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, 60);
+  TempDirTest::WriteBytes(
+      folder + "/script.txt",
+      play ? "wait 300\nclick 80 444\nwait 300\ntype 8LSD\nkey Return\nwait 1500\nclose\n"
+           : "wait 300\nclose\n");
+  return gamerun::RunProgram(
+      {game + "/Rivulon", "--backend=headless", "--script=" + folder + "/script.txt"}, folder,
+      {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, 60);
 }
 
 // The settings and highscore files a game started without any writes at its end: the defaults.
@@ -73,22 +78,33 @@ void PrintTo(const BadData& c, std::ostream* os) { *os << c.name; }
 const BadData kCases[] = {
     {"MissingArchive", [](const std::string& g) { fs::remove(g + "/Rivulon.wad"); }, "Rivulon.wad"},
     {"EmptyArchive", [](const std::string& g) { Truncate(g + "/Rivulon.wad", 0); }, "Rivulon.wad"},
-    {"TruncatedArchive", [](const std::string& g) { Truncate(g + "/Rivulon.wad", 0.5); }, "images\\"},
+    {"TruncatedArchive", [](const std::string& g) { Truncate(g + "/Rivulon.wad", 0.5); },
+     "images\\"},
     {"DamagedPicture",
-     [](const std::string& g) { ASSERT_TRUE(ReplaceMember(g, "images/baum.igf", "not a picture at all")); },
+     [](const std::string& g) {
+       ASSERT_TRUE(ReplaceMember(g, "images/baum.igf", "not a picture at all"));
+     },
      "images\\baum.igf"},
     {"DamagedFont",
-     [](const std::string& g) { ASSERT_TRUE(ReplaceMember(g, "images/font2.fnh", std::string(40, '\xff'))); },
+     [](const std::string& g) {
+       ASSERT_TRUE(ReplaceMember(g, "images/font2.fnh", std::string(40, '\xff')));
+     },
      "images\\font2.fnh"},
-    {"EmptySettings", [](const std::string& g) { TempDirTest::WriteBytes(g + "/data/config.dat", ""); }, nullptr},
+    {"EmptySettings",
+     [](const std::string& g) { TempDirTest::WriteBytes(g + "/data/config.dat", ""); }, nullptr},
     {"DamagedSettings",
      [](const std::string& g) {
-       TempDirTest::WriteBytes(g + "/data/config.dat", TempDirTest::U32(0x7FFFFFFF) + TempDirTest::U32(0xFFFFFFF0) + "junk");
+       TempDirTest::WriteBytes(g + "/data/config.dat", TempDirTest::U32(0x7FFFFFFF) +
+                                                           TempDirTest::U32(0xFFFFFFF0) + "junk");
      },
      nullptr},
-    {"EmptyHighscores", [](const std::string& g) { TempDirTest::WriteBytes(g + "/data/high.hsc", ""); }, nullptr},
+    {"EmptyHighscores",
+     [](const std::string& g) { TempDirTest::WriteBytes(g + "/data/high.hsc", ""); }, nullptr},
     {"ShortHighscores",
-     [](const std::string& g) { TempDirTest::WriteBytes(g + "/data/high.hsc", std::string(100, '\x5a')); }, nullptr},
+     [](const std::string& g) {
+       TempDirTest::WriteBytes(g + "/data/high.hsc", std::string(100, '\x5a'));
+     },
+     nullptr},
     {"UnreadableSettingsAndHighscores",
      [](const std::string& g) {
        fs::create_directory(g + "/data/config.dat");
@@ -101,7 +117,8 @@ const BadData kCases[] = {
        fs::create_directory(g + "/level/level1.dat");
      },
      nullptr, true},
-    {"DamagedLevel", [](const std::string& g) { TempDirTest::WriteBytes(g + "/level/level1.dat", "\x01\x02junk"); },
+    {"DamagedLevel",
+     [](const std::string& g) { TempDirTest::WriteBytes(g + "/level/level1.dat", "\x01\x02junk"); },
      nullptr, true},
 };
 
@@ -141,8 +158,10 @@ TEST_P(BadDataTest, StopsWithTheFileNamedOrStartsWithDefaults) {
   }
   const Fresh& fresh = FreshFiles();
   ASSERT_FALSE(fresh.settings.empty() || fresh.highscores.empty()) << "a fresh game wrote nothing";
-  EXPECT_EQ(ReadBytes(game + "/data/config.dat"), fresh.settings) << "settings are not the defaults";
-  EXPECT_EQ(ReadBytes(game + "/data/high.hsc"), fresh.highscores) << "highscores are not the defaults";
+  EXPECT_EQ(ReadBytes(game + "/data/config.dat"), fresh.settings)
+      << "settings are not the defaults";
+  EXPECT_EQ(ReadBytes(game + "/data/high.hsc"), fresh.highscores)
+      << "highscores are not the defaults";
 }
 
 INSTANTIATE_TEST_SUITE_P(Game, BadDataTest, ::testing::ValuesIn(kCases),

@@ -29,9 +29,9 @@ TEST_F(FullDiskTest, FailedSaveKeepsTheOldSettingsAndIsLogged) {
   const std::string before = ReadBytes(game + "/data/config.dat");
 
   WriteBytes(Path("script.txt"), "wait 300\nclose\n");
-  gamerun::Run run = gamerun::RunProgram({game + "/Rivulon", "--backend=headless", "--script=" + Path("script.txt")},
-                                         dir_, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, 60,
-                                         16 * 1024);
+  gamerun::Run run = gamerun::RunProgram(
+      {game + "/Rivulon", "--backend=headless", "--script=" + Path("script.txt")}, dir_,
+      {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, 60, 16 * 1024);
   EXPECT_EQ(run.code, 0) << run.output;
   EXPECT_EQ(ReadBytes(game + "/data/config.dat"), before) << "the old settings file was damaged";
   EXPECT_NE(ReadBytes(game + "/log.txt").find("could not save the settings to"), std::string::npos)

@@ -21,8 +21,8 @@
 namespace gamerun {
 
 struct Run {
-  int code = -1;        // exit code; 128 + signal when killed; -1 when it overran the limit
-  std::string output;   // stdout and stderr together
+  int code = -1;       // exit code; 128 + signal when killed; -1 when it overran the limit
+  std::string output;  // stdout and stderr together
 };
 
 // Runs `argv` in `cwd` with the extra environment ("NAME=value"; "NAME=" with nothing after the

@@ -34,9 +34,16 @@ Outcome Check(std::vector<const char*> args) {
 }  // namespace
 
 TEST(ProgramOptions, KnownOptionsStartTheGame) {
-  for (const auto& args : std::vector<std::vector<const char*>>{
-           {}, {"-f"}, {"/f"}, {"-scale=1"}, {"/scale=4"}, {"--backend=headless"}, {"--backend=sdl2"},
-           {"--script=s.txt", "--record=r.txt", "-f", "-scale=2"}, {"-scale=0"}}) {
+  for (const auto& args :
+       std::vector<std::vector<const char*>>{{},
+                                             {"-f"},
+                                             {"/f"},
+                                             {"-scale=1"},
+                                             {"/scale=4"},
+                                             {"--backend=headless"},
+                                             {"--backend=sdl2"},
+                                             {"--script=s.txt", "--record=r.txt", "-f", "-scale=2"},
+                                             {"-scale=0"}}) {
     Outcome o = Check(args);
     EXPECT_EQ(o.code, -1) << (args.empty() ? "(none)" : args[0]) << ": " << o.err;
     EXPECT_EQ(o.out + o.err, "");
@@ -58,7 +65,8 @@ TEST(ProgramOptions, HelpAndVersionPrintAndEndWithZero) {
 }
 
 TEST(ProgramOptions, UnknownOptionsEndWithOneLineAndTwo) {
-  for (const char* arg : {"--bogus", "-x", "level3", "--full", "-F", "--scale=2", "-backend=sdl2", "--f"}) {
+  for (const char* arg :
+       {"--bogus", "-x", "level3", "--full", "-F", "--scale=2", "-backend=sdl2", "--f"}) {
     Outcome o = Check({"-f", arg});
     EXPECT_EQ(o.code, 2) << arg;
     EXPECT_EQ(o.out, "") << arg;
@@ -69,7 +77,8 @@ TEST(ProgramOptions, UnknownOptionsEndWithOneLineAndTwo) {
 // The program itself: help and version without a window (no display is reachable), and every
 // refusal, of an unknown option or of a value, as one line with exit code 2.
 TEST(ProgramOptions, TheProgramAnswersWithoutAWindowAndRefusesBadValues) {
-  const std::vector<std::string> noDisplay = {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11"};
+  const std::vector<std::string> noDisplay = {
+      "DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11"};
   const std::string program = RIVULON_BIN_DIR "/Rivulon";
   gamerun::Run help = gamerun::RunProgram({program, "--help"}, "", noDisplay, 20);
   EXPECT_EQ(help.code, 0) << help.output;
@@ -77,11 +86,12 @@ TEST(ProgramOptions, TheProgramAnswersWithoutAWindowAndRefusesBadValues) {
   gamerun::Run version = gamerun::RunProgram({program, "--version"}, "", noDisplay, 20);
   EXPECT_EQ(version.code, 0) << version.output;
   EXPECT_EQ(version.output, std::string("Rivulon ") + ProgramVersion() + "\n");
-  for (const char* arg : {"--bogus", "-scale=0", "-scale=5", "-scale=abc", "--backend=bogus", "--script=",
-                          "--script=/nonexistent/script.txt", "--record="}) {
+  for (const char* arg : {"--bogus", "-scale=0", "-scale=5", "-scale=abc", "--backend=bogus",
+                          "--script=", "--script=/nonexistent/script.txt", "--record="}) {
     gamerun::Run run = gamerun::RunProgram({program, arg}, "", noDisplay, 20);
     EXPECT_EQ(run.code, 2) << arg << ": " << run.output;
-    EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << arg << ", not one line: " << run.output;
+    EXPECT_EQ(run.output.find('\n'), run.output.size() - 1)
+        << arg << ", not one line: " << run.output;
     EXPECT_EQ(run.output.rfind("rivulon: ", 0), 0u) << arg << ": " << run.output;
   }
 }

@@ -28,14 +28,16 @@ TEST_F(RecordReplayTest, RecordedGameReplaysHeadlessToTheSameSettingsAndPicture)
   testsupport::XvfbSession x;
   std::string why;
   if (!x.Start(why, "1024x768x24")) GTEST_SKIP() << why;
-  if (!x.StartWindowManager()) GTEST_SKIP() << "no window manager (scripts/setup.sh installs openbox)";
+  if (!x.StartWindowManager())
+    GTEST_SKIP() << "no window manager (scripts/setup.sh installs openbox)";
   const std::string live = Path("live"), replay = Path("replay"), recording = Path("session.txt");
   gamerun::CopyGame(live);
   gamerun::CopyGame(replay);
 
   testsupport::Child game;
   testsupport::StartProgram(game, x.Display(), live + "/Rivulon",
-                            {"--backend=sdl2", "-scale=1", "--record=" + recording}, Path("live.txt"));
+                            {"--backend=sdl2", "-scale=1", "--record=" + recording},
+                            Path("live.txt"));
   const std::string id = x.WaitForWindow("^Rivulon$", 20s);
   ASSERT_FALSE(id.empty()) << "no window appeared";
   x.Xdotool("windowfocus --sync " + id);
@@ -73,18 +75,22 @@ TEST_F(RecordReplayTest, RecordedGameReplaysHeadlessToTheSameSettingsAndPicture)
   ASSERT_NE(close, std::string::npos) << script;
   script.insert(close + 1, "capture " + Path("replay.png") + "\n");
   WriteBytes(Path("replay-session.txt"), script);
-  gamerun::Run run = gamerun::RunProgram({replay + "/Rivulon", "--backend=headless", "--script=" + Path("replay-session.txt")},
-                                         replay, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, 120);
+  gamerun::Run run = gamerun::RunProgram(
+      {replay + "/Rivulon", "--backend=headless", "--script=" + Path("replay-session.txt")}, replay,
+      {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, 120);
   ASSERT_EQ(run.code, 0) << run.output;
 
-  EXPECT_NE(ReadBytes(live + "/data/config.dat").find("recorded"), std::string::npos) << "the setting was not made";
+  EXPECT_NE(ReadBytes(live + "/data/config.dat").find("recorded"), std::string::npos)
+      << "the setting was not made";
   EXPECT_EQ(ReadBytes(replay + "/data/config.dat"), ReadBytes(live + "/data/config.dat"));
   EXPECT_EQ(ReadBytes(replay + "/data/high.hsc"), ReadBytes(live + "/data/high.hsc"));
   plat::RgbFrame replayPicture;
-  ASSERT_TRUE(plat::ReadPng(Path("replay.png"), replayPicture)) << "no capture from the replay of\n" << script << run.output;
+  ASSERT_TRUE(plat::ReadPng(Path("replay.png"), replayPicture)) << "no capture from the replay of\n"
+                                                                << script << run.output;
   ASSERT_EQ(replayPicture.pixels.size(), livePicture.size());
   size_t differing = 0;
-  for (size_t i = 0; i < livePicture.size(); ++i) differing += (replayPicture.pixels[i] & 0xFFFFFF) != livePicture[i];
+  for (size_t i = 0; i < livePicture.size(); ++i)
+    differing += (replayPicture.pixels[i] & 0xFFFFFF) != livePicture[i];
   EXPECT_EQ(differing, 0u) << "pixels differ between the live window and the replay";
   if (differing) {  // both pictures beside the build's programs, to look at
     plat::RgbFrame liveFrame{640, 480, livePicture};

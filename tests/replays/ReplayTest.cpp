@@ -1,8 +1,9 @@
 // End to end: every level is won by its plan in the real game. The game runs on the headless
 // backend in a sandbox folder of its own (it writes data/ beside itself, support/GameRun.h) and
-// plays the input script that levelplan wrote for the level: from the title, the level code typed on the code screen, the walk
-// and the walls, the water to its end, and "ok". Afterwards "data\config.dat" must hold the next
-// level and the score that the plan predicts, and the game must have lost no life.
+// plays the input script that levelplan wrote for the level: from the title, the level code typed
+// on the code screen, the walk and the walls, the water to its end, and "ok". Afterwards
+// "data\config.dat" must hold the next level and the score that the plan predicts, and the game
+// must have lost no life.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -52,6 +53,8 @@ TEST_P(Replay, PlanWinsTheLevelInTheGame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Replay, ::testing::Range(1, 100),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Level" + std::to_string(info.param);
+                         });
 
 }  // namespace

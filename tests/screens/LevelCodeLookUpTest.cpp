@@ -28,7 +28,8 @@ TextTable MakeCodes() {
   codes[100] = "OK";
   codes[101] = "BACK";
   const std::string path =
-      (std::filesystem::temp_directory_path() / ("rivulon_codes_" + std::to_string(::getpid()))).string();
+      (std::filesystem::temp_directory_path() / ("rivulon_codes_" + std::to_string(::getpid())))
+          .string();
   {
     std::ofstream out(path, std::ios::binary);
     const std::string bytes = TextTable::Encode({{"Codes", codes}});
@@ -49,12 +50,11 @@ TEST(LevelCodeLookUp, ExactCodesOfLevelsZeroToNinetyNine) {
     int level;
   };
   const Case cases[] = {
-      {"ABCD", 8},  // first of two equal entries
-      {"AB", 7},    // same start, other length
-      {"ABC", 1},   // a prefix of a code is no code
-      {"abcd", 1},  // case counts
-      {"LAST", 99}, {"L42", 42}, {"ZERO", 0},
-      {"OK", 1},    // entry 100 is a caption
+      {"ABCD", 8},                                         // first of two equal entries
+      {"AB", 7},                                           // same start, other length
+      {"ABC", 1},                                          // a prefix of a code is no code
+      {"abcd", 1},                                         // case counts
+      {"LAST", 99}, {"L42", 42},  {"ZERO", 0}, {"OK", 1},  // entry 100 is a caption
       {"", 1},      {"ABCD ", 1},
   };
   for (const Case& c : cases) EXPECT_EQ(LevelCodeScreen::LookUp(codes, c.text), c.level) << c.text;

@@ -38,7 +38,8 @@ class ScreensEndToEnd : public ::testing::Test {
   // The capture `name` of the run against the reference picture `reference` (default: same name).
   void ExpectCapture(const std::string& name, std::string reference = "") {
     if (reference.empty()) reference = name;
-    EXPECT_EQ(CompareWithReference(box_.Path(name), SourcePath("tests/screens/data/" + reference)), "")
+    EXPECT_EQ(CompareWithReference(box_.Path(name), SourcePath("tests/screens/data/" + reference)),
+              "")
         << name;
   }
   // The settings the program saved at exit.
@@ -118,7 +119,7 @@ TEST_F(ScreensEndToEnd, LevelCodeBoxOffersTheHighestLevelReached) {
     int level;
   };
   const Case cases[] = {
-      {12, "key Return", 12},              // the offered code as it stands
+      {12, "key Return", 12},               // the offered code as it stands
       {12, "type d7v4\nclick 440 445", 2},  // typed in lower case (the box makes it upper), OK
       {0, "key Return", 1},                 // nothing reached: the box is empty, no code is level 1
   };

@@ -33,15 +33,16 @@ TEST(Mixer, RefusesFormatsAndSizesItCannotPlay) {
     uint32_t bytes;
     bool valid;
   } cases[] = {
-      {Format(1, 16, 44100), 4, true},      {Format(2, 8, 8000), 6, true},
-      {Format(1, 16, 44100), 2, false},     {Format(1, 16, 44100), 5, false},
-      {Format(3, 16, 44100), 6, false},     {Format(1, 24, 44100), 6, false},
-      {Format(1, 16, 99), 4, false},        {Format(1, 16, 200001), 4, false},
-      {{1, 44100, 4, 16}, 8, false},        {Format(0, 16, 44100), 4, false},
+      {Format(1, 16, 44100), 4, true},  {Format(2, 8, 8000), 6, true},
+      {Format(1, 16, 44100), 2, false}, {Format(1, 16, 44100), 5, false},
+      {Format(3, 16, 44100), 6, false}, {Format(1, 24, 44100), 6, false},
+      {Format(1, 16, 99), 4, false},    {Format(1, 16, 200001), 4, false},
+      {{1, 44100, 4, 16}, 8, false},    {Format(0, 16, 44100), 4, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(plat::Mixer::IsValidFormat(c.format, c.bytes), c.valid)
-        << c.format.channels << "ch " << c.format.bitsPerSample << "bit " << c.format.sampleRate << "Hz " << c.bytes;
+        << c.format.channels << "ch " << c.format.bitsPerSample << "bit " << c.format.sampleRate
+        << "Hz " << c.bytes;
   }
   EXPECT_DOUBLE_EQ(plat::Mixer::GainOf(-10000), 0.0);
   EXPECT_DOUBLE_EQ(plat::Mixer::GainOf(0), 1.0);
@@ -83,9 +84,9 @@ TEST(Mixer, EightBitSamplesSumAndClip) {
   mixer.Play(constant, false);
   std::vector<int16_t> out(2 * 4);
   mixer.Mix(out.data(), 4);
-  EXPECT_EQ(out[0], 32767);             // 32512 + 20000 clipped
-  EXPECT_EQ(out[4], 20000 - 32768);     // byte 0 is the most negative sample
-  EXPECT_EQ(out[6], 20000);             // byte 128 is silence
+  EXPECT_EQ(out[0], 32767);                      // 32512 + 20000 clipped
+  EXPECT_EQ(out[4], 20000 - 32768);              // byte 0 is the most negative sample
+  EXPECT_EQ(out[6], 20000);                      // byte 128 is silence
   EXPECT_FALSE(mixer.Write(eight, 2, loud, 4));  // beyond the buffer
   mixer.Release(eight);
   EXPECT_FALSE(mixer.Play(eight, false));

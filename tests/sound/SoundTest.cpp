@@ -16,16 +16,22 @@
 
 namespace {
 
-void PutU16(std::string& s, uint16_t v) { s += char(v & 0xFF); s += char(v >> 8); }
-void PutU32(std::string& s, uint32_t v) { PutU16(s, uint16_t(v & 0xFFFF)); PutU16(s, uint16_t(v >> 16)); }
+void PutU16(std::string& s, uint16_t v) {
+  s += char(v & 0xFF);
+  s += char(v >> 8);
+}
+void PutU32(std::string& s, uint32_t v) {
+  PutU16(s, uint16_t(v & 0xFFFF));
+  PutU16(s, uint16_t(v >> 16));
+}
 
 struct WavSpec {
   uint32_t formatSize = 16;
-  std::string between;        // a chunk between the format and the data chunk
+  std::string between;  // a chunk between the format and the data chunk
   uint16_t channels = 1;
   uint16_t bits = 16;
   uint32_t rate = 44100;
-  uint32_t frames = 4410;     // 0.1 s
+  uint32_t frames = 4410;  // 0.1 s
   int amplitude = 20000;
   int64_t declaredData = -1;  // the data size written, -1 for the true size
 };
@@ -80,7 +86,8 @@ class SoundTest : public ::testing::Test {
   }
   // Writes the bytes to a file and loads it; checks that the stream is closed afterwards.
   uint32_t Load(const std::string& bytes) {
-    std::string path = ::testing::TempDir() + "rivulon_sound_" + std::to_string(files.size()) + ".wav";
+    std::string path =
+        ::testing::TempDir() + "rivulon_sound_" + std::to_string(files.size()) + ".wav";
     files.push_back(path);
     FILE* f = std::fopen(path.c_str(), "wb");
     EXPECT_NE(f, nullptr);
@@ -96,7 +103,8 @@ class SoundTest : public ::testing::Test {
   static int Peak(size_t from, size_t to) {
     const std::vector<int16_t>& c = plat::headless::CapturedAudio();
     int peak = 0;
-    for (size_t i = from; i < std::min(to, c.size()); ++i) peak = std::max(peak, std::abs(int(c[i])));
+    for (size_t i = from; i < std::min(to, c.size()); ++i)
+      peak = std::max(peak, std::abs(int(c[i])));
     return peak;
   }
 
@@ -128,10 +136,19 @@ TEST_F(SoundTest, WavAcceptanceRules) {
     bool accepted;
   } cases[] = {
       {"plain 16-bit mono", good, true},
-      {"8-bit stereo", MakeWav(WavWith([](WavSpec& s) { s.channels = 2; s.bits = 8; s.rate = 22050; })), true},
+      {"8-bit stereo", MakeWav(WavWith([](WavSpec& s) {
+         s.channels = 2;
+         s.bits = 8;
+         s.rate = 22050;
+       })),
+       true},
       {"format chunk of 18 bytes", MakeWav(WavWith([](WavSpec& s) { s.formatSize = 18; })), false},
-      {"LIST chunk before data", MakeWav(WavWith([](WavSpec& s) { s.between = std::string("LIST\4\0\0\0abcd", 12); })), false},
-      {"fact chunk before data", MakeWav(WavWith([](WavSpec& s) { s.between = std::string("fact\4\0\0\0\0\0\0\0", 12); })), false},
+      {"LIST chunk before data",
+       MakeWav(WavWith([](WavSpec& s) { s.between = std::string("LIST\4\0\0\0abcd", 12); })),
+       false},
+      {"fact chunk before data",
+       MakeWav(WavWith([](WavSpec& s) { s.between = std::string("fact\4\0\0\0\0\0\0\0", 12); })),
+       false},
       {"not RIFF", "RIFX" + good.substr(4), false},
       {"not WAVE", good.substr(0, 8) + "AVI " + good.substr(12), false},
       {"cut inside the format chunk", good.substr(0, 30), false},
@@ -151,13 +168,16 @@ TEST_F(SoundTest, WavAcceptanceRules) {
 
 TEST_F(SoundTest, DataSizeBeyondTheFileIsCutToWhatTheFileHolds) {
   ASSERT_TRUE(sound.Init(nullptr));
-  uint32_t id = Load(MakeWav(WavWith([](WavSpec& s) { s.frames = 100; s.declaredData = 0x0FFFFFF0; })));
+  uint32_t id = Load(MakeWav(WavWith([](WavSpec& s) {
+    s.frames = 100;
+    s.declaredData = 0x0FFFFFF0;
+  })));
   ASSERT_NE(id, 0u);
   ASSERT_TRUE(sound.Play(id));
   plat::headless::ClearCapturedAudio();
   plat::headless::PullAudioFrames(150);
-  EXPECT_GT(Peak(0, 200), 19000);     // the 100 frames sound
-  EXPECT_EQ(Peak(200, 300), 0);       // then it ends
+  EXPECT_GT(Peak(0, 200), 19000);  // the 100 frames sound
+  EXPECT_EQ(Peak(200, 300), 0);    // then it ends
 }
 
 TEST_F(SoundTest, VolumeTable) {

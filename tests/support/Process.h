@@ -23,7 +23,8 @@ inline pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::
   pid_t pid = fork();
   if (pid != 0) return pid;
   for (const std::string& e : env) putenv(strdup(e.c_str()));
-  int fd = open(outFile.empty() ? "/dev/null" : outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int fd =
+      open(outFile.empty() ? "/dev/null" : outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd >= 0) {
     dup2(fd, 1);
     dup2(fd, 2);

@@ -52,7 +52,6 @@ class TempDirTest : public ::testing::Test {
     return U32(static_cast<uint32_t>(text.size())) + text;
   }
 
-
  protected:
   std::string dir_;
 };

@@ -108,7 +108,8 @@ class XvfbSession {
   // Starts a window manager (openbox) on the display and waits until it has taken over, so that
   // full-screen requests and placement behave as on a desktop. False when there is none.
   bool StartWindowManager() {
-    if (std::system("command -v openbox >/dev/null 2>&1 && command -v xprop >/dev/null 2>&1") != 0) return false;
+    if (std::system("command -v openbox >/dev/null 2>&1 && command -v xprop >/dev/null 2>&1") != 0)
+      return false;
     windowManager_.pid = fork();
     if (windowManager_.pid == 0) {
       const int devnull = open("/dev/null", O_WRONLY);
@@ -118,7 +119,9 @@ class XvfbSession {
       execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
       _exit(127);
     }
-    const std::string check = "DISPLAY=" + display_ + " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'";
+    const std::string check =
+        "DISPLAY=" + display_ +
+        " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'";
     for (int i = 0; i < 100; ++i) {
       if (std::system(check.c_str()) == 0) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -163,7 +166,8 @@ inline std::vector<uint32_t> WindowPixels(const std::string& display, const std:
   void* x11 = dlopen("libX11.so.6", RTLD_NOW);
   if (!x11) return pixels;
   using OpenDisplay = void* (*)(const char*);
-  using GetImage = void* (*)(void*, unsigned long, int, int, unsigned, unsigned, unsigned long, int);
+  using GetImage =
+      void* (*)(void*, unsigned long, int, int, unsigned, unsigned, unsigned long, int);
   using DestroyImage = int (*)(void*);
   using CloseDisplay = int (*)(void*);
   auto open = reinterpret_cast<OpenDisplay>(dlsym(x11, "XOpenDisplay"));

@@ -28,7 +28,8 @@ TEST(LevelTextTest, ParsesWallsOnBothSidesContentsAndTheFill) {
   EXPECT_EQ(level.fill, 60);
   EXPECT_EQ(level.Get(0, 0), leveltext::kWallTop | leveltext::kWallLeft | leveltext::kWallRight |
                                  leveltext::kPlayerStart | leveltext::kFaucet);
-  EXPECT_EQ(level.Get(1, 0), leveltext::kWallLeft | leveltext::kWallRight);  // the shared edge and the next one
+  EXPECT_EQ(level.Get(1, 0),
+            leveltext::kWallLeft | leveltext::kWallRight);  // the shared edge and the next one
   EXPECT_EQ(level.Get(2, 0), leveltext::kWallLeft | leveltext::kTree);
 }
 
@@ -65,8 +66,9 @@ TEST(LevelTextTest, PrintThenParseGivesBackAnyLevel) {
   level.fill = -7;
   level.At(0, 0) = leveltext::kWallTop | leveltext::kWallLeft;  // border walls
   level.At(3, 4) = leveltext::kWallRight;                       // unpaired: (4, 4) lacks WallLeft
-  level.At(5, 5) = leveltext::kFaucet | leveltext::kPlayerStart | leveltext::kClock;  // three contents
-  level.At(6, 6) = 0x80000200 | leveltext::kTree | leveltext::kDeadTree;           // bits without meaning
+  level.At(5, 5) =
+      leveltext::kFaucet | leveltext::kPlayerStart | leveltext::kClock;   // three contents
+  level.At(6, 6) = 0x80000200 | leveltext::kTree | leveltext::kDeadTree;  // bits without meaning
   level.At(19, 14) = leveltext::kWallBottom | leveltext::kWallRight;
   level.At(9, 7) = leveltext::kWallBottom;
   level.At(9, 8) = leveltext::kWallTop;
@@ -77,7 +79,8 @@ TEST(LevelTextTest, PrintThenParseGivesBackAnyLevel) {
   EXPECT_EQ(back.description, level.description);
   EXPECT_EQ(back.author, level.author);
   EXPECT_EQ(back.fill, level.fill);
-  for (int i = 0; i < leveltext::kColumns * leveltext::kRows; ++i) EXPECT_EQ(back.cells[i], level.cells[i]) << i;
+  for (int i = 0; i < leveltext::kColumns * leveltext::kRows; ++i)
+    EXPECT_EQ(back.cells[i], level.cells[i]) << i;
   EXPECT_EQ(leveltext::Print(back), text);
   // The file form too: LevelData writes and reads the same level.
   const Level file = leveltext::Decode(leveltext::Encode(level));

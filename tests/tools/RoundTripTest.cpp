@@ -29,8 +29,11 @@ plat::RgbaPicture TestPicture(int depth) {
     for (int x = 0; x < p.width; ++x) {
       uint8_t* d = p.At(x, y);
       const int r = (x * 7) & 31, g = (y * 5 + x) & 31, b = (x * y) & 31;
-      if (depth == 32) d[0] = uint8_t(x * 7), d[1] = uint8_t(y * 23), d[2] = uint8_t(x * y), d[3] = 255;
-      else d[0] = uint8_t(r << 3 | r >> 2), d[1] = uint8_t(g << 3 | g >> 2), d[2] = uint8_t(b << 3 | b >> 2), d[3] = 255;
+      if (depth == 32)
+        d[0] = uint8_t(x * 7), d[1] = uint8_t(y * 23), d[2] = uint8_t(x * y), d[3] = 255;
+      else
+        d[0] = uint8_t(r << 3 | r >> 2), d[1] = uint8_t(g << 3 | g >> 2),
+        d[2] = uint8_t(b << 3 | b >> 2), d[3] = 255;
       if ((x + y) % 5 == 0) d[0] = 255, d[1] = 0, d[2] = 255, d[3] = 0;  // transparent
     }
   return p;
@@ -42,8 +45,10 @@ TEST_F(ToolTest, PngToIgfToPngKeepsThePixels) {
     const plat::RgbaPicture original = TestPicture(depth);
     std::string error;
     ASSERT_TRUE(plat::WritePng(Path("in.png"), original, error)) << error;
-    ASSERT_EQ(Run("image", "toigf " + Path("in.png") + " " + Path("p.igf") + " --key ff00ff --list --depth " +
-                               std::to_string(depth)), 0) << Output();
+    ASSERT_EQ(Run("image", "toigf " + Path("in.png") + " " + Path("p.igf") +
+                               " --key ff00ff --list --depth " + std::to_string(depth)),
+              0)
+        << Output();
     ASSERT_EQ(Run("image", "topng " + Path("p.igf") + " " + Path("out.png")), 0) << Output();
     plat::RgbaPicture back;
     ASSERT_TRUE(plat::ReadPng(Path("out.png"), back, error)) << error;
@@ -67,7 +72,8 @@ TEST_F(ToolTest, StripsSplitIntoFramesAndBadInputIsRefused) {
   plat::RgbaPicture strip = TestPicture(15);
   std::string error;
   ASSERT_TRUE(plat::WritePng(Path("in.png"), strip, error));
-  EXPECT_NE(Run("image", "toigf " + Path("in.png") + " " + Path("s.igf") + " --frames 8"), 0) << "37 is no multiple of 8";
+  EXPECT_NE(Run("image", "toigf " + Path("in.png") + " " + Path("s.igf") + " --frames 8"), 0)
+      << "37 is no multiple of 8";
   EXPECT_NE(Run("image", "toigf " + Path("missing.png") + " " + Path("s.igf")), 0);
   EXPECT_NE(Run("image", "toigf " + Path("in.png") + " " + Path("s.igf") + " --depth 12"), 0);
   std::ofstream(Path("junk.igf"), std::ios::binary) << "\x05\x0f\xff\xff\xff\x7f";
@@ -80,7 +86,8 @@ TEST_F(ToolTest, EveryLevelTextSurvivesCompileAndDecompile) {
   for (const auto& entry : fs::directory_iterator(kSource + "/assets/levels")) {
     if (entry.path().extension() != ".txt") continue;  // plans and the README lie beside the levels
     SCOPED_TRACE(entry.path().filename().string());
-    ASSERT_EQ(Run("leveltext", "compile " + entry.path().string() + " " + Path("l.dat")), 0) << Output();
+    ASSERT_EQ(Run("leveltext", "compile " + entry.path().string() + " " + Path("l.dat")), 0)
+        << Output();
     ASSERT_EQ(Run("leveltext", "decompile " + Path("l.dat") + " " + Path("l.txt")), 0) << Output();
     std::string source = ReadBytes(entry.path()), back = ReadBytes(Path("l.txt"));
     while (source.rfind("#", 0) == 0) source.erase(0, source.find('\n') + 1);  // leading comments
@@ -108,11 +115,15 @@ TEST_F(ToolTest, WadPackListUnpackGivesTheSameFiles) {
     const char* option;
     const char* listed;
     bool nameFields;
-  } formats[] = {{"", "format b", true}, {"--format a", "format a", false}, {"--format b", "format b", true}};
+  } formats[] = {
+      {"", "format b", true}, {"--format a", "format a", false}, {"--format b", "format b", true}};
   for (const auto& format : formats) {
     SCOPED_TRACE(format.option);
     fs::remove_all(Path("out"));
-    ASSERT_EQ(Run("wad", std::string("pack ") + format.option + " " + Path("in") + " " + Path("t.wad")), 0) << Output();
+    ASSERT_EQ(
+        Run("wad", std::string("pack ") + format.option + " " + Path("in") + " " + Path("t.wad")),
+        0)
+        << Output();
     EXPECT_EQ(ReadBytes(Path("t.wad")).substr(14, 2) == "Re", format.nameFields);
     ASSERT_EQ(Run("wad", "list " + Path("t.wad")), 0);
     const std::string listing = Output();
@@ -120,7 +131,8 @@ TEST_F(ToolTest, WadPackListUnpackGivesTheSameFiles) {
     EXPECT_NE(listing.find("images\\a.igf"), std::string::npos) << listing;
     EXPECT_NE(listing.find("sounds\\deep\\b.wav"), std::string::npos) << listing;
     ASSERT_EQ(Run("wad", "unpack " + Path("t.wad") + " " + Path("out")), 0) << Output();
-    for (const auto& [name, bytes] : members) EXPECT_EQ(ReadBytes(fs::path(Path("out")) / name), bytes) << name;
+    for (const auto& [name, bytes] : members)
+      EXPECT_EQ(ReadBytes(fs::path(Path("out")) / name), bytes) << name;
   }
 }
 

@@ -20,7 +20,8 @@ class ToolErrors : public ToolTest {
     WriteBytes(Path("junk.txt"), "just some words\n");
   }
   // A well-formed archive of one member in the given format.
-  std::string Archive(WADFormat format, const std::string& name = "a.txt", const std::string& data = "hello") {
+  std::string Archive(WADFormat format, const std::string& name = "a.txt",
+                      const std::string& data = "hello") {
     CWADWriter writer;
     writer.AddMember(name, data);
     std::string bytes;
@@ -28,7 +29,8 @@ class ToolErrors : public ToolTest {
     return bytes;
   }
   // Exit status and the one line of output for `tool arguments`; fails the test otherwise.
-  void ExpectRefused(const std::string& tool, const std::string& arguments, const std::string& said) {
+  void ExpectRefused(const std::string& tool, const std::string& arguments,
+                     const std::string& said) {
     SCOPED_TRACE(tool + " " + arguments);
     const int status = Run(tool, arguments);
     const std::string out = Output();
@@ -92,7 +94,8 @@ TEST_F(ToolErrors, OptionsOutOfRangeAndUnknownOptionsAreRefused) {
 TEST_F(ToolErrors, DamagedArchivesAreNotListedOrUnpackedAsSound) {
   const std::string good = Archive(WADFormat::NameFields);
   constexpr size_t kName = kWADDirectoryStart, kOffset = kWADDirectoryStart + kWADNameField;
-  std::string hugeCount = good, pastEnd = good, unterminated = good, cut = Archive(WADFormat::SizedNames);
+  std::string hugeCount = good, pastEnd = good, unterminated = good,
+              cut = Archive(WADFormat::SizedNames);
   hugeCount.replace(kWADHeaderSize, 4, "\xFF\xFF\xFF\xFF");
   pastEnd.replace(kOffset, 4, std::string("\x00\x00\x00\x70", 4));
   unterminated.replace(kName, kWADNameField, std::string(kWADNameField, 'x'));
@@ -112,7 +115,8 @@ TEST_F(ToolErrors, DamagedArchivesAreNotListedOrUnpackedAsSound) {
 }
 
 TEST_F(ToolErrors, ContactSheetFailsWhenAMemberCannotBeRead) {
-  WriteBytes(Path("bad.wad"), Archive(WADFormat::NameFields, "images\\broken.igf", "not a picture"));
+  WriteBytes(Path("bad.wad"),
+             Archive(WADFormat::NameFields, "images\\broken.igf", "not a picture"));
   EXPECT_EQ(Run("contactsheet", Path("bad.wad") + " " + Path("sheet.png")), 1) << Output();
   EXPECT_NE(Output().find("cannot read images\\broken.igf"), std::string::npos) << Output();
 }

@@ -20,12 +20,17 @@ int ParseToolLine(CLI::App& app, int argc, char** argv) {
     if (!subcommands.empty() && app.get_subcommands().empty() && argc > 1 && argv[1][0] != '-') {
       std::string names;
       for (size_t i = 0; i < subcommands.size(); ++i) {
-        names += (i == 0 ? "" : i + 1 == subcommands.size() ? " or " : ", ") + subcommands[i]->get_name();
+        names += (i == 0                        ? ""
+                  : i + 1 == subcommands.size() ? " or "
+                                                : ", ") +
+                 subcommands[i]->get_name();
       }
-      std::fprintf(stderr, "%s: unknown command %s (%s)\n", app.get_name().c_str(), argv[1], names.c_str());
+      std::fprintf(stderr, "%s: unknown command %s (%s)\n", app.get_name().c_str(), argv[1],
+                   names.c_str());
       return 2;
     }
-    std::fprintf(stderr, "%s: %s (see %s --help)\n", app.get_name().c_str(), e.what(), app.get_name().c_str());
+    std::fprintf(stderr, "%s: %s (see %s --help)\n", app.get_name().c_str(), e.what(),
+                 app.get_name().c_str());
     return 2;
   }
   return -1;
@@ -52,12 +57,13 @@ bool ParseHexColour(const std::string& text, uint32_t& rgb) {
   return true;
 }
 
-CLI::Option* AddColourOption(CLI::App& app, const std::string& name, uint32_t& rgb, const std::string& help,
-                             bool* given) {
+CLI::Option* AddColourOption(CLI::App& app, const std::string& name, uint32_t& rgb,
+                             const std::string& help, bool* given) {
   const CLI::Validator colour(
       [](std::string& text) -> std::string {
         uint32_t ignored;
-        return ParseHexColour(text, ignored) ? std::string() : text + " is no colour (RRGGBB in hex)";
+        return ParseHexColour(text, ignored) ? std::string()
+                                             : text + " is no colour (RRGGBB in hex)";
       },
       "RRGGBB", "colour");
   return app

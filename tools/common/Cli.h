@@ -17,8 +17,8 @@ extern const CLI::Validator kInputFile;
 
 // A colour option "RRGGBB" or "#RRGGBB" stored in `rgb` as 0xRRGGBB; `given`, when not null, is
 // set when the option appears.
-CLI::Option* AddColourOption(CLI::App& app, const std::string& name, uint32_t& rgb, const std::string& help,
-                             bool* given = nullptr);
+CLI::Option* AddColourOption(CLI::App& app, const std::string& name, uint32_t& rgb,
+                             const std::string& help, bool* given = nullptr);
 
 // Parses "RRGGBB" or "#RRGGBB" as a colour; false when malformed.
 bool ParseHexColour(const std::string& text, uint32_t& rgb);

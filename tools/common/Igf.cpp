@@ -25,7 +25,8 @@ uint32_t IgfEncodeColour(int depth, uint8_t r, uint8_t g, uint8_t b, uint8_t a) 
     case 15: return ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3);
     case 16: return ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
     case 24: return (static_cast<uint32_t>(r) << 16) | (g << 8) | b;
-    case 32: return (static_cast<uint32_t>(a) << 24) | (static_cast<uint32_t>(r) << 16) | (g << 8) | b;
+    case 32:
+      return (static_cast<uint32_t>(a) << 24) | (static_cast<uint32_t>(r) << 16) | (g << 8) | b;
     default: return 0;
   }
 }
@@ -34,10 +35,22 @@ void IgfDecodeColour(int depth, uint32_t v, uint8_t rgba[4]) {
   rgba[3] = 255;
   switch (depth) {
     case 8: rgba[0] = rgba[1] = rgba[2] = static_cast<uint8_t>(v); break;
-    case 15: rgba[0] = Expand5((v >> 10) & 31); rgba[1] = Expand5((v >> 5) & 31); rgba[2] = Expand5(v & 31); break;
-    case 16: rgba[0] = Expand5((v >> 11) & 31); rgba[1] = Expand6((v >> 5) & 63); rgba[2] = Expand5(v & 31); break;
+    case 15:
+      rgba[0] = Expand5((v >> 10) & 31);
+      rgba[1] = Expand5((v >> 5) & 31);
+      rgba[2] = Expand5(v & 31);
+      break;
+    case 16:
+      rgba[0] = Expand5((v >> 11) & 31);
+      rgba[1] = Expand6((v >> 5) & 63);
+      rgba[2] = Expand5(v & 31);
+      break;
     case 32: rgba[3] = static_cast<uint8_t>(v >> 24); [[fallthrough]];
-    case 24: rgba[0] = static_cast<uint8_t>(v >> 16); rgba[1] = static_cast<uint8_t>(v >> 8); rgba[2] = static_cast<uint8_t>(v); break;
+    case 24:
+      rgba[0] = static_cast<uint8_t>(v >> 16);
+      rgba[1] = static_cast<uint8_t>(v >> 8);
+      rgba[2] = static_cast<uint8_t>(v);
+      break;
     default: rgba[0] = rgba[1] = rgba[2] = 0; break;
   }
 }
@@ -59,7 +72,8 @@ bool IgfRead(const std::string& path, IgfContents& out, std::string& error) {
   out = IgfContents{};
   out.kind = header[0];
   out.depth = header[1];
-  out.count = header[2] | (header[3] << 8) | (header[4] << 16) | (static_cast<uint32_t>(header[5]) << 24);
+  out.count =
+      header[2] | (header[3] << 8) | (header[4] << 16) | (static_cast<uint32_t>(header[5]) << 24);
   FileStream stream(path.c_str(), 1);
   if (out.count == 1) {
     auto image = std::make_unique<CQELImage>();
@@ -75,20 +89,23 @@ bool IgfRead(const std::string& path, IgfContents& out, std::string& error) {
 
 bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return error = path + " is a folder, not a file", false;
+  if (std::filesystem::is_directory(path, ec))
+    return error = path + " is a folder, not a file", false;
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return error = path + ": cannot open (" + std::strerror(errno) + ")", false;
   out.clear();
   char buffer[65536];
   size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.insert(out.end(), buffer, buffer + got);
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    out.insert(out.end(), buffer, buffer + got);
   const bool failed = std::ferror(file) != 0;
   std::fclose(file);
   if (failed) return error = path + ": cannot read", false;
   return true;
 }
 
-bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes,
+                    std::string& error) {
   if (plat::WriteFileAtomic(path.c_str(), bytes.data(), bytes.size())) return true;
   error = path + ": cannot write";
   return false;

@@ -49,7 +49,8 @@ void Blit(plat::RgbaPicture& dst, const plat::RgbaPicture& src, int x0, int y0, 
       if (dx < 0 || dy < 0 || dx >= dst.width || dy >= dst.height) continue;
       const uint8_t* s = src.At(x * shrink, y * shrink);
       uint8_t* d = dst.At(dx, dy);
-      for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>((s[c] * s[3] + d[c] * (255 - s[3])) / 255);
+      for (int c = 0; c < 3; ++c)
+        d[c] = static_cast<uint8_t>((s[c] * s[3] + d[c] * (255 - s[3])) / 255);
       d[3] = 255;
     }
 }
@@ -58,7 +59,8 @@ void Blit(plat::RgbaPicture& dst, const plat::RgbaPicture& src, int x0, int y0, 
 void Copy(plat::RgbaPicture& dst, const plat::RgbaPicture& src, int x0, int y0) {
   for (int y = 0; y < src.height; ++y)
     for (int x = 0; x < src.width; ++x)
-      if (x0 + x < dst.width && y0 + y < dst.height) std::memcpy(dst.At(x0 + x, y0 + y), src.At(x, y), 4);
+      if (x0 + x < dst.width && y0 + y < dst.height)
+        std::memcpy(dst.At(x0 + x, y0 + y), src.At(x, y), 4);
 }
 
 plat::RgbaPicture OnChecker(const plat::RgbaPicture& picture, int shrink) {
@@ -70,9 +72,11 @@ plat::RgbaPicture OnChecker(const plat::RgbaPicture& picture, int shrink) {
 }
 
 // An image or a strip (frames side by side), read by the engine from the archive.
-bool DecodeImage(CWADFileSystem& files, const std::string& name, const std::vector<uint8_t>& bytes, plat::RgbaPicture& out) {
+bool DecodeImage(CWADFileSystem& files, const std::string& name, const std::vector<uint8_t>& bytes,
+                 plat::RgbaPicture& out) {
   if (bytes.size() < 6) return false;
-  const uint32_t count = bytes[2] | (bytes[3] << 8) | (bytes[4] << 16) | (static_cast<uint32_t>(bytes[5]) << 24);
+  const uint32_t count =
+      bytes[2] | (bytes[3] << 8) | (bytes[4] << 16) | (static_cast<uint32_t>(bytes[5]) << 24);
   std::vector<std::unique_ptr<CQELImage>> images;
   FileStream stream = files.OpenFile(name.c_str());
   if (count == 1) {
@@ -84,7 +88,8 @@ bool DecodeImage(CWADFileSystem& files, const std::string& name, const std::vect
   }
   const int gap = images.size() > 1 ? 2 : 0;
   int width = 0, height = 0;
-  for (const auto& i : images) width += i->GetWidth() + gap, height = std::max(height, i->GetHeight());
+  for (const auto& i : images)
+    width += i->GetWidth() + gap, height = std::max(height, i->GetHeight());
   if (width == 0 || height == 0) return false;
   plat::RgbaPicture strip;
   strip.Resize(width, height);
@@ -109,9 +114,9 @@ bool DecodeFont(CWADFileSystem& files, const std::string& name, plat::RgbaPictur
     glyph->SetColourKey(0x7C1F);
     glyphs[i] = IgfToRgba(*glyph, true);
   }
-  const char* lines[] = {"Rivulon: Level Code ABCD 0123456789 %",
-                         "The quick brown fox jumps over the lazy dog.",
-                         "\xC4\xD6\xDC \xE4\xF6\xFC \xDF \xE9\xE8 \x80 \x96 \x93quoted\x94 !?()[]:;,."};
+  const char* lines[] = {
+      "Rivulon: Level Code ABCD 0123456789 %", "The quick brown fox jumps over the lazy dog.",
+      "\xC4\xD6\xDC \xE4\xF6\xFC \xDF \xE9\xE8 \x80 \x96 \x93quoted\x94 !?()[]:;,."};
   int width = 0, height = 0;
   for (const char* line : lines) {
     int w = 0, h = 0;
@@ -145,7 +150,9 @@ bool DecodeFont(CWADFileSystem& files, const std::string& name, plat::RgbaPictur
 
 // A WAV: its wave form (16-bit mono or the first channel), 400 pixels wide.
 bool DecodeWave(const std::vector<uint8_t>& bytes, plat::RgbaPicture& out) {
-  if (bytes.size() < 44 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(&bytes[36], "data", 4) != 0) return false;
+  if (bytes.size() < 44 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+      std::memcmp(&bytes[36], "data", 4) != 0)
+    return false;
   const int channels = bytes[22], bits = bytes[34];
   if (bits != 16 || channels < 1) return false;
   const size_t samples = (bytes.size() - 44) / (2 * channels);
@@ -153,7 +160,8 @@ bool DecodeWave(const std::vector<uint8_t>& bytes, plat::RgbaPicture& out) {
   for (int x = 0; x < out.width; ++x) {
     int lo = 0, hi = 0;
     for (size_t i = samples * x / out.width; i < samples * (x + 1) / out.width; ++i) {
-      const int16_t s = static_cast<int16_t>(bytes[44 + 2 * channels * i] | (bytes[45 + 2 * channels * i] << 8));
+      const int16_t s =
+          static_cast<int16_t>(bytes[44 + 2 * channels * i] | (bytes[45 + 2 * channels * i] << 8));
       lo = std::min<int>(lo, s), hi = std::max<int>(hi, s);
     }
     for (int y = 0; y < out.height; ++y) {
@@ -172,11 +180,13 @@ void DrawLabel(plat::RgbaPicture& sheet, FT_Face face, const std::string& text, 
     const FT_Bitmap& bm = face->glyph->bitmap;
     for (unsigned r = 0; r < bm.rows; ++r)
       for (unsigned c = 0; c < bm.width; ++c) {
-        const int dx = x + face->glyph->bitmap_left + static_cast<int>(c), dy = y + 12 - face->glyph->bitmap_top + static_cast<int>(r);
+        const int dx = x + face->glyph->bitmap_left + static_cast<int>(c),
+                  dy = y + 12 - face->glyph->bitmap_top + static_cast<int>(r);
         if (dx < 0 || dy < 0 || dx >= sheet.width || dy >= sheet.height) continue;
         const int a = bm.buffer[r * bm.pitch + c];
         uint8_t* d = sheet.At(dx, dy);
-        for (int k = 0; k < 3; ++k) d[k] = static_cast<uint8_t>((0xF0 * a + d[k] * (255 - a)) / 255);
+        for (int k = 0; k < 3; ++k)
+          d[k] = static_cast<uint8_t>((0xF0 * a + d[k] * (255 - a)) / 255);
       }
     x += static_cast<int>(face->glyph->advance.x >> 6);
   }
@@ -192,7 +202,9 @@ int main(int argc, char** argv) {
   std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   app.add_option("ARCHIVE", archivePath, "the archive (.wad)")->required()->check(kInputFile);
   app.add_option("OUT.png", sheetPath, "the sheet to write")->required();
-  app.add_option("--width", sheetWidth, "width of the sheet in pixels")->check(CLI::Range(200, 8000))->capture_default_str();
+  app.add_option("--width", sheetWidth, "width of the sheet in pixels")
+      ->check(CLI::Range(200, 8000))
+      ->capture_default_str();
   app.add_option("--font", fontPath, "TrueType font of the labels")->capture_default_str();
   if (const int code = ParseToolLine(app, argc, argv); code >= 0) return code;
   std::string error;
@@ -201,25 +213,32 @@ int main(int argc, char** argv) {
   std::vector<uint8_t> data;
   if (!archive.Open(archivePath.c_str()) || !files.AddArchive(archivePath.c_str()) ||
       !ReadFileBytes(archivePath, data, error)) {
-    return std::fprintf(stderr, "contactsheet: %s is not a readable archive\n", archivePath.c_str()), 1;
+    return std::fprintf(stderr, "contactsheet: %s is not a readable archive\n",
+                        archivePath.c_str()),
+           1;
   }
   std::vector<Tile> tiles;
   int unreadable = 0;
   const auto& entries = archive.Entries();
   for (size_t i = 0; i < entries.size(); ++i) {
-    const uint32_t begin = std::min<uint32_t>(entries[i].offset, static_cast<uint32_t>(data.size()));
+    const uint32_t begin =
+        std::min<uint32_t>(entries[i].offset, static_cast<uint32_t>(data.size()));
     uint32_t end = static_cast<uint32_t>(data.size());
     for (const auto& e : entries)
       if (e.offset > begin && e.offset < end) end = e.offset;
     if (entries[i].second <= end - begin) end = begin + entries[i].second;
     const std::vector<uint8_t> bytes(data.begin() + begin, data.begin() + end);
     std::string lower = entries[i].name;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     Tile tile{entries[i].name, {}};
-    const auto ends = [&](const char* s) { return lower.size() >= 4 && lower.compare(lower.size() - 4, 4, s) == 0; };
-    const bool ok = ends(".igf") ? DecodeImage(files, entries[i].name, bytes, tile.picture)
-                  : ends(".fnh") ? DecodeFont(files, entries[i].name, tile.picture)
-                  : ends(".wav") ? DecodeWave(bytes, tile.picture) : false;
+    const auto ends = [&](const char* s) {
+      return lower.size() >= 4 && lower.compare(lower.size() - 4, 4, s) == 0;
+    };
+    const bool ok = ends(".igf")   ? DecodeImage(files, entries[i].name, bytes, tile.picture)
+                    : ends(".fnh") ? DecodeFont(files, entries[i].name, tile.picture)
+                    : ends(".wav") ? DecodeWave(bytes, tile.picture)
+                                   : false;
     if (ok) tiles.push_back(std::move(tile));
     else if (ends(".igf") || ends(".fnh") || ends(".wav")) {
       std::fprintf(stderr, "contactsheet: cannot read %s\n", entries[i].name.c_str());
@@ -257,7 +276,8 @@ int main(int argc, char** argv) {
   }
   if (face) FT_Done_Face(face);
   if (library) FT_Done_FreeType(library);
-  if (!plat::WritePng(sheetPath, sheet, error)) return std::fprintf(stderr, "contactsheet: %s\n", error.c_str()), 1;
+  if (!plat::WritePng(sheetPath, sheet, error))
+    return std::fprintf(stderr, "contactsheet: %s\n", error.c_str()), 1;
   std::printf("%zu pictures drawn into %s\n", tiles.size(), sheetPath.c_str());
   // The sheet shows what could be read; members that could not (each named above) fail the run.
   return unreadable ? 1 : 0;

@@ -18,11 +18,15 @@ void OnSignal(int) { g_stop = 1; }
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Listens for the debug reports of Rivulon programs and prints each on its own line.", "debughost"};
-  app.footer("The variable RIVULON_DEBUG_SOCKET changes the default channel for listener and senders.");
+  CLI::App app{"Listens for the debug reports of Rivulon programs and prints each on its own line.",
+               "debughost"};
+  app.footer(
+      "The variable RIVULON_DEBUG_SOCKET changes the default channel for listener and senders.");
   std::string socketPath;
   long count = -1;
-  app.add_option("--socket", socketPath, "listen on PATH instead of the default channel (" + plat::DebugChannelPath() + ")");
+  app.add_option(
+      "--socket", socketPath,
+      "listen on PATH instead of the default channel (" + plat::DebugChannelPath() + ")");
   app.add_option("--count", count, "exit after N messages")->check(CLI::Range(1L, 0x7FFFFFFFL));
   if (const int code = ParseToolLine(app, argc, argv); code >= 0) return code;
   plat::DebugListener listener;

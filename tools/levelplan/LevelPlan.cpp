@@ -15,9 +15,9 @@
 namespace levelplan {
 namespace {
 
-constexpr int kStep = 4;           // pixels per tick and direction
+constexpr int kStep = 4;  // pixels per tick and direction
 constexpr int kMaxX = 608, kMaxY = 448;
-constexpr int kTickMs = 50;        // difficulty 0
+constexpr int kTickMs = 50;          // difficulty 0
 constexpr int kDecideLimit = 20000;  // ticks after the walk before a level counts as undecided
 
 struct Direction {
@@ -83,8 +83,8 @@ class Model final : public PlayLink {
     if (!state_.clockActive && !state_.FrontEmpty())
       state_.FloodStep(state_.waterPhase >= GameState::DryFill ? 3 : 1);
     if (options_.trace != nullptr)
-      std::fprintf(options_.trace, "tick %d keys %d at %d,%d phase %d clock %d caught %d\n", tick_, keys, x_, y_,
-                   state_.waterPhase, state_.clockActive, caught_);
+      std::fprintf(options_.trace, "tick %d keys %d at %d,%d phase %d clock %d caught %d\n", tick_,
+                   keys, x_, y_, state_.waterPhase, state_.clockActive, caught_);
   }
 
   bool Decided() const { return won_ || lostLife_; }
@@ -128,15 +128,16 @@ class Model final : public PlayLink {
   uint32_t WallCount() const {
     uint32_t n = 0;
     for (int c = 0; c < LevelData::kColumns; ++c)
-      for (int r = 0; r < LevelData::kRows; ++r) n += __builtin_popcount(state_.Level().Get(c, r) & 0xF);
+      for (int r = 0; r < LevelData::kRows; ++r)
+        n += __builtin_popcount(state_.Level().Get(c, r) & 0xF);
     return n;
   }
 
   // The outline of the 16 x 16 square in the middle of the player's box.
   void TouchWater() {
     for (int i = 8; i <= 23; ++i) {
-      if (state_.MaskAt(x_ + i, y_ + 8) || state_.MaskAt(x_ + i, y_ + 23) || state_.MaskAt(x_ + 8, y_ + i) ||
-          state_.MaskAt(x_ + 23, y_ + i)) {
+      if (state_.MaskAt(x_ + i, y_ + 8) || state_.MaskAt(x_ + i, y_ + 23) ||
+          state_.MaskAt(x_ + 8, y_ + i) || state_.MaskAt(x_ + 23, y_ + i)) {
         caught_ = true;
         LoseLife();
         return;
@@ -149,7 +150,8 @@ class Model final : public PlayLink {
     for (int c = 0; c < LevelData::kColumns; ++c) {
       for (int r = 0; r < LevelData::kRows; ++r) {
         const uint32_t w = level.Get(c, r);
-        if ((w & SavedTree) == SavedTree || !(w & Tree) || !state_.MaskAt(32 * c + 16, 32 * r + 16)) continue;
+        if ((w & SavedTree) == SavedTree || !(w & Tree) || !state_.MaskAt(32 * c + 16, 32 * r + 16))
+          continue;
         if (state_.waterPhase == GameState::Flowing) {
           level.Set(c, r, (w & ~uint32_t(Tree)) | DeadTree);
           if (!caught_) caught_ = true, LoseLife();
@@ -184,8 +186,9 @@ bool Walk(const LevelData& board, int x, int y, const std::vector<std::pair<int,
   std::vector<uint8_t> via(kW * kH, 0);
   const int start = (y / kStep) * kW + x / kStep;
   from[start] = start;
-  static const uint8_t kMoves[] = {KeyUp, KeyDown, KeyLeft, KeyRight, KeyUp | KeyLeft, KeyUp | KeyRight,
-                                   KeyDown | KeyLeft, KeyDown | KeyRight};
+  static const uint8_t kMoves[] = {
+      KeyUp,           KeyDown,          KeyLeft,           KeyRight,
+      KeyUp | KeyLeft, KeyUp | KeyRight, KeyDown | KeyLeft, KeyDown | KeyRight};
   std::deque<int> queue{start};
   while (!queue.empty()) {
     const int at = queue.front();
@@ -252,7 +255,8 @@ void Count(const LevelData& level, Outcome& out) {
 
 // Plays ticks with no keys until the level is decided.
 void Finish(Model& model, Outcome& out) {
-  if (!model.WaterStarted() && out.failure.empty()) out.failure = "the plan never moves, so the water never starts";
+  if (!model.WaterStarted() && out.failure.empty())
+    out.failure = "the plan never moves, so the water never starts";
   for (int i = 0; i < kDecideLimit && !model.Decided() && model.WaterStarted(); ++i) model.Tick(0);
   out.endTick = model.TickCount();
   out.won = model.Won();
@@ -286,8 +290,8 @@ bool ParsePlan(const std::string& text, std::vector<Step>& out, std::string& err
     };
     if (word == "wall" || word == "go") {
       step.kind = word == "wall" ? Step::Wall : Step::Go;
-      if (!(words >> step.c >> step.r) || step.c < 0 || step.c >= LevelData::kColumns || step.r < 0 ||
-          step.r >= LevelData::kRows)
+      if (!(words >> step.c >> step.r) || step.c < 0 || step.c >= LevelData::kColumns ||
+          step.r < 0 || step.r >= LevelData::kRows)
         return fail(word + " needs a column 0..19 and a row 0..14");
       if (step.kind == Step::Wall) {
         std::string side;
@@ -300,7 +304,8 @@ bool ParsePlan(const std::string& text, std::vector<Step>& out, std::string& err
       }
     } else if (word == "wait") {
       step.kind = Step::Wait;
-      if (!(words >> step.ticks) || step.ticks < 1 || step.ticks > 10000) return fail("wait needs ticks 1..10000");
+      if (!(words >> step.ticks) || step.ticks < 1 || step.ticks > 10000)
+        return fail("wait needs ticks 1..10000");
     } else {
       return fail("unknown step \"" + word + "\" (wall, go, wait)");
     }
@@ -321,7 +326,8 @@ Outcome Play(const LevelData& level, const std::vector<Step>& plan, const PlayOp
   for (const Step& step : plan) {
     const std::string where = "line " + std::to_string(step.line) + ": ";
     if (model.Decided()) {
-      out.failure = where + "the level was decided before this step (tick " + std::to_string(model.TickCount()) + ")";
+      out.failure = where + "the level was decided before this step (tick " +
+                    std::to_string(model.TickCount()) + ")";
       break;
     }
     if (step.kind == Step::Wait) {
@@ -349,13 +355,14 @@ Outcome Play(const LevelData& level, const std::vector<Step>& plan, const PlayOp
       if (!model.Armed()) tick(0);  // a held action builds once: let go for a tick
       tick(KeyAction | KeyFor(step.side));
       if (!(model.State().Level().Get(step.c, step.r) & step.side)) {
-        out.failure = where + "the wall " + std::to_string(step.c) + " " + std::to_string(step.r) + " " +
-                      SideName(step.side) + " was not built";
+        out.failure = where + "the wall " + std::to_string(step.c) + " " + std::to_string(step.r) +
+                      " " + SideName(step.side) + " was not built";
         break;
       }
     }
     if (model.Decided()) {
-      out.failure = where + (model.LostLife() ? "a life is lost at tick " : "the level ends at tick ") +
+      out.failure = where +
+                    (model.LostLife() ? "a life is lost at tick " : "the level ends at tick ") +
                     std::to_string(model.TickCount()) + ", before the step is done";
       break;
     }
@@ -365,7 +372,8 @@ Outcome Play(const LevelData& level, const std::vector<Step>& plan, const PlayOp
   return out;
 }
 
-Outcome Replay(const LevelData& level, const std::vector<uint8_t>& keys, const PlayOptions& options) {
+Outcome Replay(const LevelData& level, const std::vector<uint8_t>& keys,
+               const PlayOptions& options) {
   Outcome out;
   Count(level, out);
   Model model(level, options);
@@ -399,11 +407,14 @@ int Margin(const LevelData& level, const Outcome& played, int limit) {
   return good;
 }
 
-std::string Script(const Outcome& outcome, const std::string& code, int level, const std::string& name) {
+std::string Script(const Outcome& outcome, const std::string& code, int level,
+                   const std::string& name) {
   std::ostringstream s;
-  s << "# Level " << level << " (" << name << "), played from the title by its plan: " << outcome.walls
-    << " walls, score " << outcome.score << ".\n"
-    << "# Each tick of play is " << kTickMs << " ms (difficulty 0); keys are held for whole ticks.\n"
+  s << "# Level " << level << " (" << name
+    << "), played from the title by its plan: " << outcome.walls << " walls, score "
+    << outcome.score << ".\n"
+    << "# Each tick of play is " << kTickMs
+    << " ms (difficulty 0); keys are held for whole ticks.\n"
     << "wait 1000\n"
     << "# Start\n"
     << "click 80 445\n"
@@ -412,8 +423,11 @@ std::string Script(const Outcome& outcome, const std::string& code, int level, c
     << "key Return\n"
     << "# the opening banner\n"
     << "wait 6000\n";
-  static const std::pair<uint8_t, const char*> kNames[] = {
-      {KeyAction, "Space"}, {KeyUp, "Up"}, {KeyDown, "Down"}, {KeyLeft, "Left"}, {KeyRight, "Right"}};
+  static const std::pair<uint8_t, const char*> kNames[] = {{KeyAction, "Space"},
+                                                           {KeyUp, "Up"},
+                                                           {KeyDown, "Down"},
+                                                           {KeyLeft, "Left"},
+                                                           {KeyRight, "Right"}};
   uint8_t held = 0;
   size_t i = 0;
   while (i < outcome.keys.size()) {
@@ -459,7 +473,8 @@ std::vector<std::string> LookProblems(const LevelData& level) {
       }
       const uint32_t above = level.Get(c, r - 1);
       if (above & (Faucet | PlayerStart | Tree | DeadTree | ClockItem))
-        problems.push_back("the crown of tree " + cell(c, r) + " hides what stands in " + cell(c, r - 1));
+        problems.push_back("the crown of tree " + cell(c, r) + " hides what stands in " +
+                           cell(c, r - 1));
       if ((level.Get(c, r) & WallTop) || (above & WallBottom))
         problems.push_back("the crown of tree " + cell(c, r) + " hides the wall above it");
     }

@@ -19,10 +19,10 @@ namespace levelplan {
 struct Step {
   enum Kind { Wall, Go, Wait };
   Kind kind = Wall;
-  int c = 0, r = 0;       // Wall: the cell the player builds from; Go: the cell to stand on
-  uint32_t side = 0;      // Wall: WallTop, WallRight, WallBottom or WallLeft
-  int ticks = 0;          // Wait
-  int line = 0;           // line in the plan text, for messages
+  int c = 0, r = 0;   // Wall: the cell the player builds from; Go: the cell to stand on
+  uint32_t side = 0;  // Wall: WallTop, WallRight, WallBottom or WallLeft
+  int ticks = 0;      // Wait
+  int line = 0;       // line in the plan text, for messages
 };
 
 // Parses a plan; false with "line N: message" in `error` for anything malformed.
@@ -39,13 +39,13 @@ enum Key : uint8_t { KeyUp = 1, KeyDown = 2, KeyLeft = 4, KeyRight = 8, KeyActio
 struct Outcome {
   bool won = false;
   bool lostLife = false;
-  std::string failure;          // why the plan failed, empty when it won
-  std::vector<uint8_t> keys;    // keys per tick, from the first tick a direction is held
-  int walkTicks = 0;            // ticks until the plan's last step is done
-  int endTick = 0;              // tick in which the level was decided
-  int walls = 0;                // walls the plan built
-  uint32_t dryTotal = 0;        // dry pixels of the level
-  int32_t score = 0;            // points the level gives
+  std::string failure;        // why the plan failed, empty when it won
+  std::vector<uint8_t> keys;  // keys per tick, from the first tick a direction is held
+  int walkTicks = 0;          // ticks until the plan's last step is done
+  int endTick = 0;            // tick in which the level was decided
+  int walls = 0;              // walls the plan built
+  uint32_t dryTotal = 0;      // dry pixels of the level
+  int32_t score = 0;          // points the level gives
   int fillLimit = 0;
   int faucets = 0, trees = 0, clocks = 0;
 };
@@ -54,14 +54,16 @@ struct Outcome {
 // a clock holds the water for `clockTicks` ticks.
 struct PlayOptions {
   int headStart = 0;
-  int clockTicks = 100;  // 5000 ms at 50 ms per tick
+  int clockTicks = 100;        // 5000 ms at 50 ms per tick
   std::FILE* trace = nullptr;  // one line per tick (keys, position, water phase) when set
 };
 
 // Plans the walk for `plan` on `level` and plays it to the decision at difficulty 0.
-Outcome Play(const LevelData& level, const std::vector<Step>& plan, const PlayOptions& options = {});
+Outcome Play(const LevelData& level, const std::vector<Step>& plan,
+             const PlayOptions& options = {});
 // Plays fixed keys per tick (then nothing) on `level` to the decision.
-Outcome Replay(const LevelData& level, const std::vector<uint8_t>& keys, const PlayOptions& options = {});
+Outcome Replay(const LevelData& level, const std::vector<uint8_t>& keys,
+               const PlayOptions& options = {});
 
 // The number of flood steps the water may be given ahead and the plan still wins with the same
 // dry land: how late the walls may come. -1 when the plan does not win at all; `limit` when it
@@ -71,7 +73,8 @@ int Margin(const LevelData& level, const Outcome& played, int limit = 300);
 // The input script that plays `outcome` in the real game from its title screen: Start, the level
 // code typed in the code box, Enter, the opening waited out, the keys tick by tick (50 ms each),
 // the water waited out, and "ok" for the next level.
-std::string Script(const Outcome& outcome, const std::string& code, int level, const std::string& name);
+std::string Script(const Outcome& outcome, const std::string& code, int level,
+                   const std::string& name);
 
 // Whether the plan's walk alone, with every wall left out, also wins: then the walls are not
 // needed and the level teaches nothing.

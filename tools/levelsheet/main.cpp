@@ -61,7 +61,8 @@ void Blit(plat::RgbaPicture& dst, const plat::RgbaPicture& src, int x0, int y0) 
       if (dx < 0 || dy < 0 || dx >= dst.width || dy >= dst.height) continue;
       const uint8_t* s = src.At(x, y);
       uint8_t* d = dst.At(dx, dy);
-      for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>((s[c] * s[3] + d[c] * (255 - s[3])) / 255);
+      for (int c = 0; c < 3; ++c)
+        d[c] = static_cast<uint8_t>((s[c] * s[3] + d[c] * (255 - s[3])) / 255);
     }
 }
 
@@ -91,7 +92,8 @@ void DrawLabel(plat::RgbaPicture& sheet, FT_Face face, const std::string& text, 
         if (dx < 0 || dy < 0 || dx >= sheet.width || dy >= sheet.height) continue;
         const int a = bm.buffer[r * bm.pitch + c];
         uint8_t* d = sheet.At(dx, dy);
-        for (int k = 0; k < 3; ++k) d[k] = static_cast<uint8_t>((0xF0 * a + d[k] * (255 - a)) / 255);
+        for (int k = 0; k < 3; ++k)
+          d[k] = static_cast<uint8_t>((0xF0 * a + d[k] * (255 - a)) / 255);
       }
     x += static_cast<int>(face->glyph->advance.x >> 6);
     if (x > sheet.width) break;
@@ -115,16 +117,27 @@ std::map<int, std::string> ReadCodes(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Draws levels 1..N of a folder (levelN.txt) at their start in the enhanced look, each with its "
-               "number, its code from the [Codes] of the text source and its name.",
-               "levelsheet"};
-  std::string archive, levels, textsPath, outPath, fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  CLI::App app{
+      "Draws levels 1..N of a folder (levelN.txt) at their start in the enhanced look, each with "
+      "its "
+      "number, its code from the [Codes] of the text source and its name.",
+      "levelsheet"};
+  std::string archive, levels, textsPath, outPath,
+      fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   int count = 99;
-  app.add_option("ARCHIVE", archive, "the game's archive (.wad) with the board pictures")->required()->check(kInputFile);
-  app.add_option("LEVELDIR", levels, "the folder of levelN.txt")->required()->check(CLI::ExistingDirectory);
-  app.add_option("TEXTS.txt", textsPath, "the text source with the level codes")->required()->check(kInputFile);
+  app.add_option("ARCHIVE", archive, "the game's archive (.wad) with the board pictures")
+      ->required()
+      ->check(kInputFile);
+  app.add_option("LEVELDIR", levels, "the folder of levelN.txt")
+      ->required()
+      ->check(CLI::ExistingDirectory);
+  app.add_option("TEXTS.txt", textsPath, "the text source with the level codes")
+      ->required()
+      ->check(kInputFile);
   app.add_option("OUT.png", outPath, "the sheet to write")->required();
-  app.add_option("--count", count, "how many levels")->check(CLI::Range(1, 99))->capture_default_str();
+  app.add_option("--count", count, "how many levels")
+      ->check(CLI::Range(1, 99))
+      ->capture_default_str();
   app.add_option("--font", fontPath, "TrueType font of the labels")->capture_default_str();
   if (const int code = ParseToolLine(app, argc, argv); code >= 0) return code;
   std::string error;
@@ -141,7 +154,8 @@ int main(int argc, char** argv) {
   if (!back || !wallTiles || !maskTiles || !faucet || !tree || !clock || !player)
     return std::fprintf(stderr, "levelsheet: %s lacks a board picture\n", archive.c_str()), 1;
   const plat::RgbaPicture faucetRgba = IgfToRgba(*faucet, true), treeRgba = IgfToRgba(*tree, true);
-  const plat::RgbaPicture clockRgba = IgfToRgba(*clock, true), playerRgba = IgfToRgba(*player, true);
+  const plat::RgbaPicture clockRgba = IgfToRgba(*clock, true),
+                          playerRgba = IgfToRgba(*player, true);
   const std::map<int, std::string> codes = ReadCodes(textsPath);
 
   Start start;
@@ -159,13 +173,15 @@ int main(int argc, char** argv) {
   plat::RgbaPicture sheet;
   sheet.Resize(kGap + kColumns * (kThumbW + kGap), kGap + rows * (kThumbH + kLabel + kGap));
   for (size_t i = 0; i < sheet.pixels.size(); i += 4)
-    sheet.pixels[i] = 0x22, sheet.pixels[i + 1] = 0x26, sheet.pixels[i + 2] = 0x2E, sheet.pixels[i + 3] = 255;
+    sheet.pixels[i] = 0x22, sheet.pixels[i + 1] = 0x26, sheet.pixels[i + 2] = 0x2E,
+    sheet.pixels[i + 3] = 255;
   FT_Library library = nullptr;
   FT_Face face = nullptr;
   if (FT_Init_FreeType(&library) == 0 && FT_New_Face(library, fontPath.c_str(), 0, &face) == 0)
     FT_Set_Pixel_Sizes(face, 0, 10);
   else
-    std::fprintf(stderr, "levelsheet: no label font %s; labels are left out\n", fontPath.c_str()), face = nullptr;
+    std::fprintf(stderr, "levelsheet: no label font %s; labels are left out\n", fontPath.c_str()),
+        face = nullptr;
 
   int failed = 0;
   for (int n = 1; n <= count; ++n) {
@@ -196,12 +212,14 @@ int main(int argc, char** argv) {
     }
     Shrink(sheet, board, x0, y0 + kLabel);
     const auto code = codes.find(n);
-    DrawLabel(sheet, face, std::to_string(n) + "  " + (code == codes.end() ? "????" : code->second), x0, y0);
+    DrawLabel(sheet, face, std::to_string(n) + "  " + (code == codes.end() ? "????" : code->second),
+              x0, y0);
     DrawLabel(sheet, face, level.description, x0, y0 + 13);
   }
   if (face) FT_Done_Face(face);
   if (library) FT_Done_FreeType(library);
-  if (!plat::WritePng(outPath, sheet, error)) return std::fprintf(stderr, "levelsheet: %s\n", error.c_str()), 1;
+  if (!plat::WritePng(outPath, sheet, error))
+    return std::fprintf(stderr, "levelsheet: %s\n", error.c_str()), 1;
   std::printf("%d levels drawn into %s\n", count - failed, outPath.c_str());
   return failed ? 1 : 0;
 }

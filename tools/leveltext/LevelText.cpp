@@ -20,8 +20,9 @@ struct Content {
   uint32_t bits;
 };
 // Saved tree first: it is both tree bits.
-const Content kContents[] = {{'V', kTree | kDeadTree}, {'S', kPlayerStart}, {'F', kFaucet},
-                             {'T', kTree},             {'D', kDeadTree},    {'C', kClock}};
+const Content kContents[] = {{'V', kTree | kDeadTree}, {'S', kPlayerStart},
+                             {'F', kFaucet},           {'T', kTree},
+                             {'D', kDeadTree},         {'C', kClock}};
 
 std::string Escape(const std::string& s) {
   std::string out;
@@ -44,7 +45,8 @@ bool Unescape(const std::string& s, std::string& out) {
     if (i + 1 < s.size() && s[i + 1] == '\\') {
       out.push_back('\\');
       ++i;
-    } else if (i + 3 < s.size() && s[i + 1] == 'x' && std::isxdigit(static_cast<unsigned char>(s[i + 2])) &&
+    } else if (i + 3 < s.size() && s[i + 1] == 'x' &&
+               std::isxdigit(static_cast<unsigned char>(s[i + 2])) &&
                std::isxdigit(static_cast<unsigned char>(s[i + 3]))) {
       out.push_back(static_cast<char>(std::strtol(s.substr(i + 2, 2).c_str(), nullptr, 16)));
       i += 3;
@@ -72,14 +74,16 @@ std::string Trim(const std::string& s) {
 // row `index / 2`; cell lines the vertical walls and the contents of row `index / 2`.
 bool ApplyBoardLine(std::string line, int index, Level& level, std::string& why) {
   if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (static_cast<int>(line.size()) > kLineWidth) return why = "board line longer than 61 characters", false;
+  if (static_cast<int>(line.size()) > kLineWidth)
+    return why = "board line longer than 61 characters", false;
   line.resize(kLineWidth, ' ');
   if (index % 2 == 0) {
     const int edge = index / 2;  // 0 .. 15
     for (int c = 0; c < kColumns; ++c) {
       const std::string seg = line.substr(3 * c + 1, 2);
       if (seg == "  ") continue;
-      if (seg.find_first_not_of("- ") != std::string::npos) return why = "wall segments are \"--\" or blank", false;
+      if (seg.find_first_not_of("- ") != std::string::npos)
+        return why = "wall segments are \"--\" or blank", false;
       if (edge > 0) level.At(c, edge - 1) |= kWallBottom;
       if (edge < kRows) level.At(c, edge) |= kWallTop;
     }
@@ -147,7 +151,8 @@ bool Parse(const std::string& text, Level& out, std::string& error) {
     const std::string trimmed = Trim(line);
     if (trimmed.empty() || trimmed[0] == '#') continue;
     const size_t colon = trimmed.find(':');
-    const std::string key = colon == std::string::npos ? trimmed.substr(0, trimmed.find(' ')) : trimmed.substr(0, colon);
+    const std::string key = colon == std::string::npos ? trimmed.substr(0, trimmed.find(' '))
+                                                       : trimmed.substr(0, colon);
     std::string value = colon == std::string::npos ? "" : trimmed.substr(colon + 1);
     if (!value.empty() && value[0] == ' ') value.erase(0, 1);
     if (key == "description" || key == "author") {
@@ -160,7 +165,8 @@ bool Parse(const std::string& text, Level& out, std::string& error) {
       if (field.size() > 65535) return fail("text longer than 65535 bytes");
     } else if (key == "fill") {
       long long v;
-      if (!ParseNumber(value, v) || v < INT32_MIN || v > INT32_MAX) return fail("fill is a whole number");
+      if (!ParseNumber(value, v) || v < INT32_MIN || v > INT32_MAX)
+        return fail("fill is a whole number");
       level.fill = static_cast<int32_t>(v);
     } else if (key == "board") {
       if (sawBoard) return fail("second board");
@@ -171,8 +177,8 @@ bool Parse(const std::string& text, Level& out, std::string& error) {
       std::string cs, rs, ws, more;
       long long c, r, w;
       words >> cs >> rs >> ws;
-      if (words >> more || !ParseNumber(cs, c) || !ParseNumber(rs, r) || !ParseNumber(ws, w, 0) || c < 0 ||
-          c >= kColumns || r < 0 || r >= kRows || w < 0 || w > 0xFFFFFFFFLL) {
+      if (words >> more || !ParseNumber(cs, c) || !ParseNumber(rs, r) || !ParseNumber(ws, w, 0) ||
+          c < 0 || c >= kColumns || r < 0 || r >= kRows || w < 0 || w > 0xFFFFFFFFLL) {
         return fail("cell lines are \"cell COLUMN ROW WORD\" inside the board");
       }
       overrides.push_back({static_cast<int>(c), {static_cast<int>(r), static_cast<uint32_t>(w)}});
@@ -209,7 +215,8 @@ std::string Print(const Level& level) {
       }
     }
     for (int c = 0; c <= kColumns; ++c) {
-      const bool touched = (c > 0 && corners[3 * c - 1] == '-') || (c < kColumns && corners[3 * c + 1] == '-') ||
+      const bool touched = (c > 0 && corners[3 * c - 1] == '-') ||
+                           (c < kColumns && corners[3 * c + 1] == '-') ||
                            hasBit(c - 1, edge - 1, kWallRight) || hasBit(c, edge - 1, kWallLeft) ||
                            hasBit(c - 1, edge, kWallRight) || hasBit(c, edge, kWallLeft);
       corners[3 * c] = touched ? '+' : '.';

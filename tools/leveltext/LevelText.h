@@ -15,7 +15,8 @@ namespace leveltext {
 constexpr int kColumns = 20;
 constexpr int kRows = 15;
 constexpr uint32_t kWallTop = 0x001, kWallRight = 0x002, kWallBottom = 0x004, kWallLeft = 0x008;
-constexpr uint32_t kFaucet = 0x010, kPlayerStart = 0x020, kTree = 0x040, kDeadTree = 0x080, kClock = 0x100;
+constexpr uint32_t kFaucet = 0x010, kPlayerStart = 0x020, kTree = 0x040, kDeadTree = 0x080,
+                   kClock = 0x100;
 
 struct Level {
   std::string description = "no desc";

@@ -13,20 +13,28 @@ namespace {
 const char* kFormat =
     "Level text:\n"
     "  description: TEXT      author: TEXT      fill: PERCENT\n"
-    "  board:                 then 31 lines: 16 corner lines and 15 cell lines, 61 characters each\n"
-    "    corner line  +--+  .  +   \"--\" is a wall on that cell edge, blanks none; corners are free\n"
-    "    cell line    |S |F    \"|\" is a wall on the edge between two cells; two letters per cell:\n"
-    "                 S start  F faucet  T tree  D dead tree  V saved tree  C clock  (. or blank: none)\n"
-    "  cell C R WORD          sets the exact 32-bit word of cell (C, R) after the board (for walls\n"
+    "  board:                 then 31 lines: 16 corner lines and 15 cell lines, 61 characters "
+    "each\n"
+    "    corner line  +--+  .  +   \"--\" is a wall on that cell edge, blanks none; corners are "
+    "free\n"
+    "    cell line    |S |F    \"|\" is a wall on the edge between two cells; two letters per "
+    "cell:\n"
+    "                 S start  F faucet  T tree  D dead tree  V saved tree  C clock  (. or blank: "
+    "none)\n"
+    "  cell C R WORD          sets the exact 32-bit word of cell (C, R) after the board (for "
+    "walls\n"
     "                         recorded on one side only, or unusual bits)\n"
     "  Lines starting with # outside the board are comments.\n"
-    "  In the description and author texts, \\\\ stands for one backslash and \\xHH (two hex digits)\n"
-    "  for the byte HH; any other backslash is an error. Decompiling writes control bytes as \\xHH.\n";
+    "  In the description and author texts, \\\\ stands for one backslash and \\xHH (two hex "
+    "digits)\n"
+    "  for the byte HH; any other backslash is an error. Decompiling writes control bytes as "
+    "\\xHH.\n";
 
 bool ReadText(const std::string& path, std::string& text) {
   std::vector<uint8_t> bytes;
   std::string error;
-  if (!ReadFileBytes(path, bytes, error)) return std::fprintf(stderr, "leveltext: %s\n", error.c_str()), false;
+  if (!ReadFileBytes(path, bytes, error))
+    return std::fprintf(stderr, "leveltext: %s\n", error.c_str()), false;
   text.assign(bytes.begin(), bytes.end());
   return true;
 }
@@ -35,15 +43,18 @@ int Compile(const std::string& in, const std::string& out) {
   std::string text, error;
   if (!ReadText(in, text)) return 1;
   leveltext::Level level;
-  if (!leveltext::Parse(text, level, error)) return std::fprintf(stderr, "leveltext: %s: %s\n", in.c_str(), error.c_str()), 1;
-  if (!WriteFileBytes(out, leveltext::Encode(level), error)) return std::fprintf(stderr, "leveltext: %s\n", error.c_str()), 1;
+  if (!leveltext::Parse(text, level, error))
+    return std::fprintf(stderr, "leveltext: %s: %s\n", in.c_str(), error.c_str()), 1;
+  if (!WriteFileBytes(out, leveltext::Encode(level), error))
+    return std::fprintf(stderr, "leveltext: %s\n", error.c_str()), 1;
   return 0;
 }
 
 int Decompile(const std::string& in, const std::string* out) {
   std::vector<uint8_t> bytes;
   std::string error;
-  if (!ReadFileBytes(in, bytes, error)) return std::fprintf(stderr, "leveltext: %s\n", error.c_str()), 1;
+  if (!ReadFileBytes(in, bytes, error))
+    return std::fprintf(stderr, "leveltext: %s\n", error.c_str()), 1;
   const std::string text = leveltext::Print(leveltext::Decode(bytes));
   if (!out) return std::fputs(text.c_str(), stdout), 0;
   if (!WriteFileBytes(*out, std::vector<uint8_t>(text.begin(), text.end()), error)) {
@@ -55,7 +66,8 @@ int Decompile(const std::string& in, const std::string* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Compiles level text into the game's level file and decompiles a level file back.", "leveltext"};
+  CLI::App app{"Compiles level text into the game's level file and decompiles a level file back.",
+               "leveltext"};
   app.footer(kFormat);
   app.require_subcommand(1);
   std::string compileIn, compileOut, decompileIn, decompileOut;

@@ -1,7 +1,8 @@
 // texts: compiles the readable text source of the game's screens into "data\texts.dat" (magic 4660,
 // version 1, named sections of entries, each a sized text and an empty second text), and prints a
 // compiled file back as source. The source is UTF-8; the file holds Windows-1252.
-// Relies on TextTable for the file layout and tools/common (command line, file reading and writing).
+// Relies on TextTable for the file layout and tools/common (command line, file reading and
+// writing).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,8 +16,10 @@
 namespace {
 
 const char* kFormat =
-    "Source: [Name] starts a section; \"N: text\" is entry N (in order from 0); a line starting with\n"
-    "\"|\" continues the entry on a new line (written as the two characters \\n); \"#\" lines are comments.\n";
+    "Source: [Name] starts a section; \"N: text\" is entry N (in order from 0); a line starting "
+    "with\n"
+    "\"|\" continues the entry on a new line (written as the two characters \\n); \"#\" lines are "
+    "comments.\n";
 
 struct Section {
   std::string name;
@@ -25,9 +28,10 @@ struct Section {
 
 // The Windows-1252 byte of a Unicode code point, or -1 when the code page lacks it.
 int ToCp1252(uint32_t cp) {
-  static const uint16_t high[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-                                    0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-                                    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+  static const uint16_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
   if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
   for (int i = 0; i < 32; ++i)
     if (high[i] == cp && cp != 0) return 0x80 + i;
@@ -35,13 +39,15 @@ int ToCp1252(uint32_t cp) {
 }
 
 uint32_t FromCp1252(uint8_t b) {
-  static const uint16_t high[32] = {0x20AC, 0x81, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-                                    0x2039, 0x0152, 0x8D, 0x017D, 0x8F, 0x90, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-                                    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D, 0x017E, 0x0178};
+  static const uint16_t high[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+                                    0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
   return (b >= 0x80 && b < 0xA0) ? high[b - 0x80] : b;
 }
 
-// Converts a UTF-8 line to Windows-1252; false for malformed UTF-8 or a character outside the code page.
+// Converts a UTF-8 line to Windows-1252; false for malformed UTF-8 or a character outside the code
+// page.
 bool Utf8ToCp1252(const std::string& in, std::string& out) {
   out.clear();
   for (size_t i = 0; i < in.size();) {
@@ -72,9 +78,11 @@ std::string Cp1252ToUtf8(const std::string& in) {
   for (char ch : in) {
     const uint32_t cp = FromCp1252(static_cast<uint8_t>(ch));
     if (cp < 0x80) out.push_back(static_cast<char>(cp));
-    else if (cp < 0x800) out += {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
-    else out += {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
-                 static_cast<char>(0x80 | (cp & 0x3F))};
+    else if (cp < 0x800)
+      out += {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
+    else
+      out += {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+              static_cast<char>(0x80 | (cp & 0x3F))};
   }
   return out;
 }
@@ -98,12 +106,15 @@ bool Parse(const std::string& path, const std::string& text, std::vector<Section
     if (first == std::string::npos || line[first] == '#') continue;
     line = line.substr(first);
     std::string converted;
-    if (!Utf8ToCp1252(line, converted)) return Fail(path, lineNo, "character outside Windows-1252 or bad UTF-8");
+    if (!Utf8ToCp1252(line, converted))
+      return Fail(path, lineNo, "character outside Windows-1252 or bad UTF-8");
     if (converted[0] == '[') {
-      if (converted.back() != ']' || converted.size() < 3) return Fail(path, lineNo, "section line must be [Name]");
+      if (converted.back() != ']' || converted.size() < 3)
+        return Fail(path, lineNo, "section line must be [Name]");
       sections.push_back({converted.substr(1, converted.size() - 2), {}});
     } else if (converted[0] == '|') {
-      if (sections.empty() || sections.back().entries.empty()) return Fail(path, lineNo, "\"|\" line without an entry");
+      if (sections.empty() || sections.back().entries.empty())
+        return Fail(path, lineNo, "\"|\" line without an entry");
       std::string rest = converted.substr(1);
       if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
       sections.back().entries.back() += "\\n" + rest;
@@ -114,9 +125,11 @@ bool Parse(const std::string& path, const std::string& text, std::vector<Section
       char* numberEnd = nullptr;
       const std::string number = converted.substr(0, colon);
       const long index = std::strtol(number.c_str(), &numberEnd, 10);
-      if (number.empty() || *numberEnd != '\0') return Fail(path, lineNo, "entry number expected before \":\"");
+      if (number.empty() || *numberEnd != '\0')
+        return Fail(path, lineNo, "entry number expected before \":\"");
       if (index != static_cast<long>(sections.back().entries.size())) {
-        return Fail(path, lineNo, "entry " + std::to_string(sections.back().entries.size()) + " expected here");
+        return Fail(path, lineNo,
+                    "entry " + std::to_string(sections.back().entries.size()) + " expected here");
       }
       std::string rest = converted.substr(colon + 1);
       if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
@@ -129,14 +142,16 @@ bool Parse(const std::string& path, const std::string& text, std::vector<Section
 int Compile(const std::string& source, const std::string& target) {
   std::vector<uint8_t> bytes;
   std::string error;
-  if (!ReadFileBytes(source, bytes, error)) return std::fprintf(stderr, "texts: %s\n", error.c_str()), 1;
+  if (!ReadFileBytes(source, bytes, error))
+    return std::fprintf(stderr, "texts: %s\n", error.c_str()), 1;
   std::vector<Section> sections;
   if (!Parse(source, std::string(bytes.begin(), bytes.end()), sections)) return 1;
   std::vector<TextTable::SectionTexts> table;
   for (const Section& s : sections) table.emplace_back(s.name, s.entries);
   const std::string encoded = TextTable::Encode(table);
   const std::vector<uint8_t> out(encoded.begin(), encoded.end());
-  if (!WriteFileBytes(target, out, error)) return std::fprintf(stderr, "texts: %s\n", error.c_str()), 1;
+  if (!WriteFileBytes(target, out, error))
+    return std::fprintf(stderr, "texts: %s\n", error.c_str()), 1;
   return 0;
 }
 
@@ -162,7 +177,8 @@ struct Reader {
 int Dump(const std::string& path) {
   std::vector<uint8_t> bytes;
   std::string error;
-  if (!ReadFileBytes(path, bytes, error)) return std::fprintf(stderr, "texts: %s\n", error.c_str()), 1;
+  if (!ReadFileBytes(path, bytes, error))
+    return std::fprintf(stderr, "texts: %s\n", error.c_str()), 1;
   Reader in{bytes};
   uint32_t magic, version, count;
   if (!in.U32(magic) || magic != 4660 || !in.U32(version) || version != 1 || !in.U32(count)) {
@@ -171,10 +187,12 @@ int Dump(const std::string& path) {
   for (uint32_t s = 0; s < count; ++s) {
     std::string name, text, second;
     uint32_t entries;
-    if (!in.String(name) || !in.U32(entries)) return std::fprintf(stderr, "texts: %s is cut short\n", path.c_str()), 1;
+    if (!in.String(name) || !in.U32(entries))
+      return std::fprintf(stderr, "texts: %s is cut short\n", path.c_str()), 1;
     std::printf("[%s]\n", Cp1252ToUtf8(name).c_str());
     for (uint32_t e = 0; e < entries; ++e) {
-      if (!in.String(text) || !in.String(second)) return std::fprintf(stderr, "texts: %s is cut short\n", path.c_str()), 1;
+      if (!in.String(text) || !in.String(second))
+        return std::fprintf(stderr, "texts: %s is cut short\n", path.c_str()), 1;
       std::string shown = Cp1252ToUtf8(text);
       for (size_t at; (at = shown.find("\\n")) != std::string::npos;) shown.replace(at, 2, "\n|");
       std::printf("%u: %s\n", e, shown.c_str());
@@ -187,12 +205,15 @@ int Dump(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Compiles the text source of the game's screens into texts.dat and prints it back.", "texts"};
+  CLI::App app{"Compiles the text source of the game's screens into texts.dat and prints it back.",
+               "texts"};
   app.footer(kFormat);
   app.require_subcommand(1);
   std::string source, target, dumped;
   CLI::App* compile = app.add_subcommand("compile", "source to texts.dat");
-  compile->add_option("SOURCE.txt", source, "the text source (UTF-8)")->required()->check(kInputFile);
+  compile->add_option("SOURCE.txt", source, "the text source (UTF-8)")
+      ->required()
+      ->check(kInputFile);
   compile->add_option("OUT.dat", target, "the text table to write")->required();
   CLI::App* dump = app.add_subcommand("dump", "texts.dat back to source (on standard output)");
   dump->add_option("IN.dat", dumped, "the text table")->required()->check(kInputFile);

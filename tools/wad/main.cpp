@@ -93,7 +93,8 @@ std::string Damage(const CWADArchive& archive) {
   }
   uint64_t directoryEnd = kWADDirectoryStart;
   for (const auto& e : entries) {
-    directoryEnd += archive.Format() == WADFormat::NameFields ? kWADNameField + 8 : 4 + e.name.size() + 12;
+    directoryEnd +=
+        archive.Format() == WADFormat::NameFields ? kWADNameField + 8 : 4 + e.name.size() + 12;
   }
   if (directoryEnd > size) return "the directory is cut short";
   for (const auto& e : entries) {
@@ -173,7 +174,9 @@ int Unpack(const std::string& path, const std::string& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Packs a folder into a Rivulon archive, lists an archive and unpacks it into a folder.", "wad"};
+  CLI::App app{
+      "Packs a folder into a Rivulon archive, lists an archive and unpacks it into a folder.",
+      "wad"};
   app.footer(
       "Format b (the default) stores names in 128-byte fields (names of at most 127 characters);\n"
       "format a as sized strings. Member names use backslashes: images\\faucet.igf.");
@@ -181,8 +184,11 @@ int main(int argc, char** argv) {
   std::string folder, archive, formatName = "b";
   CLI::App* pack = app.add_subcommand("pack", "pack every file below FOLDER");
   pack->add_option("--format", formatName, "directory format")
-      ->check(CLI::IsMember({"a", "b"}, CLI::ignore_case))->capture_default_str();
-  pack->add_option("FOLDER", folder, "the folder to pack")->required()->check(CLI::ExistingDirectory);
+      ->check(CLI::IsMember({"a", "b"}, CLI::ignore_case))
+      ->capture_default_str();
+  pack->add_option("FOLDER", folder, "the folder to pack")
+      ->required()
+      ->check(CLI::ExistingDirectory);
   pack->add_option("ARCHIVE", archive, "the archive to write")->required();
   CLI::App* list = app.add_subcommand("list", "list name, offset and size of each member");
   list->add_option("ARCHIVE", archive, "the archive")->required()->check(kInputFile);
@@ -190,7 +196,8 @@ int main(int argc, char** argv) {
   unpack->add_option("ARCHIVE", archive, "the archive")->required()->check(kInputFile);
   unpack->add_option("FOLDER", folder, "the folder to write into")->required();
   if (const int code = ParseToolLine(app, argc, argv); code >= 0) return code;
-  if (*pack) return Pack(folder, archive, formatName == "a" ? WADFormat::SizedNames : WADFormat::NameFields);
+  if (*pack)
+    return Pack(folder, archive, formatName == "a" ? WADFormat::SizedNames : WADFormat::NameFields);
   if (*list) return List(archive);
   return Unpack(archive, folder);
 }
