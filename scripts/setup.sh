@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   libsdl2-dev libpng-dev libfreetype-dev fonts-dejavu-core
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   xvfb xdotool x11-utils openbox librsvg2-bin
   desktop-file-utils appstream man-db

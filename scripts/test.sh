@@ -4,36 +4,74 @@
 #   2. the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer, then a short
 #      soak of the sanitized game with random input (SOAK_MINUTES, default 0.5; scripts/soak.sh);
 #   3. every libFuzzer target for a few seconds (FUZZ_SECONDS, default 5).
-# Exits non-zero on the first failure.
+# Before them, every C++ file is checked against .clang-format. Each stage prints how long it took,
+# and a summary of all stages closes the run. Exits non-zero on the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# Stage timing: `stage NAME` closes the stage before and opens NAME; the summary lists them all.
+STAGE_NAMES=()
+STAGE_SECONDS=()
+STAGE_NOW=""
+STAGE_START=$SECONDS
+RUN_START=$SECONDS
+stage() {
+  if [ -n "$STAGE_NOW" ]; then
+    local took=$((SECONDS - STAGE_START))
+    STAGE_NAMES+=("$STAGE_NOW")
+    STAGE_SECONDS+=("$took")
+    echo "-- stage \"$STAGE_NOW\" took ${took}s"
+  fi
+  STAGE_NOW=$1
+  STAGE_START=$SECONDS
+  [ -n "$1" ] && echo "== $1"
+  return 0
+}
+summary() {
+  stage ""
+  echo "== stage times"
+  local i
+  for i in "${!STAGE_NAMES[@]}"; do
+    printf '  %-58s %5ss\n' "${STAGE_NAMES[$i]}" "${STAGE_SECONDS[$i]}"
+  done
+  printf '  %-58s %5ss\n' "whole run" "$((SECONDS - RUN_START))"
+}
+
+stage "setup"
 bash scripts/setup.sh
 
 JOBS=${JOBS:-$(nproc)}
 FUZZ_SECONDS=${FUZZ_SECONDS:-5}
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 
-echo "== build"
+stage "format check (clang-format)"
+bash scripts/format.sh --check
+
+stage "build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$JOBS"
 
-echo "== tests"
+stage "tests"
 (cd build && ctest --output-on-failure -j "$JOBS" --timeout 600)
 
-echo "== tests under address and undefined-behaviour sanitizers"
+stage "sanitizer build"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRIVULON_SANITIZE=ON \
   -DRIVULON_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$JOBS"
+
+stage "tests under address and undefined-behaviour sanitizers"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j "$JOBS" --timeout 900)
 
-echo "== soak: the sanitized game with random input"
+stage "soak: the sanitized game with random input"
 SOAK_BUILD=build-asan SOAK_COMMANDS=${SOAK_COMMANDS:-200} bash scripts/soak.sh "${SOAK_MINUTES:-0.5}"
 
-echo "== fuzz targets (${FUZZ_SECONDS}s each)"
+stage "fuzz build"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRIVULON_FUZZ=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build-fuzz -j "$JOBS"
+
+stage "fuzz targets (${FUZZ_SECONDS}s each)"
 shopt -s nullglob
 for target in build-fuzz/bin/fuzz_*; do
   name=${target##*/fuzz_}
@@ -47,4 +85,5 @@ for target in build-fuzz/bin/fuzz_*; do
   rm -rf "$corpus"
   [ "$rc" -eq 0 ] || { echo "fuzz target $name failed"; exit 1; }
 done
+summary
 echo "== all suites passed"
