@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/frame/Log.h"
+#include "engine/core/Log.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/GfxPage.h"
 #include "engine/graphics/Image.h"

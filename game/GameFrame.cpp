@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/frame/Log.h"
+#include "engine/core/Log.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/GfxPage.h"
 #include "engine/graphics/IgfFile.h"

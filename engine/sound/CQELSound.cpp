@@ -1,11 +1,9 @@
 // CQELSound: device life cycle, sample ids, playing, stopping and the volume table.
-// Relies on: platform/audio.h, engine/frame/Log.h. WAV reading is in WaveLoader.cpp.
+// Relies on: platform/audio.h. WAV reading is in WaveLoader.cpp.
 #include "engine/sound/CQELSound.h"
 
 #include <array>
 #include <cmath>
-
-#include "engine/frame/Log.h"
 
 namespace {
 

@@ -2,8 +2,7 @@
 // (the smallest free id is reused), plays them once or looping, stops them, and applies a master
 // volume 0..100 through a table in hundredths of a decibel. Without an audio device it is a
 // working, silent system: Init succeeds and every load returns 0.
-// Relies on: platform/audio.h (device and buffers), engine/files/Stream.h (WAV input),
-// engine/frame/Log.h (debug report).
+// Relies on: platform/audio.h (device and buffers), engine/files/Stream.h (WAV input).
 #pragma once
 #include <cstdint>
 #include <map>

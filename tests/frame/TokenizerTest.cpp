@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/frame/Tokenizer.h"
+#include "engine/core/Tokenizer.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // the lines "help" shows for it; the frame dispatches a console line through the table by the
 // type of its first token. Registration is one call, e.g. for a modder's command:
 //   frame.Commands().Register("god", [&](const CommandCall& c) { ... }, {"god", " -no deaths"});
-// Relies on Tokenizer (the words become its keywords) and Log.h (Print formatting).
+// Relies on Tokenizer (the words become its keywords) and Format.h (Print formatting).
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/frame/Tokenizer.h"
+#include "engine/core/Tokenizer.h"
 
 // One console line handed to a command: its tokens (the first is the command word), the first two
 // tokens after the word (null when missing) and the line as typed.

@@ -1,10 +1,10 @@
-// The console's command table of engine/frame/ConsoleCommands.h.
-#include "engine/frame/ConsoleCommands.h"
+// The console's command table of engine/core/ConsoleCommands.h.
+#include "engine/core/ConsoleCommands.h"
 
 #include <algorithm>
 #include <cstdarg>
 
-#include "engine/frame/Log.h"
+#include "engine/core/Format.h"
 
 ConsoleCommands::Entry& ConsoleCommands::EntryFor(const std::string& word) {
   auto [it, created] = entries_.try_emplace(word);

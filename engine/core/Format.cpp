@@ -1,5 +1,5 @@
-// The program's one text formatter (wvsprintf rules) and its entry points of engine/frame/Log.h.
-#include "engine/frame/Log.h"
+// The program's one text formatter (wvsprintf rules) and its entry points of engine/core/Format.h.
+#include "engine/core/Format.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,6 +1,6 @@
 // Tokenizer: the scanning rules, applied in a fixed order at each position of the line.
 // Relies on the file log for the one error it reports.
-#include "engine/frame/Tokenizer.h"
+#include "engine/core/Tokenizer.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/frame/Log.h"
+#include "engine/core/Log.h"
 
 namespace {
 

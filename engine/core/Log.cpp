@@ -1,5 +1,5 @@
-// The diagnostic outlets of engine/frame/Log.h: log file, debug report and file log.
-#include "engine/frame/Log.h"
+// The diagnostic outlets of engine/core/Log.h: log file, debug report and file log.
+#include "engine/core/Log.h"
 
 #include <cstring>
 #include <strings.h>
