@@ -3,20 +3,8 @@
 
 #include <cstdint>
 
+#include "engine/core/LittleEndian.h"
 #include "engine/files/RawFile.h"
-
-namespace {
-
-// Reads a little-endian u32 at `pos`; false when fewer than four bytes are left.
-bool ReadU32(const std::string& bytes, size_t& pos, uint32_t& value) {
-  if (bytes.size() - pos < 4) return false;
-  value = 0;
-  for (int i = 0; i < 4; ++i) value |= uint32_t(uint8_t(bytes[pos + size_t(i)])) << (8 * i);
-  pos += 4;
-  return true;
-}
-
-}  // namespace
 
 bool SettingsFileIsWhole(const std::string& bytes) {
   size_t pos = 0;

@@ -1,13 +1,10 @@
 // TextTable: loading sections from a stream, looking them up, and writing the file layout.
 #include "game/TextTable.h"
 
+#include "engine/core/LittleEndian.h"
 #include "engine/files/Stream.h"
 
 namespace {
-
-void PutU32(std::string& out, uint32_t value) {
-  for (int i = 0; i < 4; ++i) out.push_back(char((value >> (8 * i)) & 0xFF));
-}
 
 void PutString(std::string& out, const std::string& text) {
   PutU32(out, uint32_t(text.size()));

@@ -68,6 +68,11 @@ class CQELSound {
   };
 
   bool Start(uint32_t id, bool loop);
+  // The opening of Start and ReleaseBuffer: runs action(entry, status) on the sample when it has
+  // a buffer whose status can be read, and returns true. False when no sample has the id or the
+  // status cannot be read; true without the action for a sample without a buffer.
+  template <class Action>
+  bool WithBuffer(uint32_t id, Action action);
   uint32_t FreeId() const;
 
   bool initialised_ = false;
