@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/graphics/GfxPage.h"
-#include "game/GameFrame.h"
-#include "game/PlayScreen.h"
-#include "game/Screens.h"
+#include "game/app/GameFrame.h"
+#include "game/screens/PlayScreen.h"
+#include "game/screens/Screens.h"
 #include "platform/platform.h"
 
 namespace {

@@ -4,7 +4,8 @@
 
 #include <random>
 
-#include "game/WaterFront.h"
+#include "game/flood/FastFront.h"
+#include "game/flood/ReferenceFront.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "engine/graphics/GfxPage.h"
-#include "game/GameFrame.h"
-#include "game/LevelData.h"
-#include "game/PlayScreen.h"
-#include "game/Screens.h"
+#include "game/app/GameFrame.h"
+#include "game/model/LevelData.h"
+#include "game/screens/PlayScreen.h"
+#include "game/screens/Screens.h"
 #include "platform/platform.h"
 
 class GameHarness {
