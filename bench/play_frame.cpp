@@ -22,7 +22,7 @@ GameFrame* StartedGame() {
     if (!f->OnInit()) return static_cast<GameFrame*>(nullptr);
     f->Variables().SetInt("GameMode", 1);
     f->Variables().SetInt("ShowIndicator", 1);
-    f->ApplyLook();
+    f->Prefs().ApplyLook();
     f->ReplaceScreen(MakePlayScreen(4));
     auto* play = static_cast<PlayScreen*>(f->TopScreen());
     play->Tick(PlayKeys{.ok = true});

@@ -14,6 +14,7 @@
 #include "engine/frame/DXMasterFrame.h"
 #include "engine/gui/GuiRoot.h"
 #include "game/app/GameAssets.h"
+#include "game/app/GameSettings.h"
 #include "game/app/GamePaths.h"
 #include "game/model/GameState.h"
 #include "game/screens/Screen.h"
@@ -82,13 +83,6 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
   void StopSound(const char* name) override;
   // The sound system's id of a named sound, 0 when it is not loaded.
   uint32_t SoundId(const std::string& name) const;
-  // Sets the sound volume from "Volume".
-  void ApplyVolume();
-  // Sets GameState's look from "GameMode".
-  void ApplyLook();
-  // Binds "left", "right", "up", "down", "action" (held) and "ok" (newly pressed) to the keys of
-  // "ControlLeft" .. "ControlAction"; a key code of 0 binds nothing.
-  void BindControls();
 
   // Where the game's own files live: the settings, the highscores and the levels (GamePaths
   // decides: beside the program, or the user's data folder when installed). A level is read from
@@ -123,14 +117,15 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
   // Whether OnInit got through to the title screen.
   bool StartedUp() const { return startedUp_; }
 
-  // Loads the settings file (the defaults when it cannot be loaded), then binds the controls and
-  // applies volume and look.
+  // The game's settings (GameSettings owns their names, defaults and effects); Settings() is the
+  // engine's own.
+  GameSettings& Prefs() { return settings_; }
+  // Loads the settings file through GameSettings (the defaults when it cannot be loaded or is not
+  // whole), then binds the controls and applies volume and look.
   void LoadSettings();
   // Loads the highscore table (the defaults when it cannot be loaded).
   void LoadHighscores();
 
-  // Settings defaults (used when the settings file cannot be loaded).
-  void SetDefaultSettings();
   // The ten records of the highscore table when none can be loaded.
   void SetDefaultHighscores();
 
@@ -167,6 +162,7 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
   std::map<std::string, uint32_t> sounds_;
   std::string missingAsset_;
   GamePaths paths_;
+  GameSettings settings_;
   std::string userDirectory_;
   bool startedUp_ = false;
 };

@@ -33,6 +33,8 @@ class LevelData {
   static constexpr int kColumns = 20;
   static constexpr int kRows = 15;
   static constexpr int kCells = kColumns * kRows;
+  // Levels are numbered 1 .. kLastLevel; after the last the game starts again at 1.
+  static constexpr int kLastLevel = 99;
   static constexpr uint32_t kExtensionMarker = 4660;
 
   LevelData();

@@ -26,6 +26,7 @@
 #include "game/app/GameFrame.h"
 #include "game/model/LevelData.h"
 #include "game/screens/Screens.h"
+#include "platform/dik.h"
 
 namespace {
 
@@ -42,19 +43,12 @@ enum : int {
   kFillValue = 9,
 };
 
-// Input codes.
-constexpr int kEscape = 1;
-constexpr int kNumpadMinus = 74;
-constexpr int kNumpadPlus = 78;
-constexpr int kF2 = 60;
-
 // Index of the "Editor" text shown while the last save failed.
 constexpr int kSaveFailedText = 12;
 
 constexpr int kCell = 32;
 constexpr int kLastColumn = LevelData::kColumns - 1;
 constexpr int kLastRow = LevelData::kRows - 1;
-constexpr int kLastLevel = 99;
 constexpr int kWindowWidth = 104;
 constexpr int kWindowHeight = 234;
 constexpr uint32_t kWindowStyle = WF_TITLE | WF_KEEP_INSIDE;
@@ -114,7 +108,7 @@ void EditorScreen::Enter() {
   auto* panel = new Panel(0, 0, 640, 480, "", kBoardPanel);
   f.Gui().AddChild(panel);
 
-  f.Variables().SetInt("Level", 1);
+  f.Prefs().SetLevel(1);
   f.LoadCurrentLevel();
 
   window_ = new Window(0, 0, kWindowWidth, kWindowHeight, Text(0), kToolWindow, kWindowStyle);
@@ -191,14 +185,14 @@ void EditorScreen::Draw(CQELGfxPage* page, float) {
   if (dragging_) DrawDrag(page);
   if (CQELFont* font = frame_.MainFont()) {
     char text[32];
-    std::snprintf(text, sizeof text, "Level %02d", frame_.Variables().GetInt("Level"));
+    std::snprintf(text, sizeof text, "Level %02d", frame_.Prefs().Level());
     font->DrawText(page, 10, 10, text, PUT_AUTO);
     if (saveFailed_) font->DrawText(page, 10, 30, Text(kSaveFailedText).c_str(), PUT_AUTO);
   }
 }
 
 void EditorScreen::Update() {
-  if (frame_.Input().WasPressed(kEscape)) frame_.ReplaceScreen(MakeTitleScreen());
+  if (frame_.Input().WasPressed(plat::DIK_ESCAPE)) frame_.ReplaceScreen(MakeTitleScreen());
 }
 
 void EditorScreen::Toggle(int c, int r, uint32_t wall) {
@@ -227,23 +221,17 @@ void EditorScreen::ToggleWalls(int c, int r) {
 bool EditorScreen::Save() {
   saveFailed_ = !frame_.SaveCurrentLevel();
   if (saveFailed_) {
-    LogLine("editor: cannot save %s",
-            frame_.LevelSavePath(frame_.Variables().GetInt("Level")).c_str());
+    LogLine("editor: cannot save %s", frame_.LevelSavePath(frame_.Prefs().Level()).c_str());
   }
   return !saveFailed_;
 }
 
 void EditorScreen::StepLevel(int step) {
-  VariableStore& v = frame_.Variables();
   if (!Save()) return;
-  const int level = v.GetInt("Level");
-  if (step > 0) {
-    if (level < kLastLevel) frame_.ExecuteCommand("inc Level");
-    else v.SetInt("Level", 1);
-  } else {
-    if (level > 1) frame_.ExecuteCommand("dec Level");
-    else v.SetInt("Level", kLastLevel);
-  }
+  GameSettings& settings = frame_.Prefs();
+  const int level = settings.Level();
+  if (step > 0) settings.SetLevel(level < LevelData::kLastLevel ? level + 1 : 1);
+  else settings.SetLevel(level > 1 ? level - 1 : LevelData::kLastLevel);
   frame_.LoadCurrentLevel();
 }
 
@@ -259,12 +247,12 @@ void EditorScreen::OnBoardPointer() {
     const int c = CellOf(mx, kLastColumn), r = CellOf(my, kLastRow);
     level_.Set(c, r, CycleContent(level_.Get(c, r)));
   }
-  if (input.WasPressed(kNumpadPlus)) {
+  if (input.WasPressed(plat::DIK_ADD)) {
     StepLevel(+1);
-  } else if (input.WasPressed(kNumpadMinus)) {
+  } else if (input.WasPressed(plat::DIK_SUBTRACT)) {
     StepLevel(-1);
   }
-  if (input.WasPressed(kF2)) Save();
+  if (input.WasPressed(plat::DIK_F2)) Save();
   if (!input.IsDown(QELInput::kMouseLeftButton)) {
     if (dragging_) ToggleWalls(mx / kCell, my / kCell);
     dragging_ = false;

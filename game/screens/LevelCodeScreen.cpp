@@ -28,7 +28,7 @@ enum : int {
 }  // namespace
 
 int LevelCodeScreen::LookUp(const StringList& codes, const std::string& text) {
-  for (int level = 0; level <= kLastLevel; ++level) {
+  for (int level = 0; level <= LevelData::kLastLevel; ++level) {
     if (uint64_t(level) >= codes.Count()) break;
     if (codes.Get(level) == text) return level;
   }
@@ -51,8 +51,8 @@ void LevelCodeScreen::Enter() {
   codeBox_->SetFont(f.MainFont());
   f.Gui().AddChild(codeBox_);
   codeBox_->FocusSelf();
-  const int highest = f.Variables().GetInt("HighestReachedLevel");
-  if (highest >= 1 && highest <= kLastLevel) {
+  const int highest = f.Prefs().HighestReachedLevel();
+  if (highest >= 1 && highest <= LevelData::kLastLevel) {
     codeBox_->SetText(codes_->Get(highest));
     codeBox_->SetSelection(-1, -1);
   }

@@ -13,7 +13,6 @@ class StringList;
 class LevelCodeScreen : public Screen {
  public:
   static constexpr int kMaxCodeLength = 4;
-  static constexpr int kLastLevel = 99;
 
   void Enter() override;
   void Leave() override;

@@ -15,6 +15,7 @@
 #include "engine/input/QELInput.h"
 #include "game/app/GameFrame.h"
 #include "game/screens/Screens.h"
+#include "platform/dik.h"
 
 namespace {
 
@@ -67,19 +68,8 @@ enum : int {
 constexpr uint32_t kLabelStyle = 15;
 constexpr uint32_t kHeadingStyle = 3;
 constexpr uint32_t kListStyle = LF_CLICK_SELECTS | LF_HEADER;
-constexpr int kEscape = 1;
 
-// The five controls of the key list, in row order.
-struct ControlRow {
-  const char* binding;
-  const char* variable;
-};
-constexpr ControlRow kControls[] = {
-    {"left", "ControlLeft"}, {"right", "ControlRight"},   {"up", "ControlUp"},
-    {"down", "ControlDown"}, {"action", "ControlAction"},
-};
-constexpr int kControlCount = 5;
-constexpr int kActionRow = 4;
+constexpr int kControlCount = GameSettings::kControlCount;
 
 class OptionsScreen : public Screen {
  public:
@@ -114,7 +104,7 @@ void OptionsScreen::ArrowPair(int x, int y, int leftId, int rightId) {
 
 void OptionsScreen::Enter() {
   GameFrame& f = GameFrame::Get();
-  VariableStore& v = f.Variables();
+  const GameSettings& settings = f.Prefs();
   const GameAssets& a = f.Assets();
   waitingForKey_ = false;
 
@@ -133,17 +123,17 @@ void OptionsScreen::Enter() {
 
   f.MakeLabel(120, 120, 140, 20, Text(kDifficultyLabel), 0, kLabelStyle, panel_);
   f.MakeLabel(400, 120, 120, 20, "", kDifficultyValue, kLabelStyle, panel_);
-  ShowChoice(kDifficultyValue, kDifficultyNames, 3, v.GetInt("Difficulty"));
+  ShowChoice(kDifficultyValue, kDifficultyNames, 3, settings.Difficulty());
   ArrowPair(340, 120, kDifficultyDown, kDifficultyUp);
 
   f.MakeLabel(120, 150, 140, 20, Text(kLookLabel), 0, kLabelStyle, panel_);
   f.MakeLabel(370, 150, 180, 20, "", kLookValue, kLabelStyle, panel_);
-  ShowChoice(kLookValue, kLookNames, 2, v.GetInt("GameMode"));
+  ShowChoice(kLookValue, kLookNames, 2, settings.Look());
   ArrowPair(340, 150, kLookLeft, kLookRight);
 
   f.MakeLabel(120, 180, 140, 20, Text(kIndicatorLabel), 0, kLabelStyle, panel_);
   f.MakeLabel(370, 180, 180, 20, Text(kIndicatorFirst), kIndicatorValue, kLabelStyle, panel_);
-  ShowChoice(kIndicatorValue, kIndicatorNames, 2, v.GetInt("ShowIndicator"));
+  ShowChoice(kIndicatorValue, kIndicatorNames, 2, settings.ShowIndicator());
   ArrowPair(340, 180, kIndicatorArrows, kIndicatorArrows);
 
   f.MakeLabel(150, 240, 340, 20, Text(kKeyListHeading), 0, kLabelStyle, panel_);
@@ -192,39 +182,26 @@ void OptionsScreen::ShowChoice(int id, int base, int count, int value) {
 
 void OptionsScreen::ShowVolume() {
   char text[32];
-  std::snprintf(text, sizeof text, "%d%%", GameFrame::Get().Variables().GetInt("Volume"));
+  std::snprintf(text, sizeof text, "%d%%", GameFrame::Get().Prefs().Volume());
   if (Control* label = panel_->FindById(kVolumeValue)) label->SetText(text);
 }
 
 void OptionsScreen::FillKeyList() {
-  QELInput& input = GameFrame::Get().Input();
-  VariableStore& v = GameFrame::Get().Variables();
+  GameFrame& f = GameFrame::Get();
   if (list_->GetRowCount() == 0) {
     for (int i = 0; i < kControlCount; ++i) list_->AddRow("", 0);
   }
   for (int i = 0; i < kControlCount; ++i) {
     list_->SetCellText(i, 0, Text(kControlNames + i));
-    list_->SetCellText(i, 1, input.KeyName(v.GetInt(kControls[i].variable)));
+    list_->SetCellText(i, 1, f.Input().KeyName(f.Prefs().ControlKey(i)));
   }
 }
 
 void OptionsScreen::Capture(int code) {
   GameFrame& f = GameFrame::Get();
-  QELInput& input = f.Input();
   const int row = list_->GetSelectedRow();
-  if (code != kEscape && row >= 0 && row < kControlCount) {
-    const ControlRow& control = kControls[row];
-    f.Variables().SetInt(control.variable, code);
-    if (row == kActionRow) {
-      input.Unbind("ok");
-      input.Unbind("action");
-      input.Bind("ok", code, QELInput::kBindPressed);
-      input.Bind("action", code, QELInput::kBindDown);
-    } else {
-      input.Unbind(control.binding);
-      input.Bind(control.binding, code, QELInput::kBindDown);
-    }
-  }
+  if (code != plat::DIK_ESCAPE && row >= 0 && row < kControlCount)
+    f.Prefs().SetControlKey(row, code);
   waitingForKey_ = false;
   FillKeyList();
   f.Gui().SetInputEnabled(true);
@@ -238,12 +215,12 @@ void OptionsScreen::Update() {
     if (code == 0 || code == QELInput::kMouseLeftButton) return;
     Capture(code);
   }
-  if (input.WasPressed(kEscape)) f.ReplaceScreen(MakeTitleScreen());
+  if (input.WasPressed(plat::DIK_ESCAPE)) f.ReplaceScreen(MakeTitleScreen());
 }
 
 void OptionsScreen::OnEvent(const WidgetMessage& message) {
   GameFrame& f = GameFrame::Get();
-  VariableStore& v = f.Variables();
+  GameSettings& settings = f.Prefs();
   if (message.code == LN_DOUBLE_CLICK && message.senderId == kKeyList) {
     waitingForKey_ = true;
     list_->SetCellText(message.p1, 1, "Choose Key");
@@ -253,41 +230,38 @@ void OptionsScreen::OnEvent(const WidgetMessage& message) {
   if (message.code != BN_CLICKED) return;
   switch (message.senderId) {
     case kVolumeDown:
-      if (v.GetInt("Volume") >= 10) {
-        v.AddInt("Volume", -10);
-        f.ApplyVolume();
+      if (settings.Volume() >= 10) {
+        settings.SetVolume(settings.Volume() - 10);
         ShowVolume();
       }
       break;
     case kVolumeUp:
-      if (v.GetInt("Volume") <= 90) {
-        v.AddInt("Volume", 10);
-        f.ApplyVolume();
+      if (settings.Volume() <= 90) {
+        settings.SetVolume(settings.Volume() + 10);
         ShowVolume();
       }
       break;
     case kDifficultyDown:
-      if (v.GetInt("Difficulty") != 0) {
-        v.AddInt("Difficulty", -1);
-        ShowChoice(kDifficultyValue, kDifficultyNames, 3, v.GetInt("Difficulty"));
+      if (settings.Difficulty() != 0) {
+        settings.SetDifficulty(settings.Difficulty() - 1);
+        ShowChoice(kDifficultyValue, kDifficultyNames, 3, settings.Difficulty());
       }
       break;
     case kDifficultyUp:
-      if (v.GetInt("Difficulty") <= 1) {
-        v.AddInt("Difficulty", 1);
-        ShowChoice(kDifficultyValue, kDifficultyNames, 3, v.GetInt("Difficulty"));
+      if (settings.Difficulty() <= 1) {
+        settings.SetDifficulty(settings.Difficulty() + 1);
+        ShowChoice(kDifficultyValue, kDifficultyNames, 3, settings.Difficulty());
       }
       break;
     case kBack: f.ReplaceScreen(MakeTitleScreen()); break;
     case kLookLeft:
     case kLookRight:
-      v.SetInt("GameMode", 1 - v.GetInt("GameMode"));
-      ShowChoice(kLookValue, kLookNames, 2, v.GetInt("GameMode"));
-      f.ApplyLook();
+      settings.SetLook(1 - settings.Look());
+      ShowChoice(kLookValue, kLookNames, 2, settings.Look());
       break;
     case kIndicatorArrows:
-      v.SetInt("ShowIndicator", 1 - v.GetInt("ShowIndicator"));
-      ShowChoice(kIndicatorValue, kIndicatorNames, 2, v.GetInt("ShowIndicator"));
+      settings.SetShowIndicator(1 - settings.ShowIndicator());
+      ShowChoice(kIndicatorValue, kIndicatorNames, 2, settings.ShowIndicator());
       break;
     default: break;
   }

@@ -14,6 +14,7 @@
 #include "game/app/GameFrame.h"
 #include "game/screens/Screens.h"
 #include "game/model/TextTable.h"
+#include "platform/dik.h"
 
 namespace {
 
@@ -102,8 +103,7 @@ void PlayScreen::ReloadLookImages() {
 
 void PlayScreen::Enter() {
   GameFrame& f = GameFrame::Get();
-  if (const int ms = FrameTimeFor(f.Variables().GetInt("Difficulty")))
-    f.Settings().SetInt("frametime", ms);
+  if (const int ms = FrameTimeFor(f.Prefs().Difficulty())) f.Settings().SetInt("frametime", ms);
   f.ShowMouseCursor(false);
   direction_ = 0;
   f.State().SetPlayScreen(this);
@@ -111,7 +111,7 @@ void PlayScreen::Enter() {
   dryTotal_ = 0;
   nameEntry_ = false;
   f.Variables().SetInt("Score", 0);
-  f.Variables().SetInt("Level", startLevel_);
+  f.Prefs().SetLevel(startLevel_);
   f.Variables().SetInt("Lives", kLives);
   wallArmed_ = true;
   tryAgain_ = finished_ = caught_ = smileyRunning_ = false;
@@ -137,9 +137,9 @@ void PlayScreen::BeginLevel() {
   banner_ = 0;
   introCounter_ = kBannerStart;
   f.Sound().StopAll();
-  VariableStore& v = f.Variables();
-  if (v.GetInt("HighestReachedLevel") < v.GetInt("Level"))
-    v.SetInt("HighestReachedLevel", v.GetInt("Level"));
+  GameSettings& settings = f.Prefs();
+  if (settings.HighestReachedLevel() < settings.Level())
+    settings.SetHighestReachedLevel(settings.Level());
 }
 
 void PlayScreen::ResetForLevel() {
@@ -183,7 +183,7 @@ void PlayScreen::Update() {
   keys.right = in.IsAction("right");
   keys.action = in.IsAction("action");
   keys.ok = in.IsAction("ok");
-  keys.escape = in.WasPressed(kEscapeKey);
+  keys.escape = in.WasPressed(plat::DIK_ESCAPE);
   Tick(keys);
 }
 
@@ -251,8 +251,8 @@ bool PlayScreen::HandleOk() {
   GameFrame& f = GameFrame::Get();
   if (finished_) {
     finished_ = false;
-    if (f.Variables().GetInt("Level") < kLastLevel) f.ExecuteCommand("inc Level");
-    else f.Variables().SetInt("Level", 1);
+    const int level = f.Prefs().Level();
+    f.Prefs().SetLevel(level < LevelData::kLastLevel ? level + 1 : 1);
     BeginLevel();
     return true;
   }
@@ -407,7 +407,7 @@ void PlayScreen::DrawPlayer(CQELGfxPage* page) {
     Put(a.faces[7], page, x_, y_);
     return;
   }
-  if (f.Variables().GetInt("ShowIndicator") != 0) DrawIndicator(page);
+  if (f.Prefs().ShowIndicator() != 0) DrawIndicator(page);
   if (f.State().look == 1) {
     const GameAssets::Strip* strips[] = {&a.down, &a.up, &a.left, &a.right};
     const int d = direction_ >= 0 && direction_ < 4 ? direction_ : 0;
@@ -482,8 +482,7 @@ void PlayScreen::DrawTexts(CQELGfxPage* page) {
 void PlayScreen::DrawBanner(CQELGfxPage* page) {
   GameFrame& f = GameFrame::Get();
   const GameAssets& a = f.Assets();
-  const std::string text =
-      "Level Code: " + f.Texts().Section("Codes").Get(f.Variables().GetInt("Level"));
+  const std::string text = "Level Code: " + f.Texts().Section("Codes").Get(f.Prefs().Level());
   if (f.State().hasTrees) {
     PutCentredX(a.saveTrees, page, banner_ + 30);
     PutCentredX(a.getReady, page, banner_ - 50);

@@ -22,11 +22,9 @@ class PlayScreen : public Screen, public PlayLink {
  public:
   static constexpr int kStep = 4;  // pixels per tick and direction
   static constexpr int kLives = 3;
-  static constexpr int kLastLevel = 99;
   static constexpr int kIntroPlaying = 3;  // intro phase while playing
   static constexpr int kBannerHold = 50;   // ticks the banner stands still
   static constexpr int kNameBoxId = 1;
-  static constexpr int kEscapeKey = 1;  // engine key code of Escape
 
   explicit PlayScreen(int startLevel);
   ~PlayScreen() override;

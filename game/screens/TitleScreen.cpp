@@ -20,6 +20,15 @@ namespace {
 // strip continues where it stopped when the title comes back.
 double g_titleSeconds = 0.0;
 
+// Widget ids of the buttons.
+enum : int {
+  kPlay = 1,
+  kEditor = 2,
+  kOptions = 3,
+  kQuit = 4,
+  kInfo = 5,
+};
+
 constexpr int kStripTop = 20;
 constexpr int kStripSpeedMsPerPixel = 20;  // 50 pixels per second
 constexpr int kButtonY = 430;
@@ -33,7 +42,7 @@ constexpr int kNameRight = 550;
 class TitleScreen : public Screen {
  public:
   // Button ids from left to right; their captions are Menu[0..4], their tips Menu[5..9].
-  static constexpr int kIds[5] = {1, 2, 3, 5, 4};
+  static constexpr int kIds[5] = {kPlay, kEditor, kOptions, kInfo, kQuit};
 
   void Enter() override {
     GameFrame& f = GameFrame::Get();
@@ -49,7 +58,7 @@ class TitleScreen : public Screen {
 
   void Leave() override {
     // The tool tips close with their buttons.
-    for (int id : {1, 2, 3, 4, 5}) GameFrame::Get().Gui().CloseById(id);
+    for (int id : {kPlay, kEditor, kOptions, kQuit, kInfo}) GameFrame::Get().Gui().CloseById(id);
   }
 
   void Draw(CQELGfxPage* page, float seconds) override {
@@ -70,11 +79,11 @@ class TitleScreen : public Screen {
     if (m.code != BN_CLICKED) return;
     GameFrame& f = GameFrame::Get();
     switch (m.senderId) {
-      case 1: f.ReplaceScreen(MakeLevelCodeScreen()); break;
-      case 2: f.ReplaceScreen(MakeEditorScreen()); break;
-      case 3: f.ReplaceScreen(MakeOptionsScreen()); break;
-      case 5: f.ReplaceScreen(MakeInfoScreen()); break;
-      case 4: f.Quit(); break;
+      case kPlay: f.ReplaceScreen(MakeLevelCodeScreen()); break;
+      case kEditor: f.ReplaceScreen(MakeEditorScreen()); break;
+      case kOptions: f.ReplaceScreen(MakeOptionsScreen()); break;
+      case kInfo: f.ReplaceScreen(MakeInfoScreen()); break;
+      case kQuit: f.Quit(); break;
       default: break;
     }
   }

@@ -79,7 +79,7 @@ class PlayTest : public ::testing::Test {
     frame.Variables().SetInt("Difficulty", 0);
     frame.Variables().SetInt("GameMode", 1);
     frame.Variables().SetInt("ShowIndicator", 0);
-    frame.ApplyLook();
+    frame.Prefs().ApplyLook();
   }
   void TearDown() override {
     // Back to a title, so that the next test starts from the same stack.
