@@ -1,9 +1,10 @@
 // GameFrame: Rivulon's application object. Adds to the display frame the stack of screens, the
-// GUI root with its notification sink, the asset table, the two fonts, the highscore table and
-// the table of named sounds; starts up (archive, window, texts, pictures, settings, key
-// bindings, sounds, highscores, fonts, title screen) and shuts down (screens off, settings and
-// highscores saved). Screens reach it through GameFrame::Get().
-// Relies on CQELDXMasterFrame, the GUI (GuiRoot and controls), GameState, TextTable, ScoreTable.
+// GUI root with its notification sink, the asset table, the two fonts, the highscore table, the
+// table of named sounds and the game's settings; starts up (archive, window, texts, pictures,
+// settings, key bindings, sounds, highscores, fonts, title screen) and shuts down (screens off,
+// settings and highscores saved). Screens reach it through GameFrame::Get().
+// Relies on CQELDXMasterFrame, the GUI (GuiRoot and controls), GameState, GameSettings, TextTable,
+// ScoreTable.
 #pragma once
 #include <cstdint>
 #include <map>

@@ -171,7 +171,6 @@ void GameFrame::ShowWindowIcon() {
   plat::SetWindowIcon(GetWindow(), w, h, rgba);
 }
 
-
 uint32_t GameFrame::SoundId(const std::string& name) const {
   auto it = sounds_.find(name);
   return it == sounds_.end() ? 0 : it->second;
@@ -186,4 +185,3 @@ void GameFrame::LoopSound(const char* name) {
 void GameFrame::StopSound(const char* name) {
   if (uint32_t id = SoundId(name)) Sound().Stop(id);
 }
-

@@ -58,4 +58,3 @@ HotTip* GameFrame::MakeToolTip(int widgetId, const std::string& text, Control* p
 void GameFrame::NotificationSink::OnMessage(const WidgetMessage& message) {
   if (Screen* top = frame_.TopScreen()) top->OnEvent(message);
 }
-

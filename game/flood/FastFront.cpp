@@ -164,7 +164,7 @@ inline __attribute__((always_inline)) void FastFront::Queue(unsigned tile) {
 
 // Sets the open points in the mask and blends them; keeps in active_ only the tiles that filled
 // and queues them, with the neighbours their edge pixels reach, as candidates of the next front.
-uint32_t FastFront::FillOpenPoints(const FloodCanvas& canvas, const VisibilityMap& visible) {
+uint32_t FastFront::FillOpenPoints(const FloodCanvas& canvas, const WaterVisibilityMap& visible) {
   uint64_t* wet = canvas.mask->Tiles();
   const bool blend = canvas.CanBlend();
   const bool blend16 = blend && canvas.pictureDepth == 16;

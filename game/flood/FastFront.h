@@ -17,7 +17,7 @@ class FastFront final : public WaterFront {
   uint32_t Step(const FloodCanvas& canvas, const WaterVisibilitySource& visibility) override;
 
  private:
-  uint32_t FillOpenPoints(const FloodCanvas& canvas, const VisibilityMap& visible);
+  uint32_t FillOpenPoints(const FloodCanvas& canvas, const WaterVisibilityMap& visible);
   void Queue(unsigned tile);
   void BuildNextFront(const FloodMask& mask);
   bool AnyPointLeaves(const FloodMask& mask) const;

@@ -36,8 +36,8 @@ bool WaterVisibleAt(const LevelData& level, const MaskTileBits& tiles, int x, in
   return (tiles.rows[size_t(tile / 16)][size_t(ty)] >> tx) & 1;
 }
 
-void VisibilityMap::Refresh(const LevelData& level, const MaskTileBits& tiles,
-                            uint64_t tilesGeneration) {
+void WaterVisibilityMap::Refresh(const LevelData& level, const MaskTileBits& tiles,
+                                 uint64_t tilesGeneration) {
   if (valid_ && level_ == &level && revision_ == level.Revision() &&
       tilesGeneration_ == tilesGeneration)
     return;
@@ -48,7 +48,7 @@ void VisibilityMap::Refresh(const LevelData& level, const MaskTileBits& tiles,
   valid_ = true;
 }
 
-void VisibilityMap::Build(const LevelData& level, const MaskTileBits& tiles) {
+void WaterVisibilityMap::Build(const LevelData& level, const MaskTileBits& tiles) {
   // The 16 visibility bits of every quadrant row, then each tile's 8 x 8 share of them.
   std::array<int, LevelData::kCells * 4> choice{};
   for (int c = 0; c < LevelData::kColumns; ++c)

@@ -25,7 +25,7 @@ int WaterTileFor(const LevelData& level, int c, int r, int q);
 bool WaterVisibleAt(const LevelData& level, const MaskTileBits& tiles, int x, int y);
 
 // Per-pixel visibility of the whole board, rebuilt when the cells or the tiles change.
-class VisibilityMap {
+class WaterVisibilityMap {
  public:
   // Rebuilds the map when the level's revision or the tiles' generation (which the owner of the
   // tiles changes with them) differ from the last build.
@@ -51,5 +51,5 @@ class WaterVisibilitySource {
  public:
   virtual ~WaterVisibilitySource() = default;
   virtual bool IsWaterVisible(int x, int y) const = 0;
-  virtual const VisibilityMap& VisibleMap() const = 0;
+  virtual const WaterVisibilityMap& VisibleMap() const = 0;
 };

@@ -110,7 +110,7 @@ class GameState final : public WaterVisibilitySource {
   void RedrawWater(int x, int y, int w, int h);
   // Whether the mask tiles show water at (x, y).
   bool IsWaterVisible(int x, int y) const override;
-  const VisibilityMap& VisibleMap() const override { return visibleMap_; }
+  const WaterVisibilityMap& VisibleMap() const override { return visibleMap_; }
 
   // Inserts a point into the water front (held once).
   void AddFrontPoint(int x, int y) { front_->Add(x, y); }
@@ -146,7 +146,7 @@ class GameState final : public WaterVisibilitySource {
   std::unique_ptr<FloodMask> mask_;
   MaskTileBits tileBits_{};
   uint64_t tileGeneration_ = 0;  // changes whenever tileBits_ is read anew
-  VisibilityMap visibleMap_;
+  WaterVisibilityMap visibleMap_;
   BoardImages images_{};
   PlayLink* play_ = nullptr;
   SoundLink* sounds_ = nullptr;

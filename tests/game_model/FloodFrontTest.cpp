@@ -13,10 +13,10 @@ namespace {
 struct OpenVisibility : WaterVisibilitySource {
   OpenVisibility() { map.Refresh(level, tiles, 1); }
   bool IsWaterVisible(int x, int y) const override { return WaterVisibleAt(level, tiles, x, y); }
-  const VisibilityMap& VisibleMap() const override { return map; }
+  const WaterVisibilityMap& VisibleMap() const override { return map; }
   LevelData level;
   MaskTileBits tiles;
-  VisibilityMap map;
+  WaterVisibilityMap map;
 };
 
 struct Pair {
