@@ -18,8 +18,8 @@
 #include "engine/graphics/IgfFile.h"
 #include "engine/graphics/Image.h"
 #include "engine/sound/CQELSound.h"
-#include "game/LevelData.h"
-#include "game/TextTable.h"
+#include "game/model/LevelData.h"
+#include "game/model/TextTable.h"
 #include "platform/platform.h"
 
 namespace {

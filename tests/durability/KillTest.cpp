@@ -21,8 +21,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/frame/VariableStore.h"
-#include "game/LevelData.h"
-#include "game/ScoreTable.h"
+#include "game/model/LevelData.h"
+#include "game/model/ScoreTable.h"
 #include "tests/support/TempDir.h"
 
 namespace {

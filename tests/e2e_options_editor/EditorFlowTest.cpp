@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "game/LevelData.h"
+#include "game/model/LevelData.h"
 #include "tests/e2e_options_editor/GameCopy.h"
 
 namespace {

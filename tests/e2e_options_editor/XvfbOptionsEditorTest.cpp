@@ -6,7 +6,7 @@
 #include <chrono>
 #include <string>
 
-#include "game/LevelData.h"
+#include "game/model/LevelData.h"
 #include "tests/e2e_options_editor/GameCopy.h"
 #include "tests/support/XvfbSession.h"
 

@@ -1,7 +1,7 @@
 // Where the game's files are: beside the program when the archive is there (the build folder), in
 // the user's data folder when the program is installed with its data under share/rivulon; an
 // edited level in the user's folder overrides the shipped one, which is never written.
-#include "game/GamePaths.h"
+#include "game/app/GamePaths.h"
 
 #include <sys/stat.h>
 

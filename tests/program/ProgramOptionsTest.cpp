@@ -1,7 +1,7 @@
 // The program's command line: help and version end the program with 0, every option it knows
 // passes, and anything else ends it with one line and 2; bad values of known options too, in the
 // program itself.
-#include "game/ProgramOptions.h"
+#include "game/app/ProgramOptions.h"
 
 #include <cstdio>
 #include <string>

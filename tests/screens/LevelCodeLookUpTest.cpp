@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/files/Stream.h"
-#include "game/LevelCodeScreen.h"
-#include "game/TextTable.h"
+#include "game/screens/LevelCodeScreen.h"
+#include "game/model/TextTable.h"
 
 namespace {
 

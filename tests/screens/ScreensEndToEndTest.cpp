@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/frame/VariableStore.h"
-#include "game/ScoreTable.h"
+#include "game/model/ScoreTable.h"
 #include "tests/support/GameRun.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/common/Png.h"
 #include "engine/files/Stream.h"
 #include "engine/graphics/Image.h"
-#include "game/LevelData.h"
+#include "game/model/LevelData.h"
 #include "tests/tools/ToolRun.h"
 
 namespace fs = std::filesystem;
