@@ -92,7 +92,7 @@ TEST_F(WidgetSample, HeadlessRunReportsEveryActionAndDrawsTheReferenceFrame) {
   EXPECT_NEAR(Blue(caption), 106, 8);
 
   const std::string reference =
-      std::string(RIVULON_SOURCE_DIR) + "/tests/gui/data/widgetsample.png";
+      std::string(RIVULON_SOURCE_DIR) + "/tests/e2e_gui/data/widgetsample.png";
   if (std::getenv("RIVULON_UPDATE_REFERENCE")) {
     ASSERT_TRUE(plat::WritePng(reference, frame));
   }

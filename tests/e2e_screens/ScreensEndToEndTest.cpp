@@ -1,6 +1,6 @@
 // The menu screens end to end: the real Rivulon program on the headless backend, driven by the
-// input scripts in tests/screens/scripts (which double as replays), its captures compared pixel
-// for pixel with the pictures in tests/screens/data, and the settings it wrote at exit read back.
+// input scripts in tests/e2e_screens/scripts (which double as replays), its captures compared pixel
+// for pixel with the pictures in tests/e2e_screens/data, and the settings it wrote at exit read back.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -31,14 +31,14 @@ class ScreensEndToEnd : public ::testing::Test {
   }
 
   // Runs a script of the repository; the program must end by itself with 0.
-  void RunScript(const std::string& name) { RunPath(SourcePath("tests/screens/scripts/" + name)); }
+  void RunScript(const std::string& name) { RunPath(SourcePath("tests/e2e_screens/scripts/" + name)); }
   void RunPath(const std::string& path) {
     ASSERT_EQ(box_.Run(path), 0) << box_.ReadFile("output.txt");
   }
   // The capture `name` of the run against the reference picture `reference` (default: same name).
   void ExpectCapture(const std::string& name, std::string reference = "") {
     if (reference.empty()) reference = name;
-    EXPECT_EQ(CompareWithReference(box_.Path(name), SourcePath("tests/screens/data/" + reference)),
+    EXPECT_EQ(CompareWithReference(box_.Path(name), SourcePath("tests/e2e_screens/data/" + reference)),
               "")
         << name;
   }
