@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/TempDir.h"
 #include "tests/support/XvfbSession.h"
 
 namespace {
@@ -21,12 +22,6 @@ using namespace std::chrono_literals;
 
 using testsupport::Child;
 using testsupport::XvfbSession;
-
-// A file name in the temporary folder that no other test process uses (tests of several build
-// trees may run at the same time on one machine).
-std::string UniqueTempPath(const std::string& name) {
-  return ::testing::TempDir() + std::to_string(getpid()) + "_" + name;
-}
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -42,7 +37,8 @@ void StartSample(Child& sample, const std::string& display, const std::string& o
 }
 
 TEST(SdlDummyTest, EngineSampleRunsAndEndsOnTerminate) {
-  const std::string out = UniqueTempPath("frame_sdl_dummy_out.txt");
+  const TempDir folder("rivulon-sdl-dummy");
+  const std::string out = folder.Path("out.txt");
   Child sample;
   StartSample(sample, "", out);
   std::this_thread::sleep_for(1500ms);
@@ -62,7 +58,8 @@ TEST(XvfbTest, RealKeyPressesAndClicksReachTheFrame) {
   if (!x.Start(why)) GTEST_SKIP() << why;
   const std::string& display = x.Display();
 
-  const std::string out = UniqueTempPath("frame_xvfb_out.txt");
+  const TempDir folder("rivulon-sdl-xvfb");
+  const std::string out = folder.Path("out.txt");
   Child sample;
   StartSample(sample, display, out);
 

@@ -2,31 +2,20 @@
 // clicks and types with real X events, and the sample's trace must report what a user did.
 // Skipped when Xvfb or xdotool is missing or the server cannot start.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
+#include <chrono>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/XvfbSession.h"
 
 namespace {
 
-bool Exists(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0;
-}
-
-std::string Display(int n) { return ":" + std::to_string(n); }
-
-// xdotool with the display; its exit status.
-int Xdotool(int display, const std::vector<std::string>& args, const std::string& out = "") {
-  std::vector<std::string> argv = {"/usr/bin/xdotool"};
-  argv.insert(argv.end(), args.begin(), args.end());
-  return RunProgram(argv, {"DISPLAY=" + Display(display)}, out, 15);
-}
+using testsupport::ReadLines;
 
 bool TraceHas(const std::string& path, const std::string& line) {
   for (const std::string& l : ReadLines(path)) {
@@ -48,65 +37,41 @@ bool AwaitTrace(const std::string& path, const std::string& line, double seconds
 class XvfbSample : public TempDirTest {
  protected:
   void SetUp() override {
-    if (!Exists("/usr/bin/Xvfb") || !Exists("/usr/bin/xdotool"))
-      GTEST_SKIP() << "no Xvfb or xdotool";
+    std::string why;
+    if (!x.Start(why)) GTEST_SKIP() << why;
     TempDirTest::SetUp();
     dir = dir_;
-    for (int n = 90 + getpid() % 50; n < 200 && display < 0; ++n) {
-      if (Exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
-          Exists("/tmp/.X" + std::to_string(n) + "-lock")) {
-        continue;
-      }
-      server =
-          Spawn({"/usr/bin/Xvfb", Display(n), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
-                {}, dir + "/xvfb.log");
-      for (int i = 0; i < 100 && !Exists("/tmp/.X11-unix/X" + std::to_string(n)); ++i) {
-        if (WaitFor(server, 0.05) != -1) break;  // the server gave up
-      }
-      if (Exists("/tmp/.X11-unix/X" + std::to_string(n)) && WaitFor(server, 0) == -1) {
-        display = n;
-      } else {
-        Stop(server);
-        server = -1;
-        GTEST_SKIP() << "Xvfb cannot start";
-      }
-    }
-    if (display < 0) GTEST_SKIP() << "no free X display number";
   }
-  void TearDown() override {
-    Stop(sample);
-    Stop(server);
-    TempDirTest::TearDown();
+
+  // xdotool in the session with these words; its exit status.
+  int Xdotool(const std::vector<std::string>& args) {
+    std::string words;
+    for (const std::string& a : args) words += " '" + a + "'";
+    return x.Xdotool(words);
   }
 
   // Starts the widget sample on SDL2 in the server with its output in `trace`; the id of its
   // focused window, or "" when it does not show.
   std::string StartSample(const std::string& trace, const std::vector<std::string>& extra = {}) {
-    std::vector<std::string> argv = {std::string(RIVULON_BIN_DIR) + "/widgetsample",
-                                     "--backend=sdl2"};
-    argv.insert(argv.end(), extra.begin(), extra.end());
-    // SDL's X11 start-up leaves a block of libdbus behind for good: not ours to report in a
-    // sanitizer build.
-    sample = Spawn(argv,
-                   {"DISPLAY=" + Display(display), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-                    "RIVULON_BACKEND=sdl2", "ASAN_OPTIONS=detect_leaks=0"},
-                   trace);
-    if (sample <= 0) return "";
-    const std::string ids = dir + "/window.txt";
-    if (Xdotool(display, {"search", "--sync", "--onlyvisible", "--name", "Rivulon widget sample"},
-                ids) != 0) {
+    std::vector<std::string> args = {"--backend=sdl2"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    if (!testsupport::StartProgram(sample, x.Display(),
+                                   std::string(RIVULON_BIN_DIR) + "/widgetsample", args, trace)) {
       return "";
     }
-    std::vector<std::string> found = ReadLines(ids);
-    if (found.empty()) return "";
-    Xdotool(display, {"windowfocus", "--sync", found.front()});
-    return found.front();
+    std::string found;
+    if (x.Xdotool("search --sync --onlyvisible --name 'Rivulon widget sample'", &found) != 0 ||
+        found.empty()) {
+      return "";
+    }
+    found = found.substr(0, found.find('\n'));
+    x.Xdotool("windowfocus --sync " + found);
+    return found;
   }
 
+  testsupport::XvfbSession x;  // declared first: ended after the sample
+  testsupport::Child sample;
   std::string dir;
-  int display = -1;
-  pid_t server = -1;
-  pid_t sample = -1;
 };
 
 TEST_F(XvfbSample, ClicksAndTypingReachTheWidgets) {
@@ -116,19 +81,17 @@ TEST_F(XvfbSample, ClicksAndTypingReachTheWidgets) {
 
   // Press and release with a pause, as a hand would: the sample reads the buttons every step.
   auto click = [&](int x, int y) {
-    return Xdotool(display,
-                   {"mousemove", "--window", window, std::to_string(x), std::to_string(y), "sleep",
+    return Xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "sleep",
                     "0.1", "mousedown", "1", "sleep", "0.15", "mouseup", "1", "sleep", "0.15"});
   };
   ASSERT_EQ(click(400, 54), 0);  // the edit field
-  ASSERT_EQ(Xdotool(display, {"type", "--delay", "80", "abc"}), 0);
-  ASSERT_EQ(Xdotool(display, {"key", "--delay", "80", "Return"}), 0);
+  ASSERT_EQ(Xdotool({"type", "--delay", "80", "abc"}), 0);
+  ASSERT_EQ(Xdotool({"key", "--delay", "80", "Return"}), 0);
   EXPECT_TRUE(AwaitTrace(trace, "enter 3 ABC", 5));
   EXPECT_TRUE(TraceHas(trace, "text 3 AB"));
 
   // List row 2, clicked twice within the double-click time.
-  ASSERT_EQ(Xdotool(display,
-                    {"mousemove", "--window", window, "310",     "318", "sleep", "0.1", "mousedown",
+  ASSERT_EQ(Xdotool({"mousemove", "--window", window, "310",     "318", "sleep", "0.1", "mousedown",
                      "1",         "sleep",    "0.1",  "mouseup", "1",   "sleep", "0.1", "mousedown",
                      "1",         "sleep",    "0.1",  "mouseup", "1",   "sleep", "0.15"}),
             0);
@@ -140,8 +103,7 @@ TEST_F(XvfbSample, ClicksAndTypingReachTheWidgets) {
 
   ASSERT_EQ(click(470, 205), 0);  // quit
   EXPECT_TRUE(AwaitTrace(trace, "clicked 2", 5));
-  EXPECT_EQ(WaitFor(sample, 10), 0);
-  sample = -1;
+  EXPECT_EQ(sample.Wait(10), 0);
 }
 
 // Clicks with no hold at all (press and release in one X request, as a touchpad tap makes them)
@@ -151,8 +113,8 @@ TEST_F(XvfbSample, ClicksWithoutHoldAreNotLost) {
   const std::string window = StartSample(trace);
   ASSERT_FALSE(window.empty());
   // The OK button ("clicked 1"); clicks apart by more than the double-click time.
-  ASSERT_EQ(Xdotool(display, {"mousemove", "--window", window, "154", "200", "sleep", "0.2",
-                              "click", "--repeat", "5", "--delay", "600", "1", "sleep", "0.3"}),
+  ASSERT_EQ(Xdotool({"mousemove", "--window", window, "154", "200", "sleep", "0.2", "click",
+                     "--repeat", "5", "--delay", "600", "1", "sleep", "0.3"}),
             0);
   const auto clicks = [&] {
     const std::vector<std::string> lines = ReadLines(trace);
@@ -161,10 +123,9 @@ TEST_F(XvfbSample, ClicksWithoutHoldAreNotLost) {
   for (int i = 0; i < 40 && clicks() < 5; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(clicks(), 5);
-  ASSERT_EQ(Xdotool(display, {"mousemove", "--window", window, "470", "205", "click", "1"}),
+  ASSERT_EQ(Xdotool({"mousemove", "--window", window, "470", "205", "click", "1"}),
             0);  // quit
-  EXPECT_EQ(WaitFor(sample, 10), 0);
-  sample = -1;
+  EXPECT_EQ(sample.Wait(10), 0);
 }
 
 // A session recorded with --record on SDL2 (real X input from xdotool) replays on the headless
@@ -173,34 +134,36 @@ TEST_F(XvfbSample, RecordedSessionReplaysHeadlessToTheSameOutput) {
   const std::string trace = dir + "/trace.txt", recording = dir + "/session.txt";
   const std::string window = StartSample(trace, {"--record=" + recording});
   ASSERT_FALSE(window.empty());
-  auto x = [&](const std::vector<std::string>& args) { return Xdotool(display, args); };
+  auto xdo = [&](const std::vector<std::string>& args) { return Xdotool(args); };
   const std::string w = window;
   ASSERT_EQ(
-      x({"mousemove", "--window", w, "400", "54", "sleep", "0.1", "click", "1", "sleep", "0.2"}),
+      xdo({"mousemove", "--window", w, "400", "54", "sleep", "0.1", "click", "1", "sleep", "0.2"}),
       0);
-  ASSERT_EQ(x({"type", "--delay", "80", "ab"}), 0);
-  ASSERT_EQ(x({"key", "--delay", "80", "BackSpace", "c", "Return"}), 0);
-  ASSERT_EQ(x({"mousemove", "--window", w, "310", "318", "sleep", "0.1", "mousedown", "1", "sleep",
-               "0.1", "mouseup", "1", "sleep", "0.3"}),
+  ASSERT_EQ(xdo({"type", "--delay", "80", "ab"}), 0);
+  ASSERT_EQ(xdo({"key", "--delay", "80", "BackSpace", "c", "Return"}), 0);
+  ASSERT_EQ(xdo({"mousemove", "--window", w, "310", "318", "sleep", "0.1", "mousedown", "1",
+                 "sleep", "0.1", "mouseup", "1", "sleep", "0.3"}),
             0);
-  ASSERT_EQ(x({"mousemove", "--window", w, "600", "94", "sleep", "0.1", "click", "--repeat", "2",
-               "--delay", "200", "1", "sleep", "0.2"}),
+  ASSERT_EQ(xdo({"mousemove", "--window", w, "600", "94", "sleep", "0.1", "click", "--repeat", "2",
+                 "--delay", "200", "1", "sleep", "0.2"}),
             0);
   ASSERT_EQ(
-      x({"mousemove", "--window", w, "154", "200", "sleep", "0.1", "click", "1", "sleep", "0.2"}),
+      xdo({"mousemove", "--window", w, "154", "200", "sleep", "0.1", "click", "1", "sleep", "0.2"}),
       0);
-  ASSERT_EQ(x({"mousemove", "--window", w, "470", "205", "sleep", "0.1", "click", "1"}), 0);
-  ASSERT_EQ(WaitFor(sample, 10), 0);
-  sample = -1;
+  ASSERT_EQ(xdo({"mousemove", "--window", w, "470", "205", "sleep", "0.1", "click", "1"}), 0);
+  ASSERT_EQ(sample.Wait(10), 0);
   const std::vector<std::string> live = ReadLines(trace);
   for (const char* line : {"enter 3 AC", "select 5 2", "value 4 2", "clicked 1", "clicked 2"}) {
     EXPECT_NE(std::find(live.begin(), live.end(), line), live.end()) << line;
   }
 
   const std::string replayTrace = dir + "/replay.txt";
-  EXPECT_EQ(RunProgram({std::string(RIVULON_BIN_DIR) + "/widgetsample", "--backend=headless",
-                        "--script=" + recording},
-                       {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, replayTrace, 60),
+  testsupport::ProcessSetup replay;
+  replay.env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+  replay.output = replayTrace;
+  EXPECT_EQ(testsupport::RunProgram({std::string(RIVULON_BIN_DIR) + "/widgetsample",
+                                     "--backend=headless", "--script=" + recording},
+                                    replay, 60),
             0);
   EXPECT_EQ(ReadLines(replayTrace), live);
 }
