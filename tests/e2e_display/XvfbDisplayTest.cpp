@@ -96,9 +96,8 @@ TEST(XvfbDisplay, DefaultScaleAndFullScreenRoundTrip) {
   EXPECT_EQ(back, windowed);
 
   ASSERT_TRUE(sample.Running()) << ReadFile(out);
-  kill(sample.pid, SIGTERM);
+  kill(sample.Pid(), SIGTERM);
   EXPECT_EQ(sample.Wait(20s), 0) << ReadFile(out);
-  std::remove(out.c_str());
 }
 
 }  // namespace

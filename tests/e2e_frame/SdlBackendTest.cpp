@@ -42,14 +42,12 @@ TEST(SdlDummyTest, EngineSampleRunsAndEndsOnTerminate) {
   Child sample;
   StartSample(sample, "", out);
   std::this_thread::sleep_for(1500ms);
-  ASSERT_EQ(waitpid(sample.pid, nullptr, WNOHANG), 0) << "the sample ended by itself:\n"
-                                                      << ReadFile(out);
-  kill(sample.pid, SIGTERM);
+  ASSERT_TRUE(sample.Running()) << "the sample ended by itself:\n" << ReadFile(out);
+  kill(sample.Pid(), SIGTERM);
   EXPECT_EQ(sample.Wait(10s), 0) << ReadFile(out);
   const std::string text = ReadFile(out);
   EXPECT_NE(text.find("console: QELMasterFrame V0.99\n"), std::string::npos) << text;
   EXPECT_NE(text.find("exit\n"), std::string::npos) << text;
-  std::remove(out.c_str());
 }
 
 TEST(XvfbTest, RealKeyPressesAndClicksReachTheFrame) {
@@ -91,7 +89,6 @@ TEST(XvfbTest, RealKeyPressesAndClicksReachTheFrame) {
                            "console: >set x 5\n", "console: >quit\n", "exit\n"}) {
     EXPECT_NE(text.find(line), std::string::npos) << "missing: " << line << "in\n" << text;
   }
-  std::remove(out.c_str());
 }
 
 }  // namespace
