@@ -1,5 +1,5 @@
 // End to end: every level is won by its plan in the real game. The game runs on the headless
-// backend in a sandbox folder of its own (it writes data/ beside itself, support/GameRun.h) and
+// backend in a sandbox folder of its own (it writes data/ beside itself, support/GameSandbox.h) and
 // plays the input script that levelplan wrote for the level: from the title, the level code typed
 // on the code screen, the walk and the walls, the water to its end, and "ok". Afterwards
 // "data\config.dat" must hold the next level and the score that the plan predicts, and the game
@@ -12,7 +12,7 @@
 #include <string>
 
 #include "engine/frame/VariableStore.h"
-#include "tests/support/GameRun.h"
+#include "tests/support/GameSandbox.h"
 
 namespace {
 
@@ -40,16 +40,15 @@ TEST_P(Replay, PlanWinsTheLevelInTheGame) {
   testsupport::GameSandbox game;
   std::string error;
   ASSERT_TRUE(game.Create(&error)) << error;
-  const int status = game.Run(RIVULON_LEVEL_PROOFS "/level" + std::to_string(level) + ".script");
-  if (status != 0) game.Keep();
+  const int status =
+      game.RunScript(RIVULON_LEVEL_PROOFS "/level" + std::to_string(level) + ".script");
   ASSERT_EQ(status, 0) << "the game failed, see " << game.Path("output.txt");
 
   VariableStore variables;
-  ASSERT_TRUE(variables.Load(game.Path("data/config.dat").c_str()));
+  ASSERT_TRUE(game.LoadSettings(variables));
   EXPECT_EQ(variables.GetInt("Level"), expected.at(level).next);
   EXPECT_EQ(variables.GetInt("Score"), expected.at(level).score);
   EXPECT_EQ(variables.GetInt("Lives"), 3);
-  if (HasFailure()) game.Keep();
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Replay, ::testing::Range(1, 100),

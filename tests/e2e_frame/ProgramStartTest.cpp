@@ -24,9 +24,10 @@ class ProgramStart : public TempDirTest {
   // Runs a sample with the arguments on the headless backend; its exit status, output in `out`.
   int Run(const std::string& program, std::vector<std::string> args) {
     args.insert(args.begin(), std::string(RIVULON_BIN_DIR) + "/" + program);
-    return RunProgram(
-        args, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "RIVULON_BACKEND=headless"}, out,
-        60);
+    testsupport::ProcessSetup setup;
+    setup.env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "RIVULON_BACKEND=headless"};
+    setup.output = out;
+    return testsupport::RunProgram(args, setup, 60);
   }
   std::string Script(const std::string& text) {
     const std::string path = dir + "/script.txt";
@@ -53,7 +54,7 @@ TEST_F(ProgramStart, BadOptionValuesAreRefusedWithOneLine) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Run("enginesample", c.args), 2) << c.args[0];
-    EXPECT_EQ(ReadLines(out), std::vector<std::string>{c.message}) << c.args[0];
+    EXPECT_EQ(testsupport::ReadLines(out), std::vector<std::string>{c.message}) << c.args[0];
   }
   // A good scale runs (the script ends the program).
   EXPECT_EQ(Run("enginesample", {"-scale=2", "--script=" + Script("wait 10\n")}), 0);
@@ -64,7 +65,7 @@ TEST_F(ProgramStart, ACaptureThatCannotBeWrittenFailsTheRun) {
   EXPECT_EQ(Run("widgetsample", {"--script=" + Script("wait 50\ncapture " + dir +
                                                       "/no/such/x.png\nclick 470 205\n")}),
             1);
-  const std::vector<std::string> lines = ReadLines(out);
+  const std::vector<std::string> lines = testsupport::ReadLines(out);
   EXPECT_NE(std::find(lines.begin(), lines.end(),
                       "input script: capture " + dir + "/no/such/x.png: cannot write the file"),
             lines.end());

@@ -14,29 +14,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/frame/VariableStore.h"
-#include "tests/program/GameRun.h"
+#include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-  int code = -1;
-  std::string output;  // stdout and stderr together
-};
-
-Result RunShell(const std::string& command) {
-  Result result;
-  std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return result;
-  std::array<char, 4096> buffer;
-  size_t n;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-    result.output.append(buffer.data(), n);
-  int status = pclose(pipe);
-  result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+// A shell command line (installs and validators); its exit code and output.
+testsupport::ProgramRun RunShell(const std::string& command) {
+  return testsupport::RunCapturing({"sh", "-c", command}, {}, 600);
 }
 
 bool HaveProgram(const char* name) {
@@ -62,7 +49,8 @@ class InstallTest : public TempDirTest {
   void SetUp() override {
     TempDirTest::SetUp();
     prefix_ = Path("prefix");
-    Result r = RunShell("cmake --install '" RIVULON_BIN_DIR "/..' --prefix '" + prefix_ + "'");
+    testsupport::ProgramRun r =
+        RunShell("cmake --install '" RIVULON_BIN_DIR "/..' --prefix '" + prefix_ + "'");
     ASSERT_EQ(r.code, 0) << r.output;
   }
   std::string Installed(const std::string& relative) const { return prefix_ + "/" + relative; }
@@ -108,7 +96,7 @@ TEST_F(InstallTest, DesktopEntryValidatesAndStartsTheInstalledProgram) {
   if (!HaveProgram("desktop-file-validate"))
     GTEST_SKIP() << "desktop-file-validate is not installed";
   const std::string entry = Installed("share/applications/rivulon.desktop");
-  Result r = RunShell("desktop-file-validate '" + entry + "'");
+  testsupport::ProgramRun r = RunShell("desktop-file-validate '" + entry + "'");
   EXPECT_EQ(r.code, 0) << r.output;
   EXPECT_EQ(r.output, "");
   const std::string text = ReadBytes(entry);
@@ -120,7 +108,7 @@ TEST_F(InstallTest, DesktopEntryValidatesAndStartsTheInstalledProgram) {
 TEST_F(InstallTest, MetainfoValidatesAndNamesTheDesktopEntry) {
   if (!HaveProgram("appstreamcli")) GTEST_SKIP() << "appstreamcli is not installed";
   const std::string metainfo = Installed("share/metainfo/org.rivulon.rivulon.metainfo.xml");
-  Result r = RunShell("appstreamcli validate --no-net '" + metainfo + "'");
+  testsupport::ProgramRun r = RunShell("appstreamcli validate --no-net '" + metainfo + "'");
   EXPECT_EQ(r.code, 0) << r.output;
   const std::string text = ReadBytes(metainfo);
   EXPECT_NE(text.find("<launchable type=\"desktop-id\">rivulon.desktop</launchable>"),
@@ -131,7 +119,7 @@ TEST_F(InstallTest, MetainfoValidatesAndNamesTheDesktopEntry) {
 TEST_F(InstallTest, ManualPageFormatsWithoutWarnings) {
   if (!HaveProgram("groff")) GTEST_SKIP() << "groff is not installed";
   const std::string page = Installed("share/man/man6/rivulon.6");
-  Result r = RunShell("groff -man -ww -z -Tutf8 '" + page + "'");
+  testsupport::ProgramRun r = RunShell("groff -man -ww -z -Tutf8 '" + page + "'");
   EXPECT_EQ(r.code, 0) << r.output;
   EXPECT_EQ(r.output, "");
   const std::string text = ReadBytes(page);
@@ -178,8 +166,11 @@ TEST_F(InstallTest, InstalledGameRunsFromAnotherFolderAndWritesOnlyTheUsersFolde
     WriteBytes(Path(p.name + ".txt"), "wait 300\nkey F11\ntype set Player " + p.name +
                                           "\nkey Return\nkey F11\nwait 100\nclose\n");
     p.env.insert(p.env.end(), {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
-    gamerun::Run run = gamerun::RunProgram(
-        {program, "--backend=headless", "--script=" + Path(p.name + ".txt")}, cwd, p.env, 60);
+    testsupport::ProcessSetup setup;
+    setup.env = p.env;
+    setup.cwd = cwd;
+    const testsupport::ProgramRun run = testsupport::RunCapturing(
+        {program, "--backend=headless", "--script=" + Path(p.name + ".txt")}, setup, 60);
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_TRUE(fs::is_empty(cwd)) << "the game wrote into its working folder";
 

@@ -9,7 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/program/GameRun.h"
+#include "tests/support/GameSandbox.h"
+#include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -20,12 +21,11 @@ namespace {
 bool ReplaceMember(const std::string& game, const std::string& member, const std::string& bytes) {
   const std::string stage = game + "/stage";
   const std::string wad = RIVULON_BIN_DIR "/wad";
-  if (gamerun::RunProgram({wad, "unpack", game + "/Rivulon.wad", stage}, "", {}).code != 0)
+  if (testsupport::RunProgram({wad, "unpack", game + "/Rivulon.wad", stage}, {}, 60) != 0)
     return false;
   TempDirTest::WriteBytes(stage + "/" + member, bytes);
-  const bool ok =
-      gamerun::RunProgram({wad, "pack", "--format", "b", stage, game + "/Rivulon.wad"}, "", {})
-          .code == 0;
+  const bool ok = testsupport::RunProgram(
+                      {wad, "pack", "--format", "b", stage, game + "/Rivulon.wad"}, {}, 60) == 0;
   fs::remove_all(stage);
   return ok;
 }
@@ -35,14 +35,17 @@ void Truncate(const std::string& path, double share) {
 }
 
 // Starts, waits and closes the window; or, with `play`, starts level 1 by its code first.
-gamerun::Run RunHeadless(const std::string& game, const std::string& folder, bool play = false) {
-  TempDirTest::WriteBytes(
-      folder + "/script.txt",
+testsupport::ProgramRun RunHeadless(const testsupport::GameSandbox& game, bool play = false) {
+  const std::string script = game.WriteScript(
+      "script.txt",
       play ? "wait 300\nclick 80 444\nwait 300\ntype 8LSD\nkey Return\nwait 1500\nclose\n"
            : "wait 300\nclose\n");
-  return gamerun::RunProgram(
-      {game + "/Rivulon", "--backend=headless", "--script=" + folder + "/script.txt"}, folder,
-      {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, 60);
+  testsupport::GameRunSetup setup;
+  setup.seconds = 60;
+  testsupport::ProgramRun run;
+  run.code = game.RunScript(script, {}, setup);
+  run.output = game.Output();
+  return run;
 }
 
 // The settings and highscore files a game started without any writes at its end: the defaults.
@@ -51,16 +54,12 @@ struct Fresh {
 };
 const Fresh& FreshFiles() {
   static const Fresh fresh = [] {
-    char pattern[] = "/tmp/rivulon-fresh-XXXXXX";
     Fresh f;
-    if (!mkdtemp(pattern)) return f;
-    const std::string game = std::string(pattern) + "/game";
-    gamerun::CopyGame(game);
-    if (RunHeadless(game, pattern).code == 0) {
-      f.settings = TempDirTest::ReadBytes(game + "/data/config.dat");
-      f.highscores = TempDirTest::ReadBytes(game + "/data/high.hsc");
+    testsupport::GameSandbox game(testsupport::GameFiles::kCopied);
+    if (game.Create() && RunHeadless(game).code == 0) {
+      f.settings = game.ReadFile("data/config.dat");
+      f.highscores = game.ReadFile("data/high.hsc");
     }
-    fs::remove_all(pattern);
     return f;
   }();
   return fresh;
@@ -124,15 +123,17 @@ const BadData kCases[] = {
 
 }  // namespace
 
-class BadDataTest : public TempDirTest, public ::testing::WithParamInterface<BadData> {};
+class BadDataTest : public ::testing::TestWithParam<BadData> {};
 
 TEST_P(BadDataTest, StopsWithTheFileNamedOrStartsWithDefaults) {
   const BadData& c = GetParam();
-  const std::string game = Path("game");
-  gamerun::CopyGame(game);
+  testsupport::GameSandbox box(testsupport::GameFiles::kCopied);
+  std::string error;
+  ASSERT_TRUE(box.Create(&error)) << error;
+  const std::string game = box.Dir();
   c.damage(game);
   if (HasFatalFailure()) return;
-  gamerun::Run run = RunHeadless(game, dir_, c.play);
+  const testsupport::ProgramRun run = RunHeadless(box, c.play);
   ASSERT_GE(run.code, 0) << "the game did not end:\n" << run.output;
   ASSERT_LT(run.code, 128) << "the game crashed:\n" << run.output;
   if (c.fileNamed) {
@@ -144,7 +145,8 @@ TEST_P(BadDataTest, StopsWithTheFileNamedOrStartsWithDefaults) {
   EXPECT_EQ(run.code, 0) << run.output;
   if (c.play) {
     if (fs::is_directory(game + "/level/level1.dat")) {
-      EXPECT_NE(ReadBytes(game + "/log.txt").find("cannot read the level file"), std::string::npos)
+      EXPECT_NE(TempDirTest::ReadBytes(game + "/log.txt").find("cannot read the level file"),
+                std::string::npos)
           << "the unreadable level was not logged";
     }
     return;
@@ -152,15 +154,16 @@ TEST_P(BadDataTest, StopsWithTheFileNamedOrStartsWithDefaults) {
   // What is written at the end is whole: the defaults for what could not be read.
   const bool unreadable = fs::is_directory(game + "/data/config.dat");
   if (unreadable) {
-    EXPECT_NE(ReadBytes(game + "/log.txt").find("could not save the settings"), std::string::npos)
+    EXPECT_NE(TempDirTest::ReadBytes(game + "/log.txt").find("could not save the settings"),
+              std::string::npos)
         << "a failed save was not logged";
     return;
   }
   const Fresh& fresh = FreshFiles();
   ASSERT_FALSE(fresh.settings.empty() || fresh.highscores.empty()) << "a fresh game wrote nothing";
-  EXPECT_EQ(ReadBytes(game + "/data/config.dat"), fresh.settings)
+  EXPECT_EQ(TempDirTest::ReadBytes(game + "/data/config.dat"), fresh.settings)
       << "settings are not the defaults";
-  EXPECT_EQ(ReadBytes(game + "/data/high.hsc"), fresh.highscores)
+  EXPECT_EQ(TempDirTest::ReadBytes(game + "/data/high.hsc"), fresh.highscores)
       << "highscores are not the defaults";
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/files/WADFileSystem.h"
-#include "tests/tools/ToolRun.h"
+#include "tests/e2e_tools/ToolRun.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "platform/presenter.h"
 #include "tests/support/Process.h"
+#include "tests/support/ReferenceImage.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -37,7 +38,7 @@ wait 100
 // The lines of the trace that report notifications, in order.
 std::vector<std::string> TraceOf(const std::string& path) {
   std::vector<std::string> out;
-  for (const std::string& line : ReadLines(path)) {
+  for (const std::string& line : testsupport::ReadLines(path)) {
     for (const char* prefix : {"clicked ", "text ", "enter ", "value ", "select ", "activate "}) {
       if (line.rfind(prefix, 0) == 0) out.push_back(line);
     }
@@ -56,16 +57,18 @@ class WidgetSample : public TempDirTest {};
 
 TEST_F(WidgetSample, HeadlessRunReportsEveryActionAndDrawsTheReferenceFrame) {
   const std::string& dir = dir_;
-  const std::string capture = dir + "/capture.png";
+  const std::string capture = dir + "/widgetsample.png";  // named as its reference
   std::string script = kScript;
   script.replace(script.find("CAPTURE"), 7, capture);
   const std::string scriptPath = dir + "/sample.script";
   std::ofstream(scriptPath) << script;
   const std::string trace = dir + "/trace.txt";
 
-  const int status = RunProgram({std::string(RIVULON_BIN_DIR) + "/widgetsample",
-                                 "--backend=headless", "--script=" + scriptPath},
-                                {}, trace, 120);
+  testsupport::ProcessSetup setup;
+  setup.output = trace;
+  const int status = testsupport::RunProgram({std::string(RIVULON_BIN_DIR) + "/widgetsample",
+                                              "--backend=headless", "--script=" + scriptPath},
+                                             setup, 120);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(TraceOf(trace),
             (std::vector<std::string>{"text 3 A", "text 3 AB", "text 3 ABC", "enter 3 ABC",
@@ -91,21 +94,9 @@ TEST_F(WidgetSample, HeadlessRunReportsEveryActionAndDrawsTheReferenceFrame) {
   const uint32_t caption = At(frame, 60, 48);
   EXPECT_NEAR(Blue(caption), 106, 8);
 
-  const std::string reference =
-      std::string(RIVULON_SOURCE_DIR) + "/tests/gui/data/widgetsample.png";
-  if (std::getenv("RIVULON_UPDATE_REFERENCE")) {
-    ASSERT_TRUE(plat::WritePng(reference, frame));
-  }
-  plat::RgbFrame expected;
-  ASSERT_TRUE(plat::ReadPng(reference, expected)) << reference;
-  ASSERT_EQ(expected.width, frame.width);
-  ASSERT_EQ(expected.height, frame.height);
-  int differing = 0;
-  for (size_t i = 0; i < frame.pixels.size(); ++i) {
-    if ((frame.pixels[i] & 0xFFFFFF) != (expected.pixels[i] & 0xFFFFFF)) ++differing;
-  }
-  EXPECT_EQ(differing, 0) << "the capture differs from " << reference << " (kept at " << capture
-                          << "; RIVULON_UPDATE_REFERENCE=1 rewrites the reference)";
+  EXPECT_EQ(testsupport::CompareWithReference(
+                capture, testsupport::SourcePath("tests/e2e_gui/data/widgetsample.png")),
+            "");
 }
 
 }  // namespace

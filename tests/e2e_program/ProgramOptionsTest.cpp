@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/program/GameRun.h"
+#include "tests/support/Process.h"
 
 namespace {
 
@@ -77,18 +77,20 @@ TEST(ProgramOptions, UnknownOptionsEndWithOneLineAndTwo) {
 // The program itself: help and version without a window (no display is reachable), and every
 // refusal, of an unknown option or of a value, as one line with exit code 2.
 TEST(ProgramOptions, TheProgramAnswersWithoutAWindowAndRefusesBadValues) {
-  const std::vector<std::string> noDisplay = {
-      "DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11"};
+  testsupport::ProcessSetup noDisplay;
+  noDisplay.env = {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11"};
   const std::string program = RIVULON_BIN_DIR "/Rivulon";
-  gamerun::Run help = gamerun::RunProgram({program, "--help"}, "", noDisplay, 20);
+  const testsupport::ProgramRun help =
+      testsupport::RunCapturing({program, "--help"}, noDisplay, 20);
   EXPECT_EQ(help.code, 0) << help.output;
   EXPECT_EQ(help.output, ProgramHelp());
-  gamerun::Run version = gamerun::RunProgram({program, "--version"}, "", noDisplay, 20);
+  const testsupport::ProgramRun version =
+      testsupport::RunCapturing({program, "--version"}, noDisplay, 20);
   EXPECT_EQ(version.code, 0) << version.output;
   EXPECT_EQ(version.output, std::string("Rivulon ") + ProgramVersion() + "\n");
   for (const char* arg : {"--bogus", "-scale=0", "-scale=5", "-scale=abc", "--backend=bogus",
                           "--script=", "--script=/nonexistent/script.txt", "--record="}) {
-    gamerun::Run run = gamerun::RunProgram({program, arg}, "", noDisplay, 20);
+    const testsupport::ProgramRun run = testsupport::RunCapturing({program, arg}, noDisplay, 20);
     EXPECT_EQ(run.code, 2) << arg << ": " << run.output;
     EXPECT_EQ(run.output.find('\n'), run.output.size() - 1)
         << arg << ", not one line: " << run.output;

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/presenter.h"
-#include "tests/program/GameRun.h"
+#include "tests/support/GameSandbox.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/XvfbSession.h"
 
@@ -30,9 +30,13 @@ TEST_F(RecordReplayTest, RecordedGameReplaysHeadlessToTheSameSettingsAndPicture)
   if (!x.Start(why, "1024x768x24")) GTEST_SKIP() << why;
   if (!x.StartWindowManager())
     GTEST_SKIP() << "no window manager (scripts/setup.sh installs openbox)";
-  const std::string live = Path("live"), replay = Path("replay"), recording = Path("session.txt");
-  gamerun::CopyGame(live);
-  gamerun::CopyGame(replay);
+  testsupport::GameSandbox liveGame(testsupport::GameFiles::kCopied),
+      replayGame(testsupport::GameFiles::kCopied);
+  std::string error;
+  ASSERT_TRUE(liveGame.Create(&error)) << error;
+  ASSERT_TRUE(replayGame.Create(&error)) << error;
+  const std::string live = liveGame.Dir(), replay = replayGame.Dir(),
+                    recording = Path("session.txt");
 
   testsupport::Child game;
   testsupport::StartProgram(game, x.Display(), live + "/Rivulon",
@@ -75,10 +79,7 @@ TEST_F(RecordReplayTest, RecordedGameReplaysHeadlessToTheSameSettingsAndPicture)
   ASSERT_NE(close, std::string::npos) << script;
   script.insert(close + 1, "capture " + Path("replay.png") + "\n");
   WriteBytes(Path("replay-session.txt"), script);
-  gamerun::Run run = gamerun::RunProgram(
-      {replay + "/Rivulon", "--backend=headless", "--script=" + Path("replay-session.txt")}, replay,
-      {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, 120);
-  ASSERT_EQ(run.code, 0) << run.output;
+  ASSERT_EQ(replayGame.RunScript(Path("replay-session.txt")), 0) << replayGame.Output();
 
   EXPECT_NE(ReadBytes(live + "/data/config.dat").find("recorded"), std::string::npos)
       << "the setting was not made";
@@ -86,7 +87,7 @@ TEST_F(RecordReplayTest, RecordedGameReplaysHeadlessToTheSameSettingsAndPicture)
   EXPECT_EQ(ReadBytes(replay + "/data/high.hsc"), ReadBytes(live + "/data/high.hsc"));
   plat::RgbFrame replayPicture;
   ASSERT_TRUE(plat::ReadPng(Path("replay.png"), replayPicture)) << "no capture from the replay of\n"
-                                                                << script << run.output;
+                                                                << script << replayGame.Output();
   ASSERT_EQ(replayPicture.pixels.size(), livePicture.size());
   size_t differing = 0;
   for (size_t i = 0; i < livePicture.size(); ++i)

@@ -12,6 +12,7 @@
 #include "engine/files/Stream.h"
 #include "game/screens/LevelCodeScreen.h"
 #include "game/model/TextTable.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -27,9 +28,8 @@ TextTable MakeCodes() {
   codes[99] = "LAST";
   codes[100] = "OK";
   codes[101] = "BACK";
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("rivulon_codes_" + std::to_string(::getpid())))
-          .string();
+  const TempDir folder("rivulon-codes");
+  const std::string path = folder.Path("texts.dat");
   {
     std::ofstream out(path, std::ios::binary);
     const std::string bytes = TextTable::Encode({{"Codes", codes}});

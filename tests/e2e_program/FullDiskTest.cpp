@@ -7,16 +7,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/frame/VariableStore.h"
-#include "tests/program/GameRun.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/GameSandbox.h"
 
 namespace fs = std::filesystem;
 
-class FullDiskTest : public TempDirTest {};
-
-TEST_F(FullDiskTest, FailedSaveKeepsTheOldSettingsAndIsLogged) {
-  const std::string game = Path("game");
-  gamerun::CopyGame(game);
+TEST(FullDiskTest, FailedSaveKeepsTheOldSettingsAndIsLogged) {
+  testsupport::GameSandbox box(testsupport::GameFiles::kCopied);
+  std::string error;
+  ASSERT_TRUE(box.Create(&error)) << error;
+  const std::string game = box.Dir();
   VariableStore old;
   old.SetInt("ControlLeft", 30);
   old.SetInt("ControlRight", 32);
@@ -25,16 +24,16 @@ TEST_F(FullDiskTest, FailedSaveKeepsTheOldSettingsAndIsLogged) {
   old.SetInt("ControlAction", 57);
   old.SetInt("Volume", 80);
   old.SetValue("Notes", std::string(48 * 1024, 'n'));  // the new file will be as large
-  ASSERT_TRUE(old.Save((game + "/data/config.dat").c_str()));
-  const std::string before = ReadBytes(game + "/data/config.dat");
+  ASSERT_TRUE(box.SaveSettings(old));
+  const std::string before = box.ReadFile("data/config.dat");
 
-  WriteBytes(Path("script.txt"), "wait 300\nclose\n");
-  gamerun::Run run = gamerun::RunProgram(
-      {game + "/Rivulon", "--backend=headless", "--script=" + Path("script.txt")}, dir_,
-      {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, 60, 16 * 1024);
-  EXPECT_EQ(run.code, 0) << run.output;
-  EXPECT_EQ(ReadBytes(game + "/data/config.dat"), before) << "the old settings file was damaged";
-  EXPECT_NE(ReadBytes(game + "/log.txt").find("could not save the settings to"), std::string::npos)
+  testsupport::GameRunSetup setup;
+  setup.seconds = 60;
+  setup.fileSizeLimit = 16 * 1024;
+  EXPECT_EQ(box.RunScript(box.WriteScript("script.txt", "wait 300\nclose\n"), {}, setup), 0)
+      << box.Output();
+  EXPECT_EQ(box.ReadFile("data/config.dat"), before) << "the old settings file was damaged";
+  EXPECT_NE(box.ReadFile("log.txt").find("could not save the settings to"), std::string::npos)
       << "the failed save is not in the log";
   EXPECT_TRUE(fs::is_regular_file(game + "/data/high.hsc")) << "a small file should still be saved";
   for (const auto& entry : fs::directory_iterator(game + "/data")) {

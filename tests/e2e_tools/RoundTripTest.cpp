@@ -13,7 +13,7 @@
 #include "engine/files/Stream.h"
 #include "engine/graphics/Image.h"
 #include "game/model/LevelData.h"
-#include "tests/tools/ToolRun.h"
+#include "tests/e2e_tools/ToolRun.h"
 
 namespace fs = std::filesystem;
 
