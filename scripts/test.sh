@@ -43,6 +43,8 @@ bash scripts/setup.sh
 JOBS=${JOBS:-$(nproc)}
 FUZZ_SECONDS=${FUZZ_SECONDS:-5}
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+# Programs under test open SDL's dummy video and audio drivers unless a test asks for others.
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 stage "format check (clang-format)"
 bash scripts/format.sh --check
