@@ -6,6 +6,8 @@
 namespace plat::peer {
 
 int ShowOneFrame(int width, int height) {
+  // As the game's window: SDL's window surface without a GL renderer behind it.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
   int code = 1;
   SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
