@@ -8,6 +8,9 @@
 #include <immintrin.h>
 
 #define RIVULON_AVX2 __attribute__((target("avx2")))
+// Helpers are always inlined, so that no 32-byte vector is ever passed through the stack (also
+// in unoptimized builds).
+#define RIVULON_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
 
 namespace blit {
 namespace {
@@ -15,28 +18,28 @@ namespace {
 using V = __m256i;
 constexpr int32_t kLanes = 16;
 
-RIVULON_AVX2 inline V Ld(const uint8_t* p) {
+RIVULON_AVX2_INLINE V Ld(const uint8_t* p) {
   return _mm256_loadu_si256(reinterpret_cast<const V*>(p));
 }
-RIVULON_AVX2 inline void St(uint8_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<V*>(p), v); }
-RIVULON_AVX2 inline V Set(uint32_t v) { return _mm256_set1_epi16(static_cast<int16_t>(v)); }
+RIVULON_AVX2_INLINE void St(uint8_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<V*>(p), v); }
+RIVULON_AVX2_INLINE V Set(uint32_t v) { return _mm256_set1_epi16(static_cast<int16_t>(v)); }
 
 template <int Shift>
-RIVULON_AVX2 inline V Channel(V p) {
+RIVULON_AVX2_INLINE V Channel(V p) {
   return _mm256_and_si256(_mm256_srli_epi16(p, Shift), _mm256_set1_epi16(31));
 }
-RIVULON_AVX2 inline V Mix(V d, V keep, V s, V a) {
+RIVULON_AVX2_INLINE V Mix(V d, V keep, V s, V a) {
   return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(d, keep), _mm256_mullo_epi16(s, a)),
                            5);
 }
 template <int R, int G>
-RIVULON_AVX2 inline V Blend(V d, V s, V a, V keep) {
+RIVULON_AVX2_INLINE V Blend(V d, V s, V a, V keep) {
   const V r = Mix(Channel<R>(d), keep, Channel<R>(s), a);
   const V g = Mix(Channel<G>(d), keep, Channel<G>(s), a);
   const V b = Mix(Channel<0>(d), keep, Channel<0>(s), a);
   return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r, R), _mm256_slli_epi16(g, G)), b);
 }
-RIVULON_AVX2 inline V Select(V keepMask, V kept, V other) {
+RIVULON_AVX2_INLINE V Select(V keepMask, V kept, V other) {
   return _mm256_or_si256(_mm256_and_si256(keepMask, kept), _mm256_andnot_si256(keepMask, other));
 }
 
@@ -91,7 +94,7 @@ RIVULON_AVX2 void AlphaKeyed(const uint8_t* src, uint8_t* dst, int32_t n, uint32
         src + 2 * i, dst + 2 * i, n - i, a, key);
 }
 
-RIVULON_AVX2 inline V MixFill(V d, V keep, V c) {
+RIVULON_AVX2_INLINE V MixFill(V d, V keep, V c) {
   return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(d, keep), c), 5);
 }
 template <int R, int G>
@@ -115,7 +118,7 @@ RIVULON_AVX2 void Fill(uint8_t* dst, int32_t n, uint32_t colourTimesAlpha, uint3
 }
 
 // Weight map x 32 / 255 as in the SSE2 kernels.
-RIVULON_AVX2 inline V Weights(const uint8_t* map) {
+RIVULON_AVX2_INLINE V Weights(const uint8_t* map) {
   const V x = _mm256_slli_epi16(
       _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(map))), 5);
   return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(static_cast<int16_t>(0x8081))),
