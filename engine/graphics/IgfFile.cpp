@@ -26,10 +26,17 @@ bool ReadRecordHeader(Stream& stream, RecordHeader& header) {
   return !stream.EndReached();
 }
 
-// Reads one record's pixels into a fresh image. False (image untouched) when the file is short.
+// Reads one record's pixels into a fresh image. False (image left empty) when the file is short.
 bool ReadRecord(Stream& stream, int depth, const RecordHeader& header, CQELImage& image) {
-  std::vector<uint8_t> pixels;
   size_t size = CQELImage::RowBytes(depth, header.width) * header.height;
+  // A file that holds the pixels is read straight into the image, in one read.
+  if (size > 0 && size <= UINT32_MAX && StreamHolds(stream, size)) {
+    if (!image.Create(header.width, header.height, depth, header.colourKey)) return false;
+    if (stream.Read(image.GetData(), static_cast<uint32_t>(size)) == size) return true;
+    image.Reset();
+    return false;
+  }
+  std::vector<uint8_t> pixels;
   if (!ReadBlock(stream, size, pixels)) return false;
   if (!image.Create(header.width, header.height, depth, header.colourKey)) return false;
   if (size) std::memcpy(image.GetData(), pixels.data(), size);
