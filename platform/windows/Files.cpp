@@ -33,7 +33,7 @@ bool Succeed() {
   return true;
 }
 
-HANDLE Handle(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
+HANDLE AsHandle(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
 
 bool ValidHandle(FileHandle file) { return file != kInvalidFile && file != 0; }
 
@@ -85,7 +85,7 @@ bool ReadFile(FileHandle file, void* buffer, uint32_t count, uint32_t* got) {
   if (got) *got = 0;
   if (!ValidHandle(file)) return Fail(ERROR_INVALID_HANDLE);
   DWORD n = 0;
-  if (!::ReadFile(Handle(file), buffer, count, &n, nullptr)) {
+  if (!::ReadFile(AsHandle(file), buffer, count, &n, nullptr)) {
     if (got) *got = n;
     return FailLast();
   }
@@ -97,7 +97,7 @@ bool WriteFile(FileHandle file, const void* buffer, uint32_t count, uint32_t* wr
   if (written) *written = 0;
   if (!ValidHandle(file)) return Fail(ERROR_INVALID_HANDLE);
   DWORD n = 0;
-  const bool ok = ::WriteFile(Handle(file), buffer, count, &n, nullptr);
+  const bool ok = ::WriteFile(AsHandle(file), buffer, count, &n, nullptr);
   if (written) *written = n;
   if (!ok) return FailLast();
   if (n != count) return Fail(ERROR_DISK_FULL);
@@ -118,7 +118,7 @@ uint32_t SetFilePointer(FileHandle file, int32_t distance, int origin) {
   }
   LARGE_INTEGER move, now;
   move.QuadPart = distance;
-  if (!::SetFilePointerEx(Handle(file), move, &now, method)) {
+  if (!::SetFilePointerEx(AsHandle(file), move, &now, method)) {
     FailLast();
     return kInvalidSetFilePointer;
   }
@@ -132,7 +132,7 @@ uint32_t GetFileSize(FileHandle file) {
     return kInvalidFileSize;
   }
   LARGE_INTEGER size;
-  if (!::GetFileSizeEx(Handle(file), &size)) {
+  if (!::GetFileSizeEx(AsHandle(file), &size)) {
     FailLast();
     return kInvalidFileSize;
   }
@@ -142,13 +142,13 @@ uint32_t GetFileSize(FileHandle file) {
 
 bool FlushFile(FileHandle file) {
   if (!ValidHandle(file)) return Fail(ERROR_INVALID_HANDLE);
-  if (!::FlushFileBuffers(Handle(file))) return FailLast();
+  if (!::FlushFileBuffers(AsHandle(file))) return FailLast();
   return Succeed();
 }
 
 bool CloseFile(FileHandle file) {
   if (!ValidHandle(file)) return Fail(ERROR_INVALID_HANDLE);
-  if (!::CloseHandle(Handle(file))) return FailLast();
+  if (!::CloseHandle(AsHandle(file))) return FailLast();
   return Succeed();
 }
 
@@ -226,9 +226,9 @@ bool AtomicFile::Write(const void* data, size_t size) {
 
 bool AtomicFile::Commit() {
   if (!InProgress()) return false;
-  bool ok = !failed_ && ::FlushFileBuffers(Handle(handle_));
+  bool ok = !failed_ && ::FlushFileBuffers(AsHandle(handle_));
   DWORD err = ok ? 0 : (failed_ ? ERROR_WRITE_FAULT : ::GetLastError());
-  if (!::CloseHandle(Handle(handle_)) && ok) {
+  if (!::CloseHandle(AsHandle(handle_)) && ok) {
     ok = false;
     err = ::GetLastError();
   }
@@ -255,7 +255,7 @@ bool AtomicFile::Commit() {
 
 void AtomicFile::Abandon() {
   if (!InProgress()) return;
-  ::CloseHandle(Handle(handle_));
+  ::CloseHandle(AsHandle(handle_));
   handle_ = kInvalidFile;
   ::DeleteFileW(win::Wide(temp_).c_str());
   temp_.clear();
