@@ -112,14 +112,20 @@ fi
 
 if ! built freetype; then
   src=$(source_dir "$FT_SRC" "$FT_VERSION")
-  cmake_lib freetype "$src" -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+  # The zlib above, not FreeType's own copy (whose symbols would clash with it in the static link).
+  cmake_lib freetype "$src" -DBUILD_SHARED_LIBS=OFF -DFT_REQUIRE_ZLIB=ON \
+    -DZLIB_LIBRARY="$PREFIX/lib/libz.a" -DZLIB_INCLUDE_DIR="$PREFIX/include" -DFT_DISABLE_BZIP2=ON \
     -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
   mark freetype
 fi
 
 if ! built sdl2; then
   src=$(source_dir "$SDL_SRC" "$SDL_VERSION")
-  cmake_lib sdl2 "$src" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_INSTALL=OFF
+  # The game draws into the window surface itself: no renderer, OpenGL or Vulkan; no sensors,
+  # HID devices (joysticks come through DirectInput and XInput), power or locale queries.
+  cmake_lib sdl2 "$src" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_INSTALL=OFF \
+    -DSDL_RENDER=OFF -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF -DSDL_VULKAN=OFF -DSDL_HIDAPI=OFF \
+    -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF
   mark sdl2
 fi
 

@@ -51,8 +51,8 @@ for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 openbox >/dev/null 2>&1 &
 
 start=$SECONDS
+"$WINESERVER" -p || true  # one server for the whole session, kept between the programs
 "$WINE" wineboot -i >/dev/null 2>&1
-"$WINESERVER" -p  # keep the session for every program that follows
 echo "wine: a fresh WINEPREFIX took $((SECONDS - start))s to start"
 winpath() { "$WINE" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 
