@@ -16,7 +16,11 @@ namespace {
 std::string Folder(const std::string& path) {
   std::string host = plat::HostPath(path.c_str());
   if (host.empty()) host = "./";
-  std::string normal = std::filesystem::path(host).lexically_normal().generic_string();
+  // Through UTF-8 both ways: a narrow path would be taken in the system's code page on Windows.
+  const std::u8string normalised = std::filesystem::path(std::u8string(host.begin(), host.end()))
+                                       .lexically_normal()
+                                       .generic_u8string();
+  std::string normal(normalised.begin(), normalised.end());
   if (normal.empty() || normal.back() != '/') normal += '/';
   return normal;
 }

@@ -51,6 +51,7 @@ for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 openbox >/dev/null 2>&1 &
 
 start=$SECONDS
+mkdir -p "$WINEPREFIX"
 "$WINESERVER" -p || true  # one server for the whole session, kept between the programs
 "$WINE" wineboot -i >/dev/null 2>&1
 echo "wine: a fresh WINEPREFIX took $((SECONDS - start))s to start"

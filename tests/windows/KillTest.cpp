@@ -64,6 +64,7 @@ TEST_F(WinKill, SettingsStayWholeWhenTheSaverIsKilled) {
   for (int round = 0; round < rounds; ++round) {
     STARTUPINFOW start{};
     start.cb = sizeof start;
+    start.dwFlags = STARTF_USESTDHANDLES;  // the child's test report is not wanted here
     PROCESS_INFORMATION child{};
     ASSERT_TRUE(::CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                                  &start, &child));
