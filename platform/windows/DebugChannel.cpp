@@ -63,9 +63,11 @@ std::string DebugChannelPath() {
 bool SendDebugMessage(const void* data, size_t size) {
   if (size > kBufferSize) return false;
   const std::wstring name = win::Wide(DebugChannelPath());
-  HANDLE pipe = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE pipe = ::CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
   if (pipe == INVALID_HANDLE_VALUE) return false;
-  DWORD mode = PIPE_READMODE_MESSAGE | PIPE_NOWAIT;
+  // One message of at most the listener's buffer into a fresh connection: the write never waits.
+  DWORD mode = PIPE_READMODE_MESSAGE;
   ::SetNamedPipeHandleState(pipe, &mode, nullptr, nullptr);
   DWORD sent = 0;
   const bool ok = ::WriteFile(pipe, data, static_cast<DWORD>(size), &sent, nullptr) && sent == size;

@@ -236,10 +236,14 @@ bool AtomicFile::Commit() {
   const std::wstring temp = win::Wide(temp_), target = win::Wide(target_);
   if (ok) {
     const DWORD old = ::GetFileAttributesW(target.c_str());
-    if (old != INVALID_FILE_ATTRIBUTES && (old & kKeptAttributes))
+    if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_READONLY)) {
+      ok = false;  // refused here, as Windows refuses it (Wine would replace it)
+      err = ERROR_ACCESS_DENIED;
+    } else if (old != INVALID_FILE_ATTRIBUTES && (old & kKeptAttributes)) {
       ::SetFileAttributesW(temp.c_str(), old & kKeptAttributes);
-    if (!::MoveFileExW(temp.c_str(), target.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    }
+    if (ok && !::MoveFileExW(temp.c_str(), target.c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       ok = false;
       err = ::GetLastError();
     }
