@@ -16,7 +16,11 @@ namespace {
 std::string Folder(const std::string& path) {
   std::string host = plat::HostPath(path.c_str());
   if (host.empty()) host = "./";
-  std::string normal = std::filesystem::path(host).lexically_normal().string();
+  // Through UTF-8 both ways: a narrow path would be taken in the system's code page on Windows.
+  const std::u8string normalised = std::filesystem::path(std::u8string(host.begin(), host.end()))
+                                       .lexically_normal()
+                                       .generic_u8string();
+  std::string normal(normalised.begin(), normalised.end());
   if (normal.empty() || normal.back() != '/') normal += '/';
   return normal;
 }
@@ -38,7 +42,11 @@ GamePaths GamePaths::ForProgram(const std::string& programDir, const std::string
 }
 
 GamePaths GamePaths::ForThisProgram(const std::string& programDir) {
-  return ForProgram(programDir, RIVULON_DATA_FROM_BIN);
+  GamePaths paths = ForProgram(programDir, RIVULON_DATA_FROM_BIN);
+  if (paths.Installed()) return paths;
+  // Debian's layout for games: /usr/games/rivulon with its data in /usr/share/games/rivulon.
+  GamePaths debian = ForProgram(programDir, "../share/games/rivulon");
+  return debian.Installed() ? debian : paths;
 }
 
 void GamePaths::SetWriteFolder(const std::string& folder) { writeDir_ = Folder(folder); }

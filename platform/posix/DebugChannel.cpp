@@ -95,14 +95,14 @@ bool DebugListener::Open(const std::string& path) {
 
 bool DebugListener::Receive(std::string& out, int timeoutMs) {
   if (fd_ < 0) return false;
-  pollfd p{fd_, POLLIN, 0};
+  pollfd p{static_cast<int>(fd_), POLLIN, 0};
   int ready;
   do {
     ready = ::poll(&p, 1, timeoutMs);
   } while (ready < 0 && errno == EINTR);
   if (ready <= 0) return false;
   char buf[65536];
-  ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+  ssize_t n = ::recv(static_cast<int>(fd_), buf, sizeof buf, 0);
   if (n < 0) return false;
   out.assign(buf, static_cast<size_t>(n));
   return true;
@@ -110,7 +110,7 @@ bool DebugListener::Receive(std::string& out, int timeoutMs) {
 
 void DebugListener::Close() {
   if (fd_ < 0) return;
-  ::close(fd_);
+  ::close(static_cast<int>(fd_));
   ::unlink(path_.c_str());
   fd_ = -1;
   path_.clear();
