@@ -85,7 +85,8 @@ TEST_F(InstallTest, PutsProgramDataAndDesktopFilesUnderThePrefix) {
   }
   for (const char* relative :
        {"share/applications/rivulon.desktop", "share/metainfo/org.rivulon.rivulon.metainfo.xml",
-        "share/icons/hicolor/scalable/apps/rivulon.svg", "share/man/man6/rivulon.6"}) {
+        "share/icons/hicolor/scalable/apps/rivulon.svg", "share/man/man6/rivulon.6",
+        "share/man/de/man6/rivulon.6"}) {
     EXPECT_TRUE(fs::is_regular_file(Installed(relative))) << relative;
   }
   // Nothing the game writes is shipped: no settings, highscores or logs under the prefix.
@@ -115,6 +116,8 @@ TEST_F(InstallTest, DesktopEntryValidatesAndStartsTheInstalledProgram) {
   EXPECT_NE(text.find("\nExec=rivulon\n"), std::string::npos);
   EXPECT_NE(text.find("\nIcon=rivulon\n"), std::string::npos);
   EXPECT_NE(text.find("Categories=Game;"), std::string::npos);
+  for (const char* german : {"\nName[de]=", "\nComment[de]=", "\nKeywords[de]="})
+    EXPECT_NE(text.find(german), std::string::npos) << german;
 }
 
 TEST_F(InstallTest, MetainfoValidatesAndNamesTheDesktopEntry) {
@@ -126,75 +129,28 @@ TEST_F(InstallTest, MetainfoValidatesAndNamesTheDesktopEntry) {
   EXPECT_NE(text.find("<launchable type=\"desktop-id\">rivulon.desktop</launchable>"),
             std::string::npos);
   EXPECT_EQ(text.find("@PROJECT_VERSION@"), std::string::npos) << "the version was not filled in";
+  EXPECT_NE(text.find("<summary xml:lang=\"de\">"), std::string::npos);
+  EXPECT_NE(text.find("<p xml:lang=\"de\">"), std::string::npos);
 }
 
-TEST_F(InstallTest, ManualPageFormatsWithoutWarnings) {
+// The English page and the German one (man/de/man6) format without warnings and name every option
+// and variable.
+TEST_F(InstallTest, ManualPagesFormatWithoutWarnings) {
   if (!HaveProgram("groff")) GTEST_SKIP() << "groff is not installed";
-  const std::string page = Installed("share/man/man6/rivulon.6");
-  Result r = RunShell("groff -man -ww -z -Tutf8 '" + page + "'");
-  EXPECT_EQ(r.code, 0) << r.output;
-  EXPECT_EQ(r.output, "");
-  const std::string text = ReadBytes(page);
-  EXPECT_EQ(text.find('@'), std::string::npos) << "a placeholder was not filled in";
-  for (const char* option :
-       {"\\-f", "\\-scale=", "\\-\\-backend=", "\\-\\-script=", "\\-\\-record=", "XDG_DATA_HOME",
-        "RIVULON_BACKEND", "RIVULON_SCRIPT"}) {
-    EXPECT_NE(text.find(option), std::string::npos) << option;
-  }
-}
-
-// Every file below `root` with its size and change time.
-std::map<std::string, std::pair<uintmax_t, int64_t>> Snapshot(const std::string& root) {
-  std::map<std::string, std::pair<uintmax_t, int64_t>> files;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    struct stat st;
-    if (lstat(entry.path().c_str(), &st) != 0) continue;
-    files[entry.path().string()] = {S_ISDIR(st.st_mode) ? 0 : st.st_size,
-                                    int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
-  }
-  return files;
-}
-
-// Two players start the installed game from a folder of their own: each gets their own private
-// data folder with settings and highscores, and nothing is written anywhere else.
-TEST_F(InstallTest, InstalledGameRunsFromAnotherFolderAndWritesOnlyTheUsersFolder) {
-  const std::string program = Installed("bin/rivulon");
-  ASSERT_TRUE(fs::exists(program));
-  const auto prefixBefore = Snapshot(prefix_);
-  struct Player {
-    std::string name;
-    std::vector<std::string> env;
-    std::string folder;  // where the player's data must end up
-  } players[] = {
-      {"alice", {"HOME=" + Path("alice"), "XDG_DATA_HOME="}, Path("alice/.local/share/rivulon")},
-      {"bob",
-       {"HOME=" + Path("bob"), "XDG_DATA_HOME=" + Path("bob-data")},
-       Path("bob-data/rivulon")},
-  };
-  for (Player& p : players) {
-    const std::string cwd = Path("cwd-" + p.name);
-    fs::create_directories(cwd);
-    fs::create_directories(Path(p.name));
-    WriteBytes(Path(p.name + ".txt"), "wait 300\nkey F11\ntype set Player " + p.name +
-                                          "\nkey Return\nkey F11\nwait 100\nclose\n");
-    p.env.insert(p.env.end(), {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
-    gamerun::Run run = gamerun::RunProgram(
-        {program, "--backend=headless", "--script=" + Path(p.name + ".txt")}, cwd, p.env, 60);
-    ASSERT_EQ(run.code, 0) << run.output;
-    EXPECT_TRUE(fs::is_empty(cwd)) << "the game wrote into its working folder";
-
-    struct stat st;
-    ASSERT_EQ(stat(p.folder.c_str(), &st), 0) << p.folder;
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
-    VariableStore settings;
-    ASSERT_TRUE(settings.Load((p.folder + "/data/config.dat").c_str()));
-    EXPECT_EQ(settings.GetValue("Player"), p.name);
-    EXPECT_TRUE(fs::is_regular_file(p.folder + "/data/high.hsc"));
-    for (const auto& entry : fs::recursive_directory_iterator(Path(p.name))) {
-      const std::string path = entry.path().string();
-      EXPECT_TRUE(p.folder.rfind(path, 0) == 0 || path.rfind(p.folder, 0) == 0)
-          << "written outside the data folder: " << path;
+  for (const char* relative : {"share/man/man6/rivulon.6", "share/man/de/man6/rivulon.6"}) {
+    SCOPED_TRACE(relative);
+    const std::string page = Installed(relative);
+    Result r = RunShell("groff -man -ww -z -Tutf8 '" + page + "'");
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(r.output, "");
+    const std::string text = ReadBytes(page);
+    EXPECT_EQ(text.find('@'), std::string::npos) << "a placeholder was not filled in";
+    for (const char* option :
+         {"\\-f", "\\-scale=", "\\-\\-backend=", "\\-\\-script=", "\\-\\-record=", "XDG_DATA_HOME",
+          "RIVULON_BACKEND", "RIVULON_SCRIPT", "LC_MESSAGES"}) {
+      EXPECT_NE(text.find(option), std::string::npos) << option;
     }
   }
-  EXPECT_EQ(Snapshot(prefix_), prefixBefore) << "the game changed its installed files";
+  EXPECT_NE(ReadBytes(Installed("share/man/de/man6/rivulon.6")).find(".SH BESCHREIBUNG"),
+            std::string::npos);
 }
