@@ -3,6 +3,7 @@
 #include "engine/input/KeyTables.h"
 
 #include <array>
+#include <cstddef>
 
 namespace keytables {
 namespace {
@@ -261,7 +262,7 @@ constexpr VkCode kTranslation[] = {
 
 using NameTable = std::array<const char*, kNameRows>;
 
-template <size_t N>
+template <std::size_t N>
 NameTable MakeNameTable(const NamedCode (&names)[N]) {
   NameTable t{};
   for (int i = 0; i < kNameRows; ++i) t[i] = i <= 218 ? "na" : "";

@@ -13,26 +13,9 @@ namespace {
 
 using e2e::ExpectCapture;
 using e2e::ParseSettings;
+using e2e::RecordAt;
 using e2e::SettingsFile;
-
-// The highscore file unscrambled: every byte XOR-ed with the low 8 bits of its offset.
-std::string Unscramble(std::string bytes) {
-  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = char(uint8_t(bytes[i]) ^ uint8_t(i));
-  return bytes;
-}
-
-// Record `place` (1..10) of an unscrambled table: a little-endian score and a 30-byte name.
-struct Record {
-  int32_t score;
-  std::string name;
-};
-Record RecordAt(const std::string& table, int place) {
-  const size_t at = size_t(place - 1) * 34;
-  int32_t score = 0;
-  for (int i = 0; i < 4; ++i) score |= int32_t(uint8_t(table[at + size_t(i)])) << (8 * i);
-  const std::string field = table.substr(at + 4, 30);
-  return {score, field.substr(0, field.find('\0'))};
-}
+using e2e::Unscramble;
 
 // The settings of the tests that choose a look: the default controls and volume.
 std::string Settings(int look, int indicator) {

@@ -54,12 +54,15 @@ inline fs::path PrepareRun(const std::string& name,
 }
 
 // Runs the program in `dir` with the script `script` of tests/e2e_game/scripts.
+// A script given with an absolute path is taken as it is. `locale` is the LANG the program finds
+// (the other locale variables are unset): "C" gives English.
 inline GameRun RunIn(const fs::path& dir, const std::string& script,
-                     const std::string& extraArgs = "") {
+                     const std::string& extraArgs = "", const std::string& locale = "C") {
   GameRun run;
   run.dir = dir;
   const std::string cmd =
-      "cd '" + dir.string() + "' && RIVULON_DEBUG_SOCKET='" + (dir / "debug.sock").string() +
+      "cd '" + dir.string() + "' && unset LANGUAGE LC_ALL LC_MESSAGES && LANG='" + locale +
+      "' RIVULON_DEBUG_SOCKET='" + (dir / "debug.sock").string() +
       "' ./Rivulon --backend=headless --script='" + (Source() / "scripts" / script).string() +
       "' " + extraArgs + " > output.txt 2>&1";
   const int status = std::system(cmd.c_str());
@@ -73,13 +76,16 @@ inline GameRun Run(const std::string& name, const std::string& script,
   return RunIn(PrepareRun(name, files), script);
 }
 
-// Compares the run's capture `file` with the reference of the same name, pixel for pixel.
-inline void ExpectCapture(const GameRun& run, const std::string& file) {
+// Compares the run's capture `file` with the reference of the same name in data/`folder` (the
+// German pictures are in data/de), pixel for pixel.
+inline void ExpectCapture(const GameRun& run, const std::string& file,
+                          const std::string& folder = "") {
   SCOPED_TRACE(file);
   plat::RgbFrame actual, expected;
   ASSERT_TRUE(plat::ReadPng((run.dir / file).string(), actual)) << "no capture " << file;
-  const fs::path reference = Source() / "data" / file;
-  const fs::path beside = Source() / "data" / (fs::path(file).stem().string() + ".actual.png");
+  const fs::path data = Source() / "data" / folder;
+  const fs::path reference = data / file;
+  const fs::path beside = data / (fs::path(file).stem().string() + ".actual.png");
   if (std::getenv("RIVULON_UPDATE_REFERENCE")) {
     ASSERT_TRUE(plat::WritePng(reference.string(), actual));
   }
@@ -139,6 +145,25 @@ inline std::map<std::string, std::string> ParseSettings(const std::string& bytes
     values[name] = value;
   }
   return values;
+}
+
+// The highscore file unscrambled: every byte XOR-ed with the low 8 bits of its offset.
+inline std::string Unscramble(std::string bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = char(uint8_t(bytes[i]) ^ uint8_t(i));
+  return bytes;
+}
+
+// Record `place` (1..10) of an unscrambled table: a little-endian score and a 30-byte name.
+struct Record {
+  int32_t score;
+  std::string name;
+};
+inline Record RecordAt(const std::string& table, int place) {
+  const size_t at = size_t(place - 1) * 34;
+  int32_t score = 0;
+  for (int i = 0; i < 4; ++i) score |= int32_t(uint8_t(table[at + size_t(i)])) << (8 * i);
+  const std::string field = table.substr(at + 4, 30);
+  return {score, field.substr(0, field.find('\0'))};
 }
 
 }  // namespace e2e

@@ -48,9 +48,12 @@ class GameCopyTest : public TempDirTest {
       script.replace(at, 1, dir_);
     }
     std::ofstream(Path("script.txt")) << script;
-    return RunProgram({Path("Rivulon"), "--backend=headless", "--script=" + Path("script.txt")}, {},
-                      Path("out.txt"), 60);
+    return RunProgram({Path("Rivulon"), "--backend=headless", "--script=" + Path("script.txt")},
+                      {"LANG=" + locale_, "LANGUAGE=", "LC_ALL=", "LC_MESSAGES="}, Path("out.txt"),
+                      60);
   }
+  // The locale of the following runs ("de_DE.UTF-8"); "C" (English) until set.
+  void SetLocale(const std::string& locale) { locale_ = locale; }
   std::string Output() const { return ReadBytes(Path("out.txt")); }
 
   // The settings file the run left behind.
@@ -77,6 +80,8 @@ class GameCopyTest : public TempDirTest {
     }
     return true;
   }
+
+  std::string locale_ = "C";
 
   // Compares a capture with the reference picture of the same name in this folder's data/ (see
   // testsupport::CompareWithReference for what a mismatch leaves behind).

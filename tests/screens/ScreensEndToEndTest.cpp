@@ -35,7 +35,8 @@ class ScreensEndToEnd : public ::testing::Test {
   void RunPath(const std::string& path) {
     ASSERT_EQ(box_.Run(path), 0) << box_.ReadFile("output.txt");
   }
-  // The capture `name` of the run against the reference picture `reference` (default: same name).
+  // The capture `name` of the run against the reference picture `reference` (default: same name;
+  // "de/NAME" for the German pictures).
   void ExpectCapture(const std::string& name, std::string reference = "") {
     if (reference.empty()) reference = name;
     EXPECT_EQ(CompareWithReference(box_.Path(name), SourcePath("tests/screens/data/" + reference)),
@@ -148,6 +149,46 @@ TEST_F(ScreensEndToEnd, PauseOverPlayAndQuittingSkipsTheHighscores) {
   VariableStore settings = SavedSettings();
   EXPECT_EQ(settings.GetInt("Score"), 65000);  // the console reached the game
   EXPECT_EQ(box_.ReadFile("data/high.hsc"), before.Encode());
+}
+
+// Every menu screen in German, started with LANG=de_DE.UTF-8 and no settings or highscore file:
+// the title with the German default highscores, the five help pages (the key places filled with
+// the German names of the bound keys), the level code screen and the pause screen.
+TEST_F(ScreensEndToEnd, MenuScreensInGerman) {
+  box_.SetLocale("de_DE.UTF-8");
+  RunScript("title.txt");
+  ExpectCapture("title.png", "de/title.png");
+  RunScript("info.txt");
+  for (const char* page : {"info1.png", "info2.png", "info3.png", "info4.png", "info5.png"})
+    ExpectCapture(page, std::string("de/") + page);
+  RunScript("levelcode.txt");
+  ExpectCapture("levelcode.png", "de/levelcode.png");
+  RunScript("pause.txt");
+  ExpectCapture("pause.png", "de/pause.png");
+}
+
+// The desktop's locale decides while no language is set: German for every German locale,
+// English for any other and for none (the title's buttons tell).
+TEST_F(ScreensEndToEnd, LocaleChoosesTheLanguage) {
+  const std::string script = box_.WriteScript("shot.txt", "wait 300\ncapture title-plain.png\n");
+  const struct {
+    const char* locale;
+    const char* reference;
+  } cases[] = {{"de_DE.UTF-8", "de/title-plain.png"},
+               {"de_AT", "de/title-plain.png"},
+               {"de", "de/title-plain.png"},
+               {"en_US.UTF-8", "title-plain.png"},
+               {"fr_FR", "title-plain.png"},
+               {"C", "title-plain.png"},
+               {"", "title-plain.png"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    box_.SetLocale(c.locale);
+    std::filesystem::remove(box_.Path("data/high.hsc"));
+    std::filesystem::remove(box_.Path("data/config.dat"));
+    RunPath(script);
+    ExpectCapture("title-plain.png", c.reference);
+  }
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // game keeps its settings and highscores beside its binary, so every run gets its own), the
 // archive and the levels linked in, and an empty data folder; the program runs there on the
 // headless backend with an input script, with the sandbox as the working directory, so that a
-// script's `capture NAME.png` lands in it. Captures are compared pixel for pixel with reference
+// script's `capture NAME.png` lands in it. The locale variables are set to English ("C") unless
+// the test asks for another locale. Captures are compared pixel for pixel with reference
 // PNGs; a differing capture is copied beside its reference as NAME.actual.png (ignored by git),
 // and RIVULON_UPDATE_REFERENCE=1 rewrites the references (look at them before committing).
 // Header only; needs RIVULON_BIN_DIR and RIVULON_SOURCE_DIR.
@@ -66,6 +67,9 @@ class GameSandbox {
     if (pid == 0) {
       if (chdir(dir_.c_str()) != 0) _exit(126);
       setenv("RIVULON_DEBUG_SOCKET", (dir_ + "/debug.sock").c_str(), 1);
+      // The desktop's language is the sandbox's: English unless a test chose another.
+      for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) unsetenv(name);
+      setenv("LANG", locale_.c_str(), 1);
       const int fd = open("output.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (fd >= 0) {
         dup2(fd, 1);
@@ -100,6 +104,9 @@ class GameSandbox {
     return Path(name);
   }
 
+  // The locale the program finds in LANG ("de_DE.UTF-8"); "C" (English) until set.
+  void SetLocale(const std::string& locale) { locale_ = locale; }
+
   std::string Path(const std::string& relative) const { return dir_ + "/" + relative; }
   const std::string& Dir() const { return dir_; }
   void Keep() { keep_ = true; }
@@ -119,6 +126,7 @@ class GameSandbox {
   }
 
   std::string dir_;
+  std::string locale_ = "C";
   bool keep_ = false;
 };
 
