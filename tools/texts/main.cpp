@@ -13,7 +13,7 @@
 #include "../common/Cli.h"
 #include "../common/Igf.h"
 #include "TextSource.h"
-#include "game/TextTable.h"
+#include "game/model/TextTable.h"
 
 namespace {
 
