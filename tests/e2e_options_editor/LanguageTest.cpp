@@ -48,13 +48,13 @@ TEST_F(LanguageTest, OptionsRowSwitchesAtOnceAndTheChoiceOutlivesARestart) {
 // was, no "Language" is added (the desktop keeps deciding), and the screen shows the values.
 TEST_F(LanguageTest, AnOldSettingsFileLoadsUnchanged) {
   const std::map<std::string, std::string> old = {
-      {"ControlLeft", "30"},     {"ControlRight", "32"}, {"ControlUp", "17"},
-      {"ControlDown", "31"},     {"ControlAction", "57"}, {"Volume", "70"},
-      {"GameMode", "0"},         {"Difficulty", "2"},    {"ShowIndicator", "1"},
+      {"ControlLeft", "30"},       {"ControlRight", "32"},  {"ControlUp", "17"},
+      {"ControlDown", "31"},       {"ControlAction", "57"}, {"Volume", "70"},
+      {"GameMode", "0"},           {"Difficulty", "2"},     {"ShowIndicator", "1"},
       {"HighestReachedLevel", "7"}};
   VariableStore store;
   for (const auto& [name, value] : old) store.SetValue(name, value);
-  ASSERT_TRUE(store.Save(Path("data/config.dat").c_str()));
+  ASSERT_TRUE(game_.SaveSettings(store));
   ASSERT_EQ(Run(kOpenOptions + kRest + "capture @/old.png\n"), 0) << Output();
   ExpectReference(Path("old.png"), "options-old-settings.png");
   const VariableStore saved = Settings();

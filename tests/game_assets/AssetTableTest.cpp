@@ -243,6 +243,9 @@ TEST_F(ArchiveTest, TextTableHoldsEveryIndexTheScreensUseInEveryLanguage) {
       for (int i = 0; i < count; ++i)
         EXPECT_FALSE(table.Section(prefix + section).Get(i).empty()) << i;
     }
+    // The default highscore names fit the table's name field (30 bytes with the terminator).
+    for (int i = 0; i < 10; ++i)
+      EXPECT_LE(table.Section(prefix + "Scores").Get(i).size(), 29u) << i;
     // The same level codes in every language.
     for (int level = 0; level < 100; ++level)
       EXPECT_EQ(table.Section(prefix + "Codes").Get(level), table.Section("Codes").Get(level));

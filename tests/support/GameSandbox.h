@@ -30,8 +30,8 @@ struct GameRunSetup {
   std::vector<std::string> env;  // as ProcessSetup::env, after the sandbox's own
   // The locale of the run, e.g. Locale("de_DE.UTF-8"): the desktop's language for the game.
   static GameRunSetup Locale(const std::string& locale) { return {{"LANG=" + locale}}; }
-  double seconds = 120;          // the time limit; the program is stopped past it
-  uint64_t fileSizeLimit = 0;    // as ProcessSetup::fileSizeLimit
+  double seconds = 120;        // the time limit; the program is stopped past it
+  uint64_t fileSizeLimit = 0;  // as ProcessSetup::fileSizeLimit
 };
 
 class GameSandbox {
@@ -76,8 +76,13 @@ class GameSandbox {
     argv.insert(argv.end(), args.begin(), args.end());
     ProcessSetup process;
     // The desktop's language is English ("C") unless the setup names another ("LANG=de_DE").
-    process.env = {"RIVULON_DEBUG_SOCKET=" + Path("debug.sock"), "SDL_VIDEODRIVER=dummy",
-                   "SDL_AUDIODRIVER=dummy", "LANG=C", "LANGUAGE=", "LC_ALL=", "LC_MESSAGES="};
+    process.env = {"RIVULON_DEBUG_SOCKET=" + Path("debug.sock"),
+                   "SDL_VIDEODRIVER=dummy",
+                   "SDL_AUDIODRIVER=dummy",
+                   "LANG=C",
+                   "LANGUAGE=",
+                   "LC_ALL=",
+                   "LC_MESSAGES="};
     process.env.insert(process.env.end(), setup.env.begin(), setup.env.end());
     process.output = Path("output.txt");
     process.cwd = Dir();
