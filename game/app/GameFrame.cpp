@@ -173,6 +173,16 @@ void GameFrame::ApplyLanguage() {
   }
 }
 
+std::string GameFrame::ShownScoreName(const std::string& name) {
+  const StringList& shown = Texts().Section("Scores");
+  for (const auto& [code, own] : Texts().Languages()) {
+    const StringList& defaults = Texts().SectionIn(code, "Scores");
+    for (uint64_t i = 0; i < defaults.Count() && i < shown.Count(); ++i)
+      if (defaults.Get(i) == name) return shown.Get(i);
+  }
+  return name;
+}
+
 std::string GameFrame::WithKeyNames(std::string text) {
   const std::pair<const char*, int> places[] = {{"{left}", 0},
                                                 {"{right}", 1},

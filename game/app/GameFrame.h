@@ -92,6 +92,9 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
   // The text with "{left}", "{right}", "{up}", "{down}" and "{action}" replaced by the names of
   // the keys bound to those controls.
   std::string WithKeyNames(std::string text);
+  // A highscore name as the title shows it: one of the default names of any language (the table
+  // keeps the names of the language it was made in) in the chosen language, others as they are.
+  std::string ShownScoreName(const std::string& name);
 
   // Where the game's own files live: the settings, the highscores and the levels (GamePaths
   // decides: beside the program, or the user's data folder when installed). A level is read from

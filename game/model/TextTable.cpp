@@ -52,6 +52,12 @@ const StringList& TextTable::Section(const std::string& name) const {
   return it != sections_.end() ? *it->second : empty_;
 }
 
+const StringList& TextTable::SectionIn(const std::string& language, const std::string& name) const {
+  auto it = sections_.find(language + "/" + name);
+  if (it == sections_.end()) it = sections_.find(name);
+  return it != sections_.end() ? *it->second : empty_;
+}
+
 std::vector<std::pair<std::string, std::string>> TextTable::Languages() const {
   std::vector<std::pair<std::string, std::string>> languages;
   auto it = sections_.find("Languages");

@@ -38,6 +38,8 @@ class TextTable {
   // the section.
   const StringList& Section(const std::string& name) const;
 
+  // The section of that name in the given language, whichever is chosen (English: the plain one).
+  const StringList& SectionIn(const std::string& language, const std::string& name) const;
   // The languages the table holds, from its section "Languages": code and own name, English first.
   std::vector<std::pair<std::string, std::string>> Languages() const;
   // Chooses the language Section() gives: "" or the first language's code (English) for the
