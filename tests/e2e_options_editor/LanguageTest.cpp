@@ -34,14 +34,17 @@ TEST_F(LanguageTest, OptionsRowSwitchesAtOnceAndTheChoiceOutlivesARestart) {
                 kLanguageArrow + kBack + "move 320 20\nwait 300\ncapture @/english.png\n"),
             0)
       << Output();
-  ExpectReference(Path("restart.png"), "de/title.png");
+  // The water strip moves with the time; below it (y 140 on) the title is the German one.
+  EXPECT_TRUE(
+      SameArea(ReadCapture(Path("restart.png")), ReadCapture(Path("title.png")), 0, 140, 640, 340));
   ExpectReference(Path("english.png"), "title.png");
   EXPECT_EQ(Settings().GetValue("Language"), "en");
 
   // A German desktop does not override the English choice.
   SetLocale("de_DE.UTF-8");
   ASSERT_EQ(Run("wait 300\nmove 320 20\nwait 300\ncapture @/chosen.png\n"), 0) << Output();
-  ExpectReference(Path("chosen.png"), "title.png");
+  EXPECT_TRUE(SameArea(ReadCapture(Path("chosen.png")), ReadCapture(Path("english.png")), 0, 140,
+                       640, 340));
 }
 
 // A settings file as the game wrote it before it had languages: every variable comes back as it
