@@ -32,6 +32,11 @@ void ConsoleCommands::Describe(const std::string& word, std::vector<std::string>
   entry.helpPlace = helpPlace;
 }
 
+void ConsoleCommands::Translate(const std::string& word, const std::string& language,
+                                std::vector<std::string> help) {
+  EntryFor(word).translations[language] = std::move(help);
+}
+
 CommandHandler ConsoleCommands::HandlerOf(const std::string& word) const {
   auto it = entries_.find(word);
   return it == entries_.end() ? CommandHandler() : it->second.handler;
@@ -59,8 +64,12 @@ std::vector<std::string> ConsoleCommands::HelpLines() const {
     return a->helpPlace != b->helpPlace ? a->helpPlace < b->helpPlace : a->order < b->order;
   });
   std::vector<std::string> lines;
-  for (const Entry* entry : described)
-    lines.insert(lines.end(), entry->help.begin(), entry->help.end());
+  for (const Entry* entry : described) {
+    auto translated = entry->translations.find(helpLanguage_);
+    const std::vector<std::string>& help =
+        translated != entry->translations.end() ? translated->second : entry->help;
+    lines.insert(lines.end(), help.begin(), help.end());
+  }
   return lines;
 }
 

@@ -51,11 +51,18 @@ class ConsoleCommands {
                int helpPlace = kHelpAfterEngine);
   // Help lines for a word without making it a command (one that a derived frame answers).
   void Describe(const std::string& word, std::vector<std::string> help, int helpPlace);
+  // The word's help lines in another language (a code such as "en"), shown instead of the
+  // registered ones while that language is chosen. The engine's own lines are German, with
+  // English translations.
+  void Translate(const std::string& word, const std::string& language,
+                 std::vector<std::string> help);
+  // The language "help" speaks; words without lines in it show their registered ones.
+  void SetHelpLanguage(const std::string& language) { helpLanguage_ = language; }
   // The handler of a word, empty when it has none (to wrap it in a new one).
   CommandHandler HandlerOf(const std::string& word) const;
   // Runs the command named by the first token; false when that token is no command.
   bool Run(const TokenList& tokens, const char* text) const;
-  // Every help line, by help place, then in registration order.
+  // Every help line in the help language, by help place, then in registration order.
   std::vector<std::string> HelpLines() const;
   // Console output for handlers (wvsprintf rules, cut at 1024 characters).
   void Print(const char* format, ...) const __attribute__((format(printf, 2, 3)));
@@ -65,6 +72,7 @@ class ConsoleCommands {
     int type = 0;
     CommandHandler handler;
     std::vector<std::string> help;
+    std::map<std::string, std::vector<std::string>> translations;  // by language code
     int helpPlace = kHelpAfterEngine;
     int order = 0;  // registration order, for help lines of equal place
   };
@@ -76,4 +84,5 @@ class ConsoleCommands {
   std::map<std::string, Entry> entries_;
   std::map<int, std::string> byType_;  // token type -> word, for commands with a handler
   int nextOrder_ = 0;
+  std::string helpLanguage_;
 };

@@ -96,6 +96,14 @@ void QELMasterFrame::RegisterFrameCommands() {
                       " -dumpt alle (\xFC"
                       "ber den Frame) geladenen Bilder"},
                      kHelpImages);
+  // The same help in English.
+  commands_.Translate(
+      "set", "en",
+      {"set", " -show the variables that are set", "set [variable] [value]", " -set a variable"});
+  commands_.Translate("erase", "en", {"erase [variable]", " -delete a variable"});
+  commands_.Translate("toggle", "en", {"toggle", " -switch between windowed and full screen"});
+  commands_.Translate("quit", "en", {"quit", " -end the program"});
+  commands_.Translate("images", "en", {"images", " -list every image loaded (through the frame)"});
 }
 
 // "set": list every variable, show one, or set one to the text of the next token.

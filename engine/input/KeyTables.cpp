@@ -3,6 +3,7 @@
 #include "engine/input/KeyTables.h"
 
 #include <array>
+#include <cstddef>
 
 namespace keytables {
 namespace {
@@ -12,7 +13,7 @@ struct NamedCode {
   const char* name;
 };
 
-// Latin-1 text: 0xDC is "Ü", 0xD6 "Ö", 0xC4 "Ä".
+// The German keyboard's keys. Latin-1 text: 0xDC is "Ü", 0xD6 "Ö", 0xC4 "Ä".
 constexpr NamedCode kNames[] = {
     {1, "Escape"},
     {2, "1"},
@@ -125,6 +126,118 @@ constexpr NamedCode kNames[] = {
     {218, "Mouse Middle Button"},
 };
 
+// The keys of a US English keyboard, in English; codes the German table names only for its own
+// keys ("nax", "naz") stay unnamed.
+constexpr NamedCode kEnglishNames[] = {
+    {1, "Escape"},
+    {2, "1"},
+    {3, "2"},
+    {4, "3"},
+    {5, "4"},
+    {6, "5"},
+    {7, "6"},
+    {8, "7"},
+    {9, "8"},
+    {10, "9"},
+    {11, "0"},
+    {12, "Minus"},
+    {13, "Equals"},
+    {14, "Backspace"},
+    {15, "Tab"},
+    {16, "Q"},
+    {17, "W"},
+    {18, "E"},
+    {19, "R"},
+    {20, "T"},
+    {21, "Y"},
+    {22, "U"},
+    {23, "I"},
+    {24, "O"},
+    {25, "P"},
+    {26, "Left Bracket"},
+    {27, "Right Bracket"},
+    {28, "Enter"},
+    {29, "Left Ctrl"},
+    {30, "A"},
+    {31, "S"},
+    {32, "D"},
+    {33, "F"},
+    {34, "G"},
+    {35, "H"},
+    {36, "J"},
+    {37, "K"},
+    {38, "L"},
+    {39, "Semicolon"},
+    {40, "Apostrophe"},
+    {41, "Grave Accent"},
+    {42, "Left Shift"},
+    {43, "Backslash"},
+    {44, "Z"},
+    {45, "X"},
+    {46, "C"},
+    {47, "V"},
+    {48, "B"},
+    {49, "N"},
+    {50, "M"},
+    {51, "Comma"},
+    {52, "Period"},
+    {53, "Slash"},
+    {54, "Right Shift"},
+    {55, "Numpad Multiply"},
+    {56, "Left Alt"},
+    {57, "Space"},
+    {58, "Caps Lock"},
+    {59, "F1"},
+    {60, "F2"},
+    {61, "F3"},
+    {62, "F4"},
+    {63, "F5"},
+    {64, "F6"},
+    {65, "F7"},
+    {66, "F8"},
+    {67, "F9"},
+    {68, "F10"},
+    {69, "Num Lock"},
+    {70, "Scroll Lock"},
+    {71, "Numpad 7"},
+    {72, "Numpad 8"},
+    {73, "Numpad 9"},
+    {74, "Numpad Minus"},
+    {75, "Numpad 4"},
+    {76, "Numpad 5"},
+    {77, "Numpad 6"},
+    {78, "Numpad Plus"},
+    {79, "Numpad 1"},
+    {80, "Numpad 2"},
+    {81, "Numpad 3"},
+    {82, "Numpad 0"},
+    {83, "Numpad Period"},
+    {86, "Extra Backslash"},
+    {87, "F11"},
+    {88, "F12"},
+    {156, "Numpad Enter"},
+    {157, "Right Ctrl"},
+    {181, "Numpad Divide"},
+    {184, "Right Alt"},
+    {199, "Home"},
+    {200, "Up"},
+    {201, "Page Up"},
+    {203, "Left"},
+    {205, "Right"},
+    {207, "End"},
+    {208, "Down"},
+    {209, "Page Down"},
+    {210, "Insert"},
+    {211, "Delete"},
+    {212, "Mouse Left"},
+    {213, "Mouse Right"},
+    {214, "Mouse Up"},
+    {215, "Mouse Down"},
+    {216, "Left Mouse Button"},
+    {217, "Right Mouse Button"},
+    {218, "Middle Mouse Button"},
+};
+
 struct VkCode {
   uint8_t vk;
   uint8_t code;
@@ -147,14 +260,20 @@ constexpr VkCode kTranslation[] = {
     {0xDC, 41},  {0xDD, 13},  {0xDE, 40},  {0xE2, 86},
 };
 
-const std::array<const char*, kNameRows>& NameTable() {
-  static const std::array<const char*, kNameRows> table = [] {
-    std::array<const char*, kNameRows> t{};
-    for (int i = 0; i < kNameRows; ++i) t[i] = i <= 218 ? "na" : "";
-    for (const NamedCode& n : kNames) t[n.code] = n.name;
-    return t;
-  }();
-  return table;
+using NameTable = std::array<const char*, kNameRows>;
+
+template <std::size_t N>
+NameTable MakeNameTable(const NamedCode (&names)[N]) {
+  NameTable t{};
+  for (int i = 0; i < kNameRows; ++i) t[i] = i <= 218 ? "na" : "";
+  for (const NamedCode& n : names) t[n.code] = n.name;
+  return t;
+}
+
+const NameTable& Names(NameSet set) {
+  static const NameTable german = MakeNameTable(kNames);
+  static const NameTable english = MakeNameTable(kEnglishNames);
+  return set == NameSet::English ? english : german;
 }
 
 const std::array<uint8_t, kNameRows>& VkTable() {
@@ -168,9 +287,9 @@ const std::array<uint8_t, kNameRows>& VkTable() {
 
 }  // namespace
 
-const char* BuiltInName(int code) {
+const char* BuiltInName(int code, NameSet set) {
   if (code < 0 || code >= kNameRows) return nullptr;
-  return NameTable()[code];
+  return Names(set)[code];
 }
 
 uint8_t TranslateVirtualKey(uint32_t vk) {

@@ -14,8 +14,12 @@ QELInput* g_input = nullptr;
 
 QELInput::QELInput() {
   g_input = this;
-  for (int i = 0; i < keytables::kNameRows; ++i) SetKeyName(i, keytables::BuiltInName(i));
+  UseBuiltInNames(keytables::NameSet::German);
   ResetCodes();
+}
+
+void QELInput::UseBuiltInNames(keytables::NameSet set) {
+  for (int i = 0; i < keytables::kNameRows; ++i) SetKeyName(i, keytables::BuiltInName(i, set));
 }
 
 QELInput::~QELInput() {
@@ -50,8 +54,9 @@ bool QELInput::Init(void* /*instance*/, plat::Window* window, bool useDirectInpu
       else if (plat::ReadJoystick(1, state)) joystickId_ = 1;
     }
   }
-  // The platform reports no names of its own for the keyboard's keys, so the built-in (German)
-  // names stay in both modes; SetKeyName is where device names would go.
+  // The platform reports no names of its own for the keyboard's keys, so the built-in names (the
+  // set chosen with UseBuiltInNames) stay in both modes; SetKeyName is where device names would
+  // go.
   HookWindow();
   ResetCodes();
   int x = 0, y = 0;

@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 
+#include "engine/input/KeyTables.h"
 #include "platform/input.h"
 #include "platform/window.h"
 
@@ -87,6 +88,8 @@ class QELInput {
   const char* KeyName(int code);
   // Replaces the name of a keyboard code below 240, cut to 24 characters (device-reported names).
   void SetKeyName(int code, const char* name);
+  // Replaces every keyboard name by the built-in set's (German until this is called).
+  void UseBuiltInNames(keytables::NameSet set);
 
   // Records a transition: down sets down; up clears down and re-arms. Ignores codes out of range.
   void SetKey(int code, bool down);

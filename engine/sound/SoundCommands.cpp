@@ -43,4 +43,9 @@ void RegisterSoundCommands(ConsoleCommands& commands, CQELSound& sound) {
         if (IsInteger(c.arg1)) sound.Loop(uint32_t(c.arg1->intValue));
       },
       {"loop [Nummer]", " -loop Sound Nr. Nummer"}, kHelpLoop);
+  commands.Translate("sound", "en", {"sounds", " -list every sound loaded (through the frame)"});
+  commands.Translate("play", "en", {"play [number]", " -play sound number"});
+  commands.Translate("stop", "en",
+                     {"stop [number]", " -stop sound number, without a number every sound"});
+  commands.Translate("loop", "en", {"loop [number]", " -loop sound number"});
 }

@@ -7,9 +7,11 @@
 #include "engine/core/Log.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Image.h"
+#include "game/model/Language.h"
 #include "game/model/TextTable.h"
 #include "game/screens/Screens.h"
 #include "platform/files.h"
+#include "platform/locale.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -49,10 +51,16 @@ std::string GameFrame::Text(const std::string& section, int index) {
 void GameFrame::FailStartup(const std::string& file) {
   missingAsset_ = file;
   LogLine("missing or damaged game file %s", file.c_str());
-  plat::MessageBox(GetWindow(),
-                   "Rivulon cannot start: the file \"" + file +
-                       "\" is missing or damaged.\nPlease reinstall the game.",
-                   "Rivulon", plat::MB_OK | plat::MB_ICONERROR);
+  // In the language of the texts once they are read; before that (the archive or the texts
+  // themselves missing) in English.
+  std::string message = Text("Messages", 0);
+  if (message.empty())
+    message =
+        "Rivulon cannot start: the file \"%s\" is missing or damaged.\\nPlease reinstall the game.";
+  for (size_t at; (at = message.find("\\n")) != std::string::npos;) message.replace(at, 2, "\n");
+  if (const size_t place = message.find("%s"); place != std::string::npos)
+    message.replace(place, 2, file);
+  plat::MessageBox(GetWindow(), message, "Rivulon", plat::MB_OK | plat::MB_ICONERROR);
 }
 
 int GameFrame::OnInit() {
@@ -81,6 +89,8 @@ int GameFrame::OnInit() {
       return 0;
     }
   }
+  // Until the settings are read, the desktop's language (for a message at start-up).
+  ApplyLanguage();
   if (!LoadAssets()) return 0;
   // The board pictures are drawn pixel by pixel in the page's format from the start.
   ConvertForDisplay();
@@ -131,10 +141,69 @@ void GameFrame::OnExit() {
   }
 }
 
-void GameFrame::LoadSettings() { settings_.Load(SettingsPath()); }
+void GameFrame::LoadSettings() {
+  settings_.Load(SettingsPath());
+  ApplyLanguage();
+}
+
+void GameFrame::ApplyLanguage() {
+  std::vector<std::string> codes;
+  for (const auto& [code, name] : Texts().Languages()) codes.push_back(code);
+  const std::string code =
+      ChooseLanguage(settings_.Language(), plat::LanguageOfLocale(plat::PreferredLocale()), codes);
+  Texts().SetLanguage(code);
+  Input().UseBuiltInNames(code == "de" ? keytables::NameSet::German : keytables::NameSet::English);
+  Commands().SetHelpLanguage(code);
+  // The banners with words: images\NAME.CODE.igf of a translation, the English picture when
+  // the archive has none.
+  const bool english = !codes.empty() && code == codes.front();
+  const struct {
+    CQELImage*& slot;
+    const char* stem;
+  } banners[] = {{assets_.getReady, "getready"},
+                 {assets_.saveTrees, "savetrees"},
+                 {assets_.finished, "finished"},
+                 {assets_.tryAgain, "tryagain"},
+                 {assets_.gameOver, "gameover"}};
+  for (const auto& banner : banners) {
+    const std::string stem = std::string("images\\") + banner.stem;
+    CQELImage* image = english ? nullptr : LoadImage(stem + "." + code + ".igf");
+    if (!image) image = LoadImage(stem + ".igf");
+    if (image) banner.slot = image;
+  }
+}
+
+std::string GameFrame::ShownScoreName(const std::string& name) {
+  const StringList& shown = Texts().Section("Scores");
+  for (const auto& [code, own] : Texts().Languages()) {
+    const StringList& defaults = Texts().SectionIn(code, "Scores");
+    for (uint64_t i = 0; i < defaults.Count() && i < shown.Count(); ++i)
+      if (defaults.Get(i) == name) return shown.Get(i);
+  }
+  return name;
+}
+
+std::string GameFrame::WithKeyNames(std::string text) {
+  const std::pair<const char*, int> places[] = {{"{left}", 0},
+                                                {"{right}", 1},
+                                                {"{up}", 2},
+                                                {"{down}", 3},
+                                                {"{action}", GameSettings::kAction}};
+  for (const auto& [place, control] : places) {
+    const std::string name = Input().KeyName(settings_.ControlKey(control));
+    for (size_t at; (at = text.find(place)) != std::string::npos;)
+      text.replace(at, std::string(place).size(), name);
+  }
+  return text;
+}
 
 void GameFrame::LoadHighscores() {
   if (!highscores_.Load(HighscorePath())) SetDefaultHighscores();
 }
 
-void GameFrame::SetDefaultHighscores() { FillDefaultScores(highscores_); }
+void GameFrame::SetDefaultHighscores() {
+  const StringList& names = Texts().Section("Scores");
+  std::vector<std::string> defaults;
+  for (uint64_t i = 0; i < names.Count(); ++i) defaults.push_back(names.Get(i));
+  FillDefaultScores(highscores_, defaults);
+}

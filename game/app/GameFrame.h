@@ -84,6 +84,17 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
   void StopSound(const char* name) override;
   // The sound system's id of a named sound, 0 when it is not loaded.
   uint32_t SoundId(const std::string& name) const;
+  // Chooses the language of every text from the setting "Language" (or, unset, the desktop's):
+  // the text table's sections, the key names (German for German, English otherwise), the
+  // console's help and the banner pictures of the play screen. Screens built before keep their
+  // texts.
+  void ApplyLanguage();
+  // The text with "{left}", "{right}", "{up}", "{down}" and "{action}" replaced by the names of
+  // the keys bound to those controls.
+  std::string WithKeyNames(std::string text);
+  // A highscore name as the title shows it: one of the default names of any language (the table
+  // keeps the names of the language it was made in) in the chosen language, others as they are.
+  std::string ShownScoreName(const std::string& name);
 
   // Where the game's own files live: the settings, the highscores and the levels (GamePaths
   // decides: beside the program, or the user's data folder when installed). A level is read from
@@ -122,7 +133,7 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
   // engine's own.
   GameSettings& Prefs() { return settings_; }
   // Loads the settings file through GameSettings (the defaults when it cannot be loaded or is not
-  // whole), then binds the controls and applies volume and look.
+  // whole), then binds the controls and applies volume, look and language.
   void LoadSettings();
   // Loads the highscore table (the defaults when it cannot be loaded).
   void LoadHighscores();

@@ -84,3 +84,7 @@ int GameSettings::HighestReachedLevel() const { return variables_.GetInt(kHighes
 void GameSettings::SetHighestReachedLevel(int level) {
   variables_.SetInt(kHighestReachedLevel, level);
 }
+
+std::string GameSettings::Language() const { return variables_.GetValue(kLanguage); }
+
+void GameSettings::SetLanguage(const std::string& code) { variables_.SetValue(kLanguage, code); }

@@ -1,7 +1,8 @@
 // GameSettings: the one owner of the game's settings. It names the variables the game keeps in
 // the frame's variable store (saved as "data\config.dat"), writes their defaults, loads the file
 // (the defaults when it is missing or not whole), and applies them: the sound volume, GameState's
-// look and the key bindings of the five controls. Everything else reads and writes the settings
+// look and the key bindings of the five controls (the language is applied by the frame, which owns
+// the texts). Everything else reads and writes the settings
 // through it.
 // Relies on VariableStore (and its whole-file reader), QELInput, CQELSound and GameState.
 #pragma once
@@ -27,6 +28,10 @@ class GameSettings {
   static constexpr char kDifficulty[] = "Difficulty";        // 0 .. 2
   static constexpr char kLevel[] = "Level";                  // the level being played or edited
   static constexpr char kHighestReachedLevel[] = "HighestReachedLevel";
+  // The language the player chose on the options screen ("en", "de"); unset until then, and the
+  // desktop's language decides (GameFrame::ApplyLanguage). Files written before it existed load
+  // as they are.
+  static constexpr char kLanguage[] = "Language";
 
   // The five controls in the order of the options screen's key list: the input binding (held)
   // and the variable with its key code. The action key also binds "ok" (newly pressed).
@@ -80,6 +85,9 @@ class GameSettings {
   void SetLevel(int level);
   int HighestReachedLevel() const;
   void SetHighestReachedLevel(int level);
+  // The chosen language's code, "" when none was chosen.
+  std::string Language() const;
+  void SetLanguage(const std::string& code);
 
  private:
   VariableStore& variables_;

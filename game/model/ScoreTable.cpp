@@ -96,7 +96,7 @@ bool ScoreTable::Save(const std::string& path) const {
   return plat::WriteFileAtomic(path.c_str(), bytes.data(), bytes.size());
 }
 
-void FillDefaultScores(ScoreTable& table) {
+void FillDefaultScores(ScoreTable& table, const std::vector<std::string>& names) {
   static const char* const kNames[10] = {
       "Rivulon",
       "A game of water and walls",
@@ -109,5 +109,8 @@ void FillDefaultScores(ScoreTable& table) {
       "Can you at least beat me?",
       "Create more levels!",
   };
-  for (uint32_t p = 1; p <= 10; ++p) table.Set(p, int32_t(110000 - 10000 * p), kNames[p - 1]);
+  for (uint32_t p = 1; p <= 10; ++p) {
+    const std::string name = p <= names.size() ? names[p - 1] : kNames[p - 1];
+    table.Set(p, int32_t(110000 - 10000 * p), name);
+  }
 }

@@ -56,5 +56,6 @@ class ScoreTable {
   std::vector<uint8_t> storage_;
 };
 
-// Fills the game's table (10 records) with its ten default records, 100 000 down to 10 000.
-void FillDefaultScores(ScoreTable& table);
+// Fills the game's table (10 records) with its ten default records, 100 000 down to 10 000,
+// named by `names` (the texts of the chosen language); the English names where it has none.
+void FillDefaultScores(ScoreTable& table, const std::vector<std::string>& names = {});

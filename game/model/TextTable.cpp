@@ -44,8 +44,35 @@ bool TextTable::Load(Stream& stream) {
 }
 
 const StringList& TextTable::Section(const std::string& name) const {
+  if (!prefix_.empty()) {
+    auto translated = sections_.find(prefix_ + name);
+    if (translated != sections_.end()) return *translated->second;
+  }
   auto it = sections_.find(name);
   return it != sections_.end() ? *it->second : empty_;
+}
+
+const StringList& TextTable::SectionIn(const std::string& language, const std::string& name) const {
+  auto it = sections_.find(language + "/" + name);
+  if (it == sections_.end()) it = sections_.find(name);
+  return it != sections_.end() ? *it->second : empty_;
+}
+
+std::vector<std::pair<std::string, std::string>> TextTable::Languages() const {
+  std::vector<std::pair<std::string, std::string>> languages;
+  auto it = sections_.find("Languages");
+  if (it == sections_.end()) return languages;
+  const StringList& list = *it->second;
+  for (uint64_t i = 0; i + 1 < list.Count(); i += 2)
+    languages.emplace_back(list.Get(i), list.Get(i + 1));
+  return languages;
+}
+
+void TextTable::SetLanguage(const std::string& code) {
+  language_ = code;
+  const auto languages = Languages();
+  const bool english = code.empty() || (!languages.empty() && languages.front().first == code);
+  prefix_ = english ? "" : code + "/";
 }
 
 std::string TextTable::Encode(const std::vector<SectionTexts>& sections) {

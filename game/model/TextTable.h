@@ -1,6 +1,6 @@
 // TextTable: all captions, tool tips, help texts and level codes of the game, as named sections
-// of indexed texts read from "data\texts.dat". File layout (little-endian; a sized string is a
-// u32 length and that many bytes):
+// of indexed texts read from "data\texts.dat", in English and in every translation. File layout
+// (little-endian; a sized string is a u32 length and that many bytes):
 //   u32 magic 4660, u32 version 1, i32 section count,
 //   per section: sized name, u32 entry count, per entry: sized text, sized second text (unused).
 // Relies on Stream and StringList.
@@ -32,8 +32,21 @@ class TextTable {
   // without contents for another version. A later section of the same name replaces the earlier;
   // a file cut short keeps what was complete.
   bool Load(Stream& stream);
-  // The section of that name (case counts), or an empty list whose every index is invalid.
+  // The section of that name (case counts) in the chosen language, or an empty list whose every
+  // index is invalid. A translation's sections are stored as "CODE/Name" ("de/Menu"); the English
+  // ones (and any other) under their own names, which are given when the chosen language lacks
+  // the section.
   const StringList& Section(const std::string& name) const;
+
+  // The section of that name in the given language, whichever is chosen (English: the plain one).
+  const StringList& SectionIn(const std::string& language, const std::string& name) const;
+  // The languages the table holds, from its section "Languages": code and own name, English first.
+  std::vector<std::pair<std::string, std::string>> Languages() const;
+  // Chooses the language Section() gives: "" or the first language's code (English) for the
+  // sections under their own names, another code for that translation's.
+  void SetLanguage(const std::string& code);
+  // The chosen language's code ("" until chosen).
+  const std::string& Language() const { return language_; }
   // Drops every section.
   void Clear() { sections_.clear(); }
 
@@ -43,4 +56,6 @@ class TextTable {
  private:
   std::map<std::string, std::unique_ptr<StringList>> sections_;
   StringList empty_;
+  std::string language_;
+  std::string prefix_;  // "CODE/" of a translation, "" for English
 };

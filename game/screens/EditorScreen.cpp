@@ -45,6 +45,8 @@ enum : int {
 
 // Index of the "Editor" text shown while the last save failed.
 constexpr int kSaveFailedText = 12;
+// Index of the "Editor" text that names the level ("Level %02d").
+constexpr int kLevelText = 13;
 
 constexpr int kCell = 32;
 constexpr int kLastColumn = LevelData::kColumns - 1;
@@ -185,7 +187,7 @@ void EditorScreen::Draw(CQELGfxPage* page, float) {
   if (dragging_) DrawDrag(page);
   if (CQELFont* font = frame_.MainFont()) {
     char text[32];
-    std::snprintf(text, sizeof text, "Level %02d", frame_.Prefs().Level());
+    std::snprintf(text, sizeof text, Text(kLevelText).c_str(), frame_.Prefs().Level());
     font->DrawText(page, 10, 10, text, PUT_AUTO);
     if (saveFailed_) font->DrawText(page, 10, 30, Text(kSaveFailedText).c_str(), PUT_AUTO);
   }

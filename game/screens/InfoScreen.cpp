@@ -1,6 +1,7 @@
-// InfoScreen: five pages of help from the text list "Info" (0 the heading, 1 to 5 the pages) in a
-// full-screen panel, with "<<", ">>" and "Back". "<<" is disabled on the first page and ">>" on
-// the last. Relies on GameFrame (stack, factories, texts, menu background).
+// InfoScreen: five pages of help from the text list "Info" (0 the heading, 1 to 5 the pages, the
+// controls' keys named as bound; 6 to 9 "Back" and the tool tips) in a full-screen panel, with
+// "<<", ">>" and "Back". "<<" is disabled on the first page and ">>" on the last. Relies on
+// GameFrame (stack, factories, texts, menu background).
 #include <memory>
 
 #include "engine/graphics/Image.h"
@@ -25,15 +26,15 @@ class InfoScreen : public Screen {
     f.Gui().AddChild(panel);
     panel_ = panel;
     f.MakeLabel(150, 25, 340, 30, info_->Get(0), 0, AL_HCENTER, panel);
-    text_ = f.MakeLabel(20, 70, 600, 330, info_->Get(1), kText, AL_WRAP, panel);
+    text_ = f.MakeLabel(20, 70, 600, 330, "", kText, AL_WRAP, panel);
     const GuiImageSet& b = f.Assets().button;
     previous_ =
         f.MakeImageButton(270, 430, 100, 30, b.normal, b.hover, b.down, "<<", kPrevious, panel);
     next_ = f.MakeImageButton(390, 430, 100, 30, b.normal, b.hover, b.down, ">>", kNext, panel);
-    f.MakeImageButton(510, 430, 100, 30, b.normal, b.hover, b.down, "Back", kBack, panel);
-    f.MakeToolTip(kPrevious, "Previous Page", panel);
-    f.MakeToolTip(kNext, "Next Page", panel);
-    f.MakeToolTip(kBack, "Back to Main Menu", panel);
+    f.MakeImageButton(510, 430, 100, 30, b.normal, b.hover, b.down, info_->Get(6), kBack, panel);
+    f.MakeToolTip(kPrevious, info_->Get(7), panel);
+    f.MakeToolTip(kNext, info_->Get(8), panel);
+    f.MakeToolTip(kBack, info_->Get(9), panel);
     Refresh();
   }
 
@@ -71,7 +72,7 @@ class InfoScreen : public Screen {
   void Refresh() {
     previous_->Enable(page_ > 0);
     next_->Enable(page_ < kPages - 1);
-    text_->SetText(info_->Get(page_ + 1));
+    text_->SetText(GameFrame::Get().WithKeyNames(info_->Get(page_ + 1)));
   }
 
   const StringList* info_ = nullptr;

@@ -1,6 +1,7 @@
-// OptionsScreen: sound volume, difficulty, look, wall indicator and the keys of the five controls.
-// Every change goes to the frame's variables at once (saved with the settings at exit); volume,
-// look and key bindings take effect at once too. A double click on a row of the key list waits
+// OptionsScreen: sound volume, difficulty, look, wall indicator, language and the keys of the five
+// controls. Every change goes to the frame's variables at once (saved with the settings at exit);
+// volume, look, language (the screen is built again in it) and key bindings take effect at once
+// too. A double click on a row of the key list waits
 // for the next key: the held input code with the lowest number is bound, Escape cancels.
 #include <cstdio>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "game/app/GameFrame.h"
 #include "game/screens/Screens.h"
 #include "platform/dik.h"
+#include "game/model/TextTable.h"
 
 namespace {
 
@@ -35,6 +37,9 @@ enum : int {
   kLookValue = 12,
   kIndicatorValue = 13,
   kIndicatorArrows = 14,
+  kLanguageLeft = 15,
+  kLanguageRight = 16,
+  kLanguageValue = 17,
 };
 
 // Indices of the "Options" texts.
@@ -63,6 +68,11 @@ enum : int {
   kIndicatorNames = 28,  // 28, 29
   kIndicatorTip = 30,
   kIndicatorArrowsTip = 31,
+  kBackCaption = 32,
+  kChooseKey = 33,
+  kLanguageLabel = 34,
+  kLanguageTip = 35,
+  kLanguageArrowsTip = 36,
 };
 
 constexpr uint32_t kLabelStyle = 15;
@@ -87,6 +97,9 @@ class OptionsScreen : public Screen {
   void FillKeyList();
   void Capture(int code);
   void ArrowPair(int x, int y, int leftId, int rightId);
+  // Switches to the language `step` places on in the text table's list (wrapping), at once: the
+  // screen is built again in it.
+  void StepLanguage(int step);
 
   Panel* panel_ = nullptr;
   ListView* list_ = nullptr;
@@ -112,8 +125,8 @@ void OptionsScreen::Enter() {
   panel_->SetFont(f.MainFont());
   f.Gui().AddChild(panel_);
 
-  f.MakeImageButton(510, 430, 100, 30, a.button.normal, a.button.hover, a.button.down, "Back",
-                    kBack, panel_);
+  f.MakeImageButton(510, 430, 100, 30, a.button.normal, a.button.hover, a.button.down,
+                    Text(kBackCaption), kBack, panel_);
   f.MakeLabel(150, 25, 340, 30, Text(kHeading), 0, kHeadingStyle, panel_);
 
   f.MakeLabel(120, 90, 140, 20, Text(kVolumeLabel), 0, kLabelStyle, panel_);
@@ -135,6 +148,13 @@ void OptionsScreen::Enter() {
   f.MakeLabel(370, 180, 180, 20, Text(kIndicatorFirst), kIndicatorValue, kLabelStyle, panel_);
   ShowChoice(kIndicatorValue, kIndicatorNames, 2, settings.ShowIndicator());
   ArrowPair(340, 180, kIndicatorArrows, kIndicatorArrows);
+
+  f.MakeLabel(120, 210, 140, 20, Text(kLanguageLabel), 0, kLabelStyle, panel_);
+  std::string language;
+  for (const auto& [code, name] : f.Texts().Languages())
+    if (code == f.Texts().Language()) language = name;
+  f.MakeLabel(370, 210, 180, 20, language, kLanguageValue, kLabelStyle, panel_);
+  ArrowPair(340, 210, kLanguageLeft, kLanguageRight);
 
   f.MakeLabel(150, 240, 340, 20, Text(kKeyListHeading), 0, kLabelStyle, panel_);
   list_ = new ListView(100, 270, 440, 110, kListStyle, kKeyList);
@@ -158,6 +178,9 @@ void OptionsScreen::Enter() {
       {kLookLeft, kLookArrowsTip},
       {kLookRight, kLookArrowsTip},
       {kIndicatorArrows, kIndicatorArrowsTip},
+      {kLanguageValue, kLanguageTip},
+      {kLanguageLeft, kLanguageArrowsTip},
+      {kLanguageRight, kLanguageArrowsTip},
   };
   // Inside the panel, so that closing the panel takes them along.
   for (const auto& [id, text] : tips) f.MakeToolTip(id, Text(text), panel_);
@@ -223,7 +246,7 @@ void OptionsScreen::OnEvent(const WidgetMessage& message) {
   GameSettings& settings = f.Prefs();
   if (message.code == LN_DOUBLE_CLICK && message.senderId == kKeyList) {
     waitingForKey_ = true;
-    list_->SetCellText(message.p1, 1, "Choose Key");
+    list_->SetCellText(message.p1, 1, Text(kChooseKey));
     f.Gui().SetInputEnabled(false);
     return;
   }
@@ -263,8 +286,23 @@ void OptionsScreen::OnEvent(const WidgetMessage& message) {
       settings.SetShowIndicator(1 - settings.ShowIndicator());
       ShowChoice(kIndicatorValue, kIndicatorNames, 2, settings.ShowIndicator());
       break;
+    case kLanguageLeft: StepLanguage(-1); break;
+    case kLanguageRight: StepLanguage(1); break;
     default: break;
   }
+}
+
+void OptionsScreen::StepLanguage(int step) {
+  GameFrame& f = GameFrame::Get();
+  const auto languages = f.Texts().Languages();
+  if (languages.empty()) return;
+  const int count = int(languages.size());
+  int at = 0;
+  for (int i = 0; i < count; ++i)
+    if (languages[size_t(i)].first == f.Texts().Language()) at = i;
+  f.Prefs().SetLanguage(languages[size_t((at + step + count) % count)].first);
+  f.ApplyLanguage();
+  f.ReplaceScreen(MakeOptionsScreen());
 }
 
 }  // namespace

@@ -467,22 +467,24 @@ void PlayScreen::DrawTexts(CQELGfxPage* page) {
                   int(uint64_t(dryTotal_) * 100 / 307200));
     font->DrawText(page, 240, 3, line, PUT_AUTO);
     if (!f.State().hasTrees) {
-      std::snprintf(line, sizeof line, "You need %03d%%", v.GetInt("FillLimit"));
+      std::snprintf(line, sizeof line, f.Text("Play", 0).c_str(), v.GetInt("FillLimit"));
       font->DrawText(page, 440, 3, line, PUT_AUTO);
     }
   }
   for (int i = 0; i < v.GetInt("Lives"); ++i) Put(a.smallFace, page, 2 + 20 * i, 2);
   if (nameEntry_) {
     PutCentredX(a.gameOver, page, 100);
-    TextCentredX(font, page, 170, "New Highscore!");
-    TextCentredX(font, page, 200, "Please enter your name:");
+    TextCentredX(font, page, 170, f.Text("Play", 1));
+    TextCentredX(font, page, 200, f.Text("Play", 2));
   }
 }
 
 void PlayScreen::DrawBanner(CQELGfxPage* page) {
   GameFrame& f = GameFrame::Get();
   const GameAssets& a = f.Assets();
-  const std::string text = "Level Code: " + f.Texts().Section("Codes").Get(f.Prefs().Level());
+  const std::string code = f.Texts().Section("Codes").Get(f.Prefs().Level());
+  char text[128];
+  std::snprintf(text, sizeof text, f.Text("Play", 3).c_str(), code.c_str());
   if (f.State().hasTrees) {
     PutCentredX(a.saveTrees, page, banner_ + 30);
     PutCentredX(a.getReady, page, banner_ - 50);

@@ -105,7 +105,8 @@ class TitleScreen : public Screen {
   }
 
   // Positions 1 to 10: the score right-aligned to x = 150, the name right-aligned to x = 550.
-  // Names are drawn as they stand (a percent sign is just a character).
+  // Names are drawn as they stand (a percent sign is just a character); the default names in the
+  // chosen language.
   static void DrawHighscores(CQELGfxPage* page, CQELFont* font, const ScoreTable& table) {
     if (!font) return;
     for (uint32_t p = 1; p <= table.Count(); ++p) {
@@ -113,7 +114,7 @@ class TitleScreen : public Screen {
       char score[16];
       std::snprintf(score, sizeof score, "%8d", table.ScoreAt(p));
       font->DrawText(page, kScoreRight - font->GetTextWidth(score), y, score, PUT_AUTO);
-      const std::string name = table.NameAt(p);
+      const std::string name = GameFrame::Get().ShownScoreName(table.NameAt(p));
       font->DrawText(page, kNameRight - font->GetTextWidth(name.c_str()), y, name.c_str(),
                      PUT_AUTO);
     }

@@ -51,6 +51,10 @@ struct BackendServices {
   // A modal dialog; false when none can be shown (the caller writes the text to stderr).
   bool (*messageBox)(Window* owner, const std::string& text, const std::string& caption,
                      uint32_t type, int& result);
+
+  // The system's most preferred locale ("de_DE"); null where the locale variables answer
+  // (platform/locale.h).
+  std::string (*preferredLocale)();
 };
 
 const BackendServices& SdlServices();

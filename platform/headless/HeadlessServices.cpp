@@ -1,7 +1,8 @@
 // The headless backend's table of services: record-only windows played by the input script
 // (HeadlessWindow.cpp), the presented page kept as the latest frame for captures, audio mixed into
-// memory on the virtual clock (HeadlessAudio.cpp), a clipboard in memory, no joysticks and no
-// dialog (message boxes go to stderr). Relies on common/Services.h.
+// memory on the virtual clock (HeadlessAudio.cpp), a clipboard in memory, no joysticks, no
+// dialog (message boxes go to stderr) and the locale from the environment. Relies on
+// common/Services.h.
 #include "platform/common/Mixer.h"
 #include "platform/common/Services.h"
 #include "platform/headless/HeadlessClipboard.h"
@@ -76,6 +77,7 @@ const BackendServices& HeadlessServices() {
       headless::OpenInputDevices,
       headless::CloseInputDevices,
       headless::NoMessageBox,
+      nullptr,  // the locale variables give the preferred locale
   };
   return table;
 }

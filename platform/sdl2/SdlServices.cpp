@@ -1,6 +1,6 @@
 // The SDL2 backend's table of services: windows and events (SdlWindow.cpp), the presenter
-// (SdlPresenter.cpp), audio (SdlAudio.cpp), clipboard, joysticks (SdlInput.cpp) and the dialog
-// (SdlMessageBox.cpp). Relies on common/Services.h.
+// (SdlPresenter.cpp), audio (SdlAudio.cpp), clipboard, joysticks (SdlInput.cpp), the dialog
+// (SdlMessageBox.cpp) and the preferred locale (SdlLocale.cpp). Relies on common/Services.h.
 #include "platform/common/Mixer.h"
 #include "platform/common/Services.h"
 #include "platform/sdl2/SdlClipboard.h"
@@ -15,6 +15,8 @@ bool OpenAudio(Mixer* mixer);
 void CloseAudio();
 void LockAudio();
 void UnlockAudio();
+// SdlLocale.cpp
+std::string PreferredLocale();
 // SdlMessageBox.cpp
 bool ShowMessageBox(Window* owner, const std::string& text, const std::string& caption,
                     uint32_t type, int& result);
@@ -56,6 +58,7 @@ const BackendServices& SdlServices() {
       sdl::OpenInputDevices,
       sdl::CloseInputDevices,
       sdl::ShowMessageBox,
+      sdl::PreferredLocale,
   };
   return table;
 }

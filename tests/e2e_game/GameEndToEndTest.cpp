@@ -1,7 +1,8 @@
 // The Rivulon program end to end on the headless backend, driven by the input scripts of
 // tests/e2e_game/scripts: a level won and the next begun, every life lost and a name entered,
 // a game closed in play, both looks with the wall indicator, clocks and the pause; the settings
-// and highscore files it leaves; a start-up without its archive.
+// and highscore files it leaves; a start-up without its archive; the banners, end pictures and
+// name entry in German.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -28,13 +29,19 @@ int RunScript(const GameSandbox& box, const std::string& script) {
   return box.RunScript(testsupport::SourcePath("tests/e2e_game/scripts/" + script));
 }
 
-// The run's capture `file` against the reference of the same name, pixel for pixel.
-void ExpectCapture(const GameSandbox& box, const std::string& file) {
+// The run's capture `file` against the reference of the same name in data/`folder` (the German
+// pictures are in data/de), pixel for pixel.
+void ExpectCapture(const GameSandbox& box, const std::string& file,
+                   const std::string& folder = "") {
   EXPECT_EQ(testsupport::CompareWithReference(
-                box.Path(file), testsupport::SourcePath("tests/e2e_game/data/" + file)),
+                box.Path(file), testsupport::SourcePath("tests/e2e_game/data/" + folder +
+                                                        (folder.empty() ? "" : "/") + file)),
             "")
       << file;
 }
+
+// A German desktop: the game starts in German while no language is chosen.
+const testsupport::GameRunSetup kGerman = testsupport::GameRunSetup::Locale("de_DE.UTF-8");
 
 // The settings file the run left, read by the engine's reader (empty when it cannot be read).
 VariableStore SavedSettings(const GameSandbox& box) {
@@ -195,4 +202,46 @@ TEST(GameEndToEnd, AMissingGameFileIsNamedAndStartUpFails) {
     EXPECT_NE(run.Output().find(std::string(c.named) + "\""), std::string::npos) << run.Output();
     EXPECT_FALSE(std::filesystem::exists(run.Path("data/config.dat")));
   }
+}
+
+// The game in German (LANG=de_DE.UTF-8, no settings file): the title's German default
+// highscores, the opening banner with the level code line, the level-complete picture.
+TEST(GameEndToEnd, InGermanBannersAndTheLevelCompletePicture) {
+  GameSandbox box;
+  Make(box);
+  ASSERT_EQ(
+      box.RunScript(testsupport::SourcePath("tests/e2e_game/scripts/level1.txt"), {}, kGerman), 0)
+      << box.Output();
+  for (const char* file : {"title.png", "banner_plain.png", "finished.png"})
+    ExpectCapture(box, file, "de");
+  // No language was chosen: the settings name none, and the next start asks the desktop again.
+  VariableStore settings;
+  ASSERT_TRUE(box.LoadSettings(settings));
+  EXPECT_FALSE(settings.Has("Language"));
+}
+
+// In German: try again, game over, the name box, a name typed with umlauts (stored in the
+// highscore file in the game's 8-bit characters and shown on the title), and the trees banner.
+TEST(GameEndToEnd, InGermanTryAgainGameOverAndANameWithUmlauts) {
+  GameSandbox box;
+  Make(box);
+  std::string script =
+      testsupport::ReadText(testsupport::SourcePath("tests/e2e_game/scripts/gameover.txt"));
+  const size_t at = script.find("type Tester");
+  ASSERT_NE(at, std::string::npos);
+  script.replace(at, 11, "type J\xC3\xBCrgen Gro\xC3\x9F");  // UTF-8, as scripts are saved
+  ASSERT_EQ(box.RunScript(box.WriteScript("gameover.txt", script), {}, kGerman), 0) << box.Output();
+  for (const char* file : {"tryagain.png", "namebox.png", "title_name.png"})
+    ExpectCapture(box, file, "de");
+  const std::string table = Unscramble(box.ReadFile("data/high.hsc"));
+  EXPECT_EQ(RecordAt(table, 10).name, "J\xFCrgen Gro\xDF");      // Windows-1252 ü and ß
+  EXPECT_EQ(RecordAt(table, 8).name, "Danke f\xFCrs Spielen!");  // a German default
+
+  GameSandbox trees;
+  Make(trees);
+  ASSERT_EQ(
+      trees.RunScript(testsupport::SourcePath("tests/e2e_game/scripts/classic.txt"), {}, kGerman),
+      0)
+      << trees.Output();
+  ExpectCapture(trees, "banner_trees.png", "de");
 }

@@ -73,7 +73,8 @@ TEST_F(InstallTest, PutsProgramDataAndDesktopFilesUnderThePrefix) {
   }
   for (const char* relative :
        {"share/applications/rivulon.desktop", "share/metainfo/org.rivulon.rivulon.metainfo.xml",
-        "share/icons/hicolor/scalable/apps/rivulon.svg", "share/man/man6/rivulon.6"}) {
+        "share/icons/hicolor/scalable/apps/rivulon.svg", "share/man/man6/rivulon.6",
+        "share/man/de/man6/rivulon.6"}) {
     EXPECT_TRUE(fs::is_regular_file(Installed(relative))) << relative;
   }
   // Nothing the game writes is shipped: no settings, highscores or logs under the prefix.
@@ -103,6 +104,8 @@ TEST_F(InstallTest, DesktopEntryValidatesAndStartsTheInstalledProgram) {
   EXPECT_NE(text.find("\nExec=rivulon\n"), std::string::npos);
   EXPECT_NE(text.find("\nIcon=rivulon\n"), std::string::npos);
   EXPECT_NE(text.find("Categories=Game;"), std::string::npos);
+  for (const char* german : {"\nName[de]=", "\nComment[de]=", "\nKeywords[de]="})
+    EXPECT_NE(text.find(german), std::string::npos) << german;
 }
 
 TEST_F(InstallTest, MetainfoValidatesAndNamesTheDesktopEntry) {
@@ -114,21 +117,30 @@ TEST_F(InstallTest, MetainfoValidatesAndNamesTheDesktopEntry) {
   EXPECT_NE(text.find("<launchable type=\"desktop-id\">rivulon.desktop</launchable>"),
             std::string::npos);
   EXPECT_EQ(text.find("@PROJECT_VERSION@"), std::string::npos) << "the version was not filled in";
+  EXPECT_NE(text.find("<summary xml:lang=\"de\">"), std::string::npos);
+  EXPECT_NE(text.find("<p xml:lang=\"de\">"), std::string::npos);
 }
 
-TEST_F(InstallTest, ManualPageFormatsWithoutWarnings) {
+// The English page and the German one (man/de/man6) format without warnings and name every option
+// and variable.
+TEST_F(InstallTest, ManualPagesFormatWithoutWarnings) {
   if (!HaveProgram("groff")) GTEST_SKIP() << "groff is not installed";
-  const std::string page = Installed("share/man/man6/rivulon.6");
-  testsupport::ProgramRun r = RunShell("groff -man -ww -z -Tutf8 '" + page + "'");
-  EXPECT_EQ(r.code, 0) << r.output;
-  EXPECT_EQ(r.output, "");
-  const std::string text = ReadBytes(page);
-  EXPECT_EQ(text.find('@'), std::string::npos) << "a placeholder was not filled in";
-  for (const char* option :
-       {"\\-f", "\\-scale=", "\\-\\-backend=", "\\-\\-script=", "\\-\\-record=", "XDG_DATA_HOME",
-        "RIVULON_BACKEND", "RIVULON_SCRIPT"}) {
-    EXPECT_NE(text.find(option), std::string::npos) << option;
+  for (const char* relative : {"share/man/man6/rivulon.6", "share/man/de/man6/rivulon.6"}) {
+    SCOPED_TRACE(relative);
+    const std::string page = Installed(relative);
+    testsupport::ProgramRun r = RunShell("groff -man -ww -z -Tutf8 '" + page + "'");
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(r.output, "");
+    const std::string text = ReadBytes(page);
+    EXPECT_EQ(text.find('@'), std::string::npos) << "a placeholder was not filled in";
+    for (const char* option :
+         {"\\-f", "\\-scale=", "\\-\\-backend=", "\\-\\-script=", "\\-\\-record=", "XDG_DATA_HOME",
+          "RIVULON_BACKEND", "RIVULON_SCRIPT", "LC_MESSAGES"}) {
+      EXPECT_NE(text.find(option), std::string::npos) << option;
+    }
   }
+  EXPECT_NE(ReadBytes(Installed("share/man/de/man6/rivulon.6")).find(".SH BESCHREIBUNG"),
+            std::string::npos);
 }
 
 // Every file below `root` with its size and change time.

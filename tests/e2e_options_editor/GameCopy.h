@@ -46,11 +46,13 @@ class GameCopyTest : public ::testing::Test {
     for (size_t at = script.find('@'); at != std::string::npos; at = script.find('@', at)) {
       script.replace(at, 1, dir_);
     }
-    testsupport::GameRunSetup setup;
+    testsupport::GameRunSetup setup = testsupport::GameRunSetup::Locale(locale_);
     setup.seconds = 60;
     return game_.RunScript(game_.WriteScript("script.txt", script), {}, setup);
   }
   std::string Output() const { return game_.Output(); }
+  // The desktop's locale for the following runs ("de_DE.UTF-8"); "C" (English) until set.
+  void SetLocale(const std::string& locale) { locale_ = locale; }
 
   // The settings file the run left behind.
   VariableStore Settings() const {
@@ -87,4 +89,5 @@ class GameCopyTest : public ::testing::Test {
 
   testsupport::GameSandbox game_{testsupport::GameFiles::kCopied};
   std::string dir_;
+  std::string locale_ = "C";
 };

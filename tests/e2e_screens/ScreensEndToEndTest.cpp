@@ -16,6 +16,7 @@
 namespace {
 
 using testsupport::CompareWithReference;
+using testsupport::GameRunSetup;
 using testsupport::GameSandbox;
 using testsupport::SourcePath;
 
@@ -26,12 +27,16 @@ class ScreensEndToEnd : public ::testing::Test {
     ASSERT_TRUE(box_.Create(&error)) << error;
   }
 
-  // Runs a script of the repository; the program must end by itself with 0.
+  // Runs a script of the repository; the program must end by itself with 0. The desktop's locale
+  // is `locale_` (English "C" unless a test sets another).
   void RunScript(const std::string& name) {
     RunPath(SourcePath("tests/e2e_screens/scripts/" + name));
   }
-  void RunPath(const std::string& path) { ASSERT_EQ(box_.RunScript(path), 0) << box_.Output(); }
-  // The capture `name` of the run against the reference picture `reference` (default: same name).
+  void RunPath(const std::string& path) {
+    ASSERT_EQ(box_.RunScript(path, {}, GameRunSetup::Locale(locale_)), 0) << box_.Output();
+  }
+  // The capture `name` of the run against the reference picture `reference` (default: same name;
+  // "de/NAME" for the German pictures).
   void ExpectCapture(const std::string& name, std::string reference = "") {
     if (reference.empty()) reference = name;
     EXPECT_EQ(
@@ -47,6 +52,7 @@ class ScreensEndToEnd : public ::testing::Test {
   }
 
   GameSandbox box_;
+  std::string locale_ = "C";
 };
 
 // A highscore table whose names carry percent signs (which must show as they stand, aligned like
@@ -145,6 +151,46 @@ TEST_F(ScreensEndToEnd, PauseOverPlayAndQuittingSkipsTheHighscores) {
   VariableStore settings = SavedSettings();
   EXPECT_EQ(settings.GetInt("Score"), 65000);  // the console reached the game
   EXPECT_EQ(box_.ReadFile("data/high.hsc"), before.Encode());
+}
+
+// Every menu screen in German, started with LANG=de_DE.UTF-8 and no settings or highscore file:
+// the title with the German default highscores, the five help pages (the key places filled with
+// the German names of the bound keys), the level code screen and the pause screen.
+TEST_F(ScreensEndToEnd, MenuScreensInGerman) {
+  locale_ = "de_DE.UTF-8";
+  RunScript("title.txt");
+  ExpectCapture("title.png", "de/title.png");
+  RunScript("info.txt");
+  for (const char* page : {"info1.png", "info2.png", "info3.png", "info4.png", "info5.png"})
+    ExpectCapture(page, std::string("de/") + page);
+  RunScript("levelcode.txt");
+  ExpectCapture("levelcode.png", "de/levelcode.png");
+  RunScript("pause.txt");
+  ExpectCapture("pause.png", "de/pause.png");
+}
+
+// The desktop's locale decides while no language is set: German for every German locale,
+// English for any other and for none (the title's buttons and highscores tell).
+TEST_F(ScreensEndToEnd, LocaleChoosesTheLanguage) {
+  const std::string script = box_.WriteScript("shot.txt", "wait 300\ncapture title-plain.png\n");
+  const struct {
+    const char* locale;
+    const char* reference;
+  } cases[] = {{"de_DE.UTF-8", "de/title-plain.png"},
+               {"de_AT", "de/title-plain.png"},
+               {"de", "de/title-plain.png"},
+               {"en_US.UTF-8", "title-plain.png"},
+               {"fr_FR", "title-plain.png"},
+               {"C", "title-plain.png"},
+               {"", "title-plain.png"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    locale_ = c.locale;
+    std::filesystem::remove(box_.Path("data/high.hsc"));
+    std::filesystem::remove(box_.Path("data/config.dat"));
+    RunPath(script);
+    ExpectCapture("title-plain.png", c.reference);
+  }
 }
 
 }  // namespace

@@ -173,6 +173,29 @@ TEST_F(ConsoleTest, AModuleRegistersItsOwnCommand) {
   EXPECT_TRUE(f.events.empty());  // a registered command is no console-line event
 }
 
+// "help" in English: the same 20 lines in the same order, each command's in English (plain ASCII),
+// a module's command without English lines keeps its own, and German brings the German ones back.
+TEST_F(ConsoleTest, HelpSpeaksTheChosenLanguage) {
+  TestFrame f;
+  f.Commands().Register("god", [](const CommandCall&) {}, {"god [Stufe]", " -unverwundbar"});
+  const std::vector<std::string> german = Exec(f, "help");
+  f.Commands().SetHelpLanguage("en");
+  const std::vector<std::string> english = Exec(f, "help");
+  ASSERT_EQ(english.size(), 22u);
+  const std::vector<std::string> commands = {
+      "set",           "set [variable] [value]", "erase [variable]", "images", "sounds",
+      "play [number]", "loop [number]",          "stop [number]",    "toggle", "quit"};
+  for (size_t i = 0; i < commands.size(); ++i) EXPECT_EQ(english[2 * i], commands[i]);
+  for (size_t i = 0; i < 20; ++i) {
+    if (i % 2 == 1) EXPECT_NE(english[i], german[i]) << i;
+    for (char c : english[i]) EXPECT_LT(uint8_t(c), 0x80) << english[i];
+  }
+  EXPECT_EQ(english[5], " -delete a variable");
+  EXPECT_EQ(english[21], " -unverwundbar");
+  f.Commands().SetHelpLanguage("de");
+  EXPECT_EQ(Exec(f, "help"), german);
+}
+
 // The display frame answers "images" and "info images" through the same table; the help text
 // stays the frame's 20 lines, and other "info" lines still reach the frame's own "info".
 TEST_F(ConsoleTest, DisplayFrameCommands) {

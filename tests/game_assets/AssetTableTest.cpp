@@ -17,6 +17,7 @@
 #include "engine/graphics/Font.h"
 #include "engine/graphics/IgfFile.h"
 #include "engine/graphics/Image.h"
+#include "engine/input/KeyTables.h"
 #include "engine/sound/CQELSound.h"
 #include "game/model/LevelData.h"
 #include "game/model/TextTable.h"
@@ -212,16 +213,42 @@ TEST_F(ArchiveTest, SoundsLoopWithoutAClickAtTheSeam) {
   }
 }
 
-TEST_F(ArchiveTest, TextTableHoldsEveryIndexTheScreensUse) {
+// The languages of the text table: English and every translation, by code ("de"), and the prefix
+// of their sections ("" for English, "de/" for German).
+std::vector<std::string> LanguagePrefixes(const TextTable& table) {
+  std::vector<std::string> prefixes;
+  const StringList& languages = table.Section("Languages");
+  for (uint64_t i = 0; i + 1 < languages.Count(); i += 2)
+    prefixes.push_back(i == 0 ? "" : languages.Get(i) + "/");
+  return prefixes;
+}
+
+const std::pair<const char*, int> kSectionsUsed[] = {
+    {"Language", 2}, {"Menu", 14}, {"Info", 10},   {"Options", 37}, {"Editor", 14},
+    {"Codes", 106},  {"Play", 4},  {"Scores", 10}, {"Messages", 1}, {"Banners", 5}};
+
+TEST_F(ArchiveTest, TextTableHoldsEveryIndexTheScreensUseInEveryLanguage) {
   TextTable table;
   FileStream stream = files.OpenFile("data\\texts.dat");
   ASSERT_TRUE(table.Load(stream));
-  const std::pair<const char*, int> used[] = {
-      {"Menu", 14}, {"Info", 6}, {"Options", 32}, {"Editor", 12}, {"Codes", 106}};
-  for (const auto& [section, count] : used) {
-    SCOPED_TRACE(section);
-    EXPECT_GE(table.Section(section).Count(), static_cast<uint64_t>(count));
-    for (int i = 0; i < count; ++i) EXPECT_FALSE(table.Section(section).Get(i).empty()) << i;
+  const std::vector<std::string> prefixes = LanguagePrefixes(table);
+  ASSERT_GE(prefixes.size(), 2u);
+  EXPECT_EQ(table.Section("Languages").Get(0), "en");
+  EXPECT_EQ(table.Section("Languages").Get(2), "de");
+  EXPECT_EQ(table.Section("de/Language").Get(1), "Deutsch");
+  for (const std::string& prefix : prefixes) {
+    for (const auto& [section, count] : kSectionsUsed) {
+      SCOPED_TRACE(prefix + section);
+      EXPECT_EQ(table.Section(prefix + section).Count(), static_cast<uint64_t>(count));
+      for (int i = 0; i < count; ++i)
+        EXPECT_FALSE(table.Section(prefix + section).Get(i).empty()) << i;
+    }
+    // The default highscore names fit the table's name field (30 bytes with the terminator).
+    for (int i = 0; i < 10; ++i)
+      EXPECT_LE(table.Section(prefix + "Scores").Get(i).size(), 29u) << i;
+    // The same level codes in every language.
+    for (int level = 0; level < 100; ++level)
+      EXPECT_EQ(table.Section(prefix + "Codes").Get(level), table.Section("Codes").Get(level));
   }
   std::set<std::string> codes;
   for (int level = 0; level < 100; ++level) {
@@ -234,6 +261,66 @@ TEST_F(ArchiveTest, TextTableHoldsEveryIndexTheScreensUse) {
     codes.insert(code);
   }
   EXPECT_EQ(codes.size(), 100u) << "level codes must be unique";
+}
+
+// Every character of every text in every language, and of the key names of both built-in sets,
+// has a glyph with pixels in both fonts (the font tool leaves a character its TrueType font lacks
+// without one).
+TEST_F(ArchiveTest, FontsHoldEveryCharacterOfEveryText) {
+  TextTable table;
+  FileStream texts = files.OpenFile("data\\texts.dat");
+  ASSERT_TRUE(table.Load(texts));
+  std::vector<std::string> all;
+  for (const std::string& prefix : LanguagePrefixes(table)) {
+    for (const auto& [section, count] : kSectionsUsed) {
+      const StringList& list = table.Section(prefix + section);
+      for (uint64_t i = 0; i < list.Count(); ++i) all.push_back(list.Get(i));
+    }
+  }
+  for (auto set : {keytables::NameSet::German, keytables::NameSet::English}) {
+    for (int code = 0; code < keytables::kNameRows; ++code)
+      all.push_back(keytables::BuiltInName(code, set));
+  }
+  ASSERT_GT(all.size(), 700u);
+  for (const char* name : {"images\\font2.fnh", "images\\hottipfont.fnh"}) {
+    SCOPED_TRACE(name);
+    CQELFont font(true);
+    FileStream stream = files.OpenFile(name);
+    ASSERT_TRUE(font.Load(stream, 16));
+    std::set<uint8_t> missing;
+    for (const std::string& text : all) {
+      for (char c : text) {
+        const CQELImage* glyph = font.GetGlyph(uint8_t(c));
+        if (!glyph || glyph->GetWidth() <= 0) missing.insert(uint8_t(c));
+      }
+    }
+    EXPECT_TRUE(missing.empty()) << "first character without a glyph: " << int(*missing.begin());
+  }
+}
+
+// The banners of the play screen in every translation: the same size as the English picture, and
+// the words stay inside the plate: the frame (9 pixels at every side) is the English one.
+TEST_F(ArchiveTest, TranslatedBannersKeepTheirWordsInsideThePlate) {
+  for (const char* stem : {"getready", "savetrees", "finished", "tryagain", "gameover"}) {
+    SCOPED_TRACE(stem);
+    CQELImage english, german;
+    FileStream a = files.OpenFile((std::string("images\\") + stem + ".igf").c_str());
+    FileStream b = files.OpenFile((std::string("images\\") + stem + ".de.igf").c_str());
+    ASSERT_TRUE(english.Load(a));
+    ASSERT_TRUE(german.Load(b));
+    ASSERT_EQ(german.GetWidth(), english.GetWidth());
+    ASSERT_EQ(german.GetHeight(), english.GetHeight());
+    EXPECT_EQ(german.GetColourKey(), english.GetColourKey());
+    const int w = english.GetWidth(), h = english.GetHeight();
+    int differing = 0;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const bool frame = x < 9 || x >= w - 9 || y < 9 || y >= h - 9;
+        if (frame && german.GetPixel(x, y) != english.GetPixel(x, y)) ++differing;
+      }
+    }
+    EXPECT_EQ(differing, 0);
+  }
 }
 
 TEST(LevelFilesTest, TenOrMoreLevelsEachWithAStartAndWater) {

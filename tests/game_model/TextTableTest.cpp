@@ -50,3 +50,24 @@ TEST_F(TextTableFile, ShortFileKeepsCompleteEntriesAndHugeCountsStop) {
   ASSERT_TRUE(LoadBytes(bytes));
   EXPECT_EQ(table.Section("Info").Get(0), "first");
 }
+
+// A chosen translation gives its sections ("de/Menu") under the plain names, and the English one
+// where it has none; English and an unknown language give the English sections.
+TEST_F(TextTableFile, LanguagesAndTheChosenLanguagesSections) {
+  ASSERT_TRUE(LoadBytes(TextTable::Encode({{"Menu", {"Play"}},
+                                           {"Codes", {"ABCD"}},
+                                           {"de/Menu", {"Spielen"}},
+                                           {"Languages", {"en", "English", "de", "Deutsch"}}})));
+  const std::vector<std::pair<std::string, std::string>> languages = {{"en", "English"},
+                                                                      {"de", "Deutsch"}};
+  EXPECT_EQ(table.Languages(), languages);
+  EXPECT_EQ(table.Section("Menu").Get(0), "Play");
+  table.SetLanguage("de");
+  EXPECT_EQ(table.Language(), "de");
+  EXPECT_EQ(table.Section("Menu").Get(0), "Spielen");
+  EXPECT_EQ(table.Section("Codes").Get(0), "ABCD");
+  table.SetLanguage("en");
+  EXPECT_EQ(table.Section("Menu").Get(0), "Play");
+  table.SetLanguage("fr");
+  EXPECT_EQ(table.Section("Menu").Get(0), "Play");
+}

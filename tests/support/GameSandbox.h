@@ -28,8 +28,10 @@ enum class GameFiles {
 // How a run is made besides its arguments.
 struct GameRunSetup {
   std::vector<std::string> env;  // as ProcessSetup::env, after the sandbox's own
-  double seconds = 120;          // the time limit; the program is stopped past it
-  uint64_t fileSizeLimit = 0;    // as ProcessSetup::fileSizeLimit
+  // The locale of the run, e.g. Locale("de_DE.UTF-8"): the desktop's language for the game.
+  static GameRunSetup Locale(const std::string& locale) { return {{"LANG=" + locale}}; }
+  double seconds = 120;        // the time limit; the program is stopped past it
+  uint64_t fileSizeLimit = 0;  // as ProcessSetup::fileSizeLimit
 };
 
 class GameSandbox {
@@ -73,8 +75,14 @@ class GameSandbox {
     std::vector<std::string> argv = {Path("Rivulon")};
     argv.insert(argv.end(), args.begin(), args.end());
     ProcessSetup process;
-    process.env = {"RIVULON_DEBUG_SOCKET=" + Path("debug.sock"), "SDL_VIDEODRIVER=dummy",
-                   "SDL_AUDIODRIVER=dummy"};
+    // The desktop's language is English ("C") unless the setup names another ("LANG=de_DE").
+    process.env = {"RIVULON_DEBUG_SOCKET=" + Path("debug.sock"),
+                   "SDL_VIDEODRIVER=dummy",
+                   "SDL_AUDIODRIVER=dummy",
+                   "LANG=C",
+                   "LANGUAGE=",
+                   "LC_ALL=",
+                   "LC_MESSAGES="};
     process.env.insert(process.env.end(), setup.env.begin(), setup.env.end());
     process.output = Path("output.txt");
     process.cwd = Dir();

@@ -77,7 +77,10 @@ Glyph Render(FT_Face face, int code, const Style& style, int ascent, int lineHei
   Glyph glyph;
   const uint32_t ch = Cp1252(code);
   if (ch == 0) return glyph;
+  // A character the font lacks gets no glyph (width 0) rather than the font's substitute box, so
+  // that a text using it is caught by the glyph check of the archive's tests.
   const FT_UInt index = FT_Get_Char_Index(face, ch);
+  if (index == 0) return glyph;
   if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) return glyph;
   const FT_GlyphSlot slot = face->glyph;
   const FT_Bitmap& bm = slot->bitmap;
@@ -140,8 +143,10 @@ Glyph Render(FT_Face face, int code, const Style& style, int ascent, int lineHei
 int main(int argc, char** argv) {
   CLI::App app{"Renders a TrueType font into the game's FNH bitmap font.", "font"};
   app.footer(
-      "Writes glyphs for the Windows-1252 codes 0..255 (control codes get an empty glyph), 15 bits "
-      "per\n"
+      "Writes glyphs for the Windows-1252 codes 0..255 (control codes and characters the font "
+      "lacks "
+      "get an\n"
+      "empty glyph), 15 bits per "
       "pixel, transparent colour 0x7C1F.\n");
   std::string fontPath, target;
   Style style;

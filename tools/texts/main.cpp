@@ -1,6 +1,7 @@
-// texts: compiles the readable text source of the game's screens into "data\texts.dat" (magic 4660,
-// version 1, named sections of entries, each a sized text and an empty second text), and prints a
-// compiled file back as source. The source is UTF-8; the file holds Windows-1252.
+// texts: compiles the readable text source of the game's screens and its translations into
+// "data\texts.dat" (magic 4660, version 1, named sections of entries, each a sized text and an
+// empty second text), and prints a compiled file back as source. The sources are UTF-8; the file
+// holds Windows-1252. Parsing and the checks of a translation are in TextSource.*.
 // Relies on TextTable for the file layout and tools/common (command line, file reading and
 // writing).
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include "../common/Cli.h"
 #include "../common/Igf.h"
+#include "TextSource.h"
 #include "game/model/TextTable.h"
 
 namespace {
@@ -19,137 +21,60 @@ const char* kFormat =
     "Source: [Name] starts a section; \"N: text\" is entry N (in order from 0); a line starting "
     "with\n"
     "\"|\" continues the entry on a new line (written as the two characters \\n); \"#\" lines are "
-    "comments.\n";
+    "comments.\n"
+    "[Language] gives the language's code (entry 0) and its own name (entry 1). A translation has\n"
+    "every section and entry of the English source; \"A-B: =\" keeps English entries A to B.\n";
 
-struct Section {
-  std::string name;
-  std::vector<std::string> entries;
-};
-
-// The Windows-1252 byte of a Unicode code point, or -1 when the code page lacks it.
-int ToCp1252(uint32_t cp) {
-  static const uint16_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
-  for (int i = 0; i < 32; ++i)
-    if (high[i] == cp && cp != 0) return 0x80 + i;
-  return -1;
-}
-
-uint32_t FromCp1252(uint8_t b) {
-  static const uint16_t high[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
-                                    0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
-  return (b >= 0x80 && b < 0xA0) ? high[b - 0x80] : b;
-}
-
-// Converts a UTF-8 line to Windows-1252; false for malformed UTF-8 or a character outside the code
-// page.
-bool Utf8ToCp1252(const std::string& in, std::string& out) {
-  out.clear();
-  for (size_t i = 0; i < in.size();) {
-    const uint8_t c = static_cast<uint8_t>(in[i]);
-    uint32_t cp;
-    int extra;
-    if (c < 0x80) cp = c, extra = 0;
-    else if ((c & 0xE0) == 0xC0) cp = c & 0x1F, extra = 1;
-    else if ((c & 0xF0) == 0xE0) cp = c & 0x0F, extra = 2;
-    else if ((c & 0xF8) == 0xF0) cp = c & 0x07, extra = 3;
-    else return false;
-    if (in.size() - i <= static_cast<size_t>(extra)) return false;
-    for (int k = 1; k <= extra; ++k) {
-      const uint8_t d = static_cast<uint8_t>(in[i + k]);
-      if ((d & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    const int b = ToCp1252(cp);
-    if (b < 0) return false;
-    out.push_back(static_cast<char>(b));
-    i += extra + 1;
-  }
-  return true;
-}
-
-std::string Cp1252ToUtf8(const std::string& in) {
-  std::string out;
-  for (char ch : in) {
-    const uint32_t cp = FromCp1252(static_cast<uint8_t>(ch));
-    if (cp < 0x80) out.push_back(static_cast<char>(cp));
-    else if (cp < 0x800)
-      out += {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
-    else
-      out += {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
-              static_cast<char>(0x80 | (cp & 0x3F))};
-  }
-  return out;
-}
-
-bool Fail(const std::string& path, int line, const std::string& message) {
-  std::fprintf(stderr, "texts: %s:%d: %s\n", path.c_str(), line, message.c_str());
-  return false;
-}
-
-bool Parse(const std::string& path, const std::string& text, std::vector<Section>& sections) {
-  int lineNo = 0;
-  size_t pos = 0;
-  while (pos <= text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(pos, end - pos);
-    pos = end + 1;
-    ++lineNo;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    size_t first = line.find_first_not_of(" \t");
-    if (first == std::string::npos || line[first] == '#') continue;
-    line = line.substr(first);
-    std::string converted;
-    if (!Utf8ToCp1252(line, converted))
-      return Fail(path, lineNo, "character outside Windows-1252 or bad UTF-8");
-    if (converted[0] == '[') {
-      if (converted.back() != ']' || converted.size() < 3)
-        return Fail(path, lineNo, "section line must be [Name]");
-      sections.push_back({converted.substr(1, converted.size() - 2), {}});
-    } else if (converted[0] == '|') {
-      if (sections.empty() || sections.back().entries.empty())
-        return Fail(path, lineNo, "\"|\" line without an entry");
-      std::string rest = converted.substr(1);
-      if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
-      sections.back().entries.back() += "\\n" + rest;
-    } else {
-      const size_t colon = converted.find(':');
-      if (sections.empty()) return Fail(path, lineNo, "entry before the first section");
-      if (colon == std::string::npos) return Fail(path, lineNo, "entry lines are \"N: text\"");
-      char* numberEnd = nullptr;
-      const std::string number = converted.substr(0, colon);
-      const long index = std::strtol(number.c_str(), &numberEnd, 10);
-      if (number.empty() || *numberEnd != '\0')
-        return Fail(path, lineNo, "entry number expected before \":\"");
-      if (index != static_cast<long>(sections.back().entries.size())) {
-        return Fail(path, lineNo,
-                    "entry " + std::to_string(sections.back().entries.size()) + " expected here");
-      }
-      std::string rest = converted.substr(colon + 1);
-      if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
-      sections.back().entries.push_back(rest);
-    }
-  }
-  return true;
-}
-
-int Compile(const std::string& source, const std::string& target) {
+bool ReadSource(const std::string& path, TextSource& source) {
   std::vector<uint8_t> bytes;
   std::string error;
-  if (!ReadFileBytes(source, bytes, error))
-    return std::fprintf(stderr, "texts: %s\n", error.c_str()), 1;
-  std::vector<Section> sections;
-  if (!Parse(source, std::string(bytes.begin(), bytes.end()), sections)) return 1;
+  if (!ReadFileBytes(path, bytes, error) ||
+      !ParseTextSource(path, std::string(bytes.begin(), bytes.end()), source, error)) {
+    std::fprintf(stderr, "texts: %s\n", error.c_str());
+    return false;
+  }
+  return true;
+}
+
+// The English sections under their names, each translation's under "CODE/Name", and the section
+// "Languages": code and own name of every language, English first.
+int Compile(const std::string& source, const std::vector<std::string>& translations,
+            const std::string& target) {
+  TextSource english;
+  if (!ReadSource(source, english)) return 1;
   std::vector<TextTable::SectionTexts> table;
-  for (const Section& s : sections) table.emplace_back(s.name, s.entries);
+  std::vector<std::string> languages{english.code, english.name};
+  for (const TextSection& s : english.sections) table.emplace_back(s.name, s.entries);
+  for (const std::string& path : translations) {
+    TextSource translation;
+    if (!ReadSource(path, translation)) return 1;
+    for (size_t i = 0; i < languages.size(); i += 2) {
+      if (languages[i] == translation.code) {
+        std::fprintf(stderr, "texts: %s: the language %s is given twice\n", path.c_str(),
+                     translation.code.c_str());
+        return 1;
+      }
+    }
+    // The build names the translated pictures by the file name's code: the two must agree.
+    const std::string file = path.substr(path.find_last_of('/') + 1);
+    if (file != "texts." + translation.code + ".txt") {
+      std::fprintf(stderr, "texts: %s: a translation to %s is named texts.%s.txt\n", path.c_str(),
+                   translation.code.c_str(), translation.code.c_str());
+      return 1;
+    }
+    std::vector<TextSection> merged;
+    std::string error;
+    if (!MergeTranslation(english, translation, merged, error))
+      return std::fprintf(stderr, "texts: %s\n", error.c_str()), 1;
+    for (const TextSection& s : merged)
+      table.emplace_back(translation.code + "/" + s.name, s.entries);
+    languages.push_back(translation.code);
+    languages.push_back(translation.name);
+  }
+  table.emplace_back("Languages", languages);
   const std::string encoded = TextTable::Encode(table);
   const std::vector<uint8_t> out(encoded.begin(), encoded.end());
+  std::string error;
   if (!WriteFileBytes(target, out, error))
     return std::fprintf(stderr, "texts: %s\n", error.c_str()), 1;
   return 0;
@@ -210,14 +135,17 @@ int main(int argc, char** argv) {
   app.footer(kFormat);
   app.require_subcommand(1);
   std::string source, target, dumped;
+  std::vector<std::string> translations;
   CLI::App* compile = app.add_subcommand("compile", "source to texts.dat");
   compile->add_option("SOURCE.txt", source, "the text source (UTF-8)")
       ->required()
       ->check(kInputFile);
   compile->add_option("OUT.dat", target, "the text table to write")->required();
+  compile->add_option("--translation,-t", translations, "a translation of the source (UTF-8)")
+      ->check(kInputFile);
   CLI::App* dump = app.add_subcommand("dump", "texts.dat back to source (on standard output)");
   dump->add_option("IN.dat", dumped, "the text table")->required()->check(kInputFile);
   if (const int code = ParseToolLine(app, argc, argv); code >= 0) return code;
-  if (*compile) return Compile(source, target);
+  if (*compile) return Compile(source, translations, target);
   return Dump(dumped);
 }

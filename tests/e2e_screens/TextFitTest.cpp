@@ -1,0 +1,184 @@
+// Every text of every language drawn into the box its screen gives it, measured with the fonts of
+// the built archive: captions on buttons, labels, the key list's columns, tool tips, the info
+// pages (wrapped into their box, with the longest key name of the language in every key place),
+// the play screen's lines and the default highscore names. A text wider (or, wrapped, taller) than
+// its box fails with its language, section and index.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/files/WADFileSystem.h"
+#include "engine/graphics/Font.h"
+#include "engine/gui/Label.h"
+#include "engine/input/KeyTables.h"
+#include "game/model/TextTable.h"
+
+namespace {
+
+enum FontKind { kMainFont, kTipFont };
+
+// A run of entries of one section and the box they are shown in. A width of 0 marks a tool tip
+// (as wide as its text plus 4, kept 10 pixels inside the 640-pixel screen); a height marks text
+// wrapped into the box, 20 pixels a line.
+struct Box {
+  const char* section;
+  int first, last;
+  FontKind font;
+  int width;
+  int height = 0;
+};
+
+constexpr int kTip = 0;
+constexpr int kButton = 100 - 4;  // a caption keeps 2 pixels to the button's rounded ends
+
+const Box kBoxes[] = {
+    // Title and pause buttons, their tool tips.
+    {"Menu", 0, 4, kMainFont, kButton},
+    {"Menu", 5, 9, kTipFont, kTip},
+    {"Menu", 10, 10, kMainFont, kButton},
+    {"Menu", 11, 11, kTipFont, kTip},
+    {"Menu", 12, 12, kMainFont, kButton},
+    {"Menu", 13, 13, kTipFont, kTip},
+    // Info: heading, the five pages in their 600 x 330 label, the buttons and tips.
+    {"Info", 0, 0, kMainFont, 340},
+    {"Info", 1, 5, kMainFont, 600, 330},
+    {"Info", 6, 6, kMainFont, kButton},
+    {"Info", 7, 9, kTipFont, kTip},
+    // Options: heading, key list columns (150 and 290 pixels), row labels (140), values, tips.
+    {"Options", 0, 0, kMainFont, 340},
+    {"Options", 1, 1, kMainFont, 150 - 4},
+    {"Options", 2, 2, kMainFont, 290 - 4},
+    {"Options", 3, 4, kMainFont, 140},
+    {"Options", 5, 7, kMainFont, 120},
+    {"Options", 8, 8, kMainFont, 340},
+    {"Options", 9, 16, kTipFont, kTip},
+    {"Options", 17, 21, kMainFont, 150 - 4},
+    {"Options", 22, 22, kMainFont, 140},
+    {"Options", 23, 24, kMainFont, 180},
+    {"Options", 25, 25, kTipFont, kTip},
+    {"Options", 26, 26, kMainFont, 140},
+    {"Options", 27, 29, kMainFont, 180},
+    {"Options", 30, 31, kTipFont, kTip},
+    {"Options", 32, 32, kMainFont, kButton},
+    {"Options", 33, 33, kMainFont, 290 - 4},
+    {"Options", 34, 34, kMainFont, 140},
+    {"Options", 35, 36, kTipFont, kTip},
+    {"Language", 1, 1, kMainFont, 180},  // the language's name in the options row
+    // Editor: the tool window's caption (104 pixels less its frame), buttons, tips, the fill
+    // label, and the lines drawn over the board at x 10.
+    {"Editor", 0, 0, kMainFont, 100},
+    {"Editor", 1, 1, kMainFont, kButton},
+    {"Editor", 2, 2, kTipFont, kTip},
+    {"Editor", 3, 3, kMainFont, kButton},
+    {"Editor", 4, 4, kTipFont, kTip},
+    {"Editor", 5, 5, kMainFont, kButton},
+    {"Editor", 6, 6, kTipFont, kTip},
+    {"Editor", 7, 7, kMainFont, kButton},
+    {"Editor", 8, 8, kTipFont, kTip},
+    {"Editor", 9, 9, kMainFont, kButton},
+    {"Editor", 10, 10, kTipFont, kTip},
+    {"Editor", 11, 11, kMainFont, 100},
+    {"Editor", 12, 13, kMainFont, 620},
+    // Level codes: buttons, tips, the explanation label.
+    {"Codes", 100, 100, kMainFont, kButton},
+    {"Codes", 101, 101, kTipFont, kTip},
+    {"Codes", 102, 102, kMainFont, kButton},
+    {"Codes", 103, 104, kTipFont, kTip},
+    {"Codes", 105, 105, kMainFont, 540},
+    // Play: the share needed, right of the score (x 440 to the edge), the lines across the page.
+    {"Play", 0, 0, kMainFont, 200},
+    {"Play", 1, 3, kMainFont, 640},
+    // The highscore names between the score column (to x 150) and their right edge at x 550.
+    {"Scores", 0, 9, kMainFont, 390},
+};
+
+class TextFit : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(files_.AddArchive(RIVULON_BIN_DIR "/Rivulon.wad")) << "build the data first";
+    FileStream texts = files_.OpenFile("data\\texts.dat");
+    ASSERT_TRUE(table_.Load(texts));
+    for (auto [kind, name] : {std::pair{kMainFont, "images\\font2.fnh"},
+                              std::pair{kTipFont, "images\\hottipfont.fnh"}}) {
+      fonts_[kind] = std::make_unique<CQELFont>(true);
+      FileStream stream = files_.OpenFile(name);
+      ASSERT_TRUE(fonts_[kind]->Load(stream, 16));
+    }
+  }
+
+  // The text as the screen shows it: formats filled with their widest values, key places with the
+  // language's longest key name.
+  static std::string Shown(std::string text, const std::string& longestKey) {
+    for (const char* place : {"{left}", "{right}", "{up}", "{down}", "{action}"}) {
+      for (size_t at; (at = text.find(place)) != std::string::npos;)
+        text.replace(at, std::string(place).size(), longestKey);
+    }
+    char out[1024];
+    if (text.find("%s") != std::string::npos) {
+      std::snprintf(out, sizeof out, text.c_str(), "WWWW");
+      return out;
+    }
+    if (text.find('%') != std::string::npos) {
+      std::snprintf(out, sizeof out, text.c_str(), 100);
+      return out;
+    }
+    return text;
+  }
+
+  // The faults of one language: "section index: what" for every text that does not fit.
+  std::vector<std::string> Faults(const std::string& prefix, keytables::NameSet keys) {
+    std::vector<std::string> faults;
+    std::string longestKey;
+    CQELFont& main = *fonts_[kMainFont];
+    for (int code = 1; code < keytables::kNameRows; ++code) {
+      const std::string name = keytables::BuiltInName(code, keys);
+      if (main.GetTextWidth(name.c_str()) > main.GetTextWidth(longestKey.c_str()))
+        longestKey = name;
+      if (main.GetTextWidth(name.c_str()) > 290 - 4)
+        faults.push_back("key name " + name + " is wider than the key column");
+    }
+    for (const Box& box : kBoxes) {
+      const StringList& list = table_.Section(prefix + box.section);
+      CQELFont& font = *fonts_[box.font];
+      for (int i = box.first; i <= box.last; ++i) {
+        const std::string text = Shown(list.Get(i), longestKey);
+        const std::string where = prefix + box.section + " " + std::to_string(i) + ": ";
+        if (box.height > 0) {
+          Label label(0, 0, box.width, box.height, "", 0, 0);
+          label.SetFont(&font);
+          const size_t lines = label.WrapText(text, GuiRect{0, 0, box.width, box.height}).size();
+          if (lines * 20 > size_t(box.height))
+            faults.push_back(where + std::to_string(lines) + " lines do not fit");
+          continue;
+        }
+        const int width = font.GetTextWidth(text.c_str());
+        const int room = box.width == kTip ? 640 - 20 - 4 : box.width;
+        if (width > room) {
+          faults.push_back(where + "\"" + text + "\" is " + std::to_string(width) +
+                           " pixels wide, the box " + std::to_string(room));
+        }
+      }
+    }
+    return faults;
+  }
+
+  CWADFileSystem files_;
+  TextTable table_;
+  std::unique_ptr<CQELFont> fonts_[2];
+};
+
+TEST_F(TextFit, EveryEnglishTextFitsItsBox) {
+  const std::vector<std::string> faults = Faults("", keytables::NameSet::English);
+  for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+TEST_F(TextFit, EveryGermanTextFitsItsBox) {
+  ASSERT_GT(table_.Section("de/Menu").Count(), 0u);
+  const std::vector<std::string> faults = Faults("de/", keytables::NameSet::German);
+  for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+}  // namespace
