@@ -34,8 +34,8 @@ void QuestionBox::Open(const std::string& caption, const std::string& text,
   int x = (inner - buttons) / 2;
   const GuiImageSet& b = f.Assets().button;
   for (const Answer& answer : answers) {
-    f.MakeImageButton(x, 44, kButtonWidth, kButtonHeight, b.normal, b.hover, b.down,
-                      answer.caption, answer.id, window_);
+    f.MakeImageButton(x, 44, kButtonWidth, kButtonHeight, b.normal, b.hover, b.down, answer.caption,
+                      answer.id, window_);
     x += kButtonWidth + kGap;
   }
 }

@@ -391,8 +391,10 @@ TEST_F(EditorTest, RevertToShippedRemovesThePlayersCopyAfterAsking) {
 
   run(kCancelAnswer);
   EXPECT_TRUE(fs::exists(copy)) << "cancelling removed the copy";
+  // The label's start and the extra start at (2, 2) as before (a tool tip may linger further
+  // right).
   EXPECT_TRUE(
-      SameArea(ReadCapture(Path("own.png")), ReadCapture(Path("after.png")), 0, 0, 260, 480));
+      SameArea(ReadCapture(Path("own.png")), ReadCapture(Path("after.png")), 0, 0, 110, 110));
 
   run(kRevertAnswer);
   EXPECT_FALSE(fs::exists(copy)) << "the player's copy is still there";

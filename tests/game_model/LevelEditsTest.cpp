@@ -42,10 +42,10 @@ TEST(LevelEditsTest, ChangedComparesWithTheLastSaveSoUndoingBackIsUnchanged) {
 TEST(LevelEditsTest, SliderRunsAreOneStepAndANewEditDropsTheRedo) {
   LevelEdits edits;
   const LevelEdits::State a = StateWith(0, 0, 0, 50);
-  edits.Record(a, LevelEdits::Kind::kFillLimit);                   // 50 -> 51
+  edits.Record(a, LevelEdits::Kind::kFillLimit);                       // 50 -> 51
   edits.Record(StateWith(0, 0, 0, 51), LevelEdits::Kind::kFillLimit);  // 51 -> 52
   const LevelEdits::State b = StateWith(0, 0, 0, 52);
-  edits.Record(b, LevelEdits::Kind::kCells);                       // a wall
+  edits.Record(b, LevelEdits::Kind::kCells);                                 // a wall
   edits.Record(StateWith(0, 0, WallTop, 52), LevelEdits::Kind::kFillLimit);  // a new run
   EXPECT_EQ(edits.UndoSteps(), 3u);
 
