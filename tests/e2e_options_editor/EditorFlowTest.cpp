@@ -268,8 +268,8 @@ TEST_F(EditorTest, UndoAndRedoReachFarBack) {
       {"53 back, 1 forward", Repeat(kUndo, 53) + kRedo, Tree, true, 58},
       {"all back", Repeat(kUndo, 57), 0, false, 60},
       {"all back and forward", Repeat(kUndo, 57) + Repeat(kRedo, 2), 0, true, 58},
-      {"an edit drops the redo", Repeat(kUndo, 3) + RightClick(6, 6) + kRest + kRedo, PlayerStart,
-       true, 58},
+      {"an edit drops the redo", Repeat(kUndo, 3) + RightClick(6, 6) + kRest + kRedo, Faucet, true,
+       58},
   };
   LevelData before;
   ASSERT_TRUE(before.Load(Path("level/level1.dat")));
