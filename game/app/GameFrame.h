@@ -78,6 +78,10 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
   // Null when there is no such control.
   HotTip* MakeToolTip(int widgetId, const std::string& text, Control* parent = nullptr);
 
+  // Reads the pictures of the look GameState shows (bonus, mask tiles, faucet, water) from the
+  // archive in the page's format and gives the board's pictures to GameState.
+  void LoadLookImages();
+
   // Named sounds ("Water", "Bonus", "Clock"); unknown names do nothing.
   void PlaySound(const char* name);
   void LoopSound(const char* name) override;
@@ -112,6 +116,9 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
   // board when the file is missing.
   bool LoadCurrentLevel();
   bool SaveCurrentLevel();
+  // Removes the player's own copy of the level "Level" (GamePaths::HasOwnCopy) and loads the
+  // shipped one. False, changing nothing, without such a copy or when it cannot be removed.
+  bool RevertCurrentLevel();
 
   // Shared state.
   GuiRoot& Gui() { return gui_; }

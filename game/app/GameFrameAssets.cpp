@@ -185,3 +185,39 @@ void GameFrame::LoopSound(const char* name) {
 void GameFrame::StopSound(const char* name) {
   if (uint32_t id = SoundId(name)) Sound().Stop(id);
 }
+
+void GameFrame::LoadLookImages() {
+  GameAssets& a = assets_;
+  const bool enhanced = State().look != 0;
+  struct Reload {
+    CQELImage* image;
+    const char* enhanced;
+    const char* classic;
+  };
+  const Reload reloads[] = {
+      {a.bonus, "images\\enh_bonus.igf", "images\\cls_bonus.igf"},
+      {a.maskTiles, "images\\enh-water-mask-tiles.igf", "images\\cls-water-mask-tiles.igf"},
+      {a.faucet, "images\\enh-faucet.igf", "images\\faucet.igf"},
+      {a.water, "images\\enh_water.igf", "images\\cls_water.igf"},
+  };
+  const int depth = GetPage() ? GetPage()->GetDepth() : kDepth;
+  for (const Reload& r : reloads) {
+    if (!r.image) continue;
+    FileStream stream = Archive().OpenFile(enhanced ? r.enhanced : r.classic);
+    if (stream.IsOpen()) r.image->Load(stream);
+    // The board is drawn in the page's format, so the pictures it is made of follow it now
+    // rather than at the next display change; the faucet keeps its key through the conversion.
+    if (r.image != a.maskTiles && r.image->GetDepth() > 8 && r.image->GetDepth() != depth) {
+      r.image->Convert(depth, nullptr);
+    }
+  }
+  State().SetPictureDepth(depth);
+  BoardImages images;
+  images.water = a.water;
+  images.bonus = a.bonus;
+  images.maskTiles = a.maskTiles;
+  images.wallTiles = a.wallTiles;
+  images.background = a.background;
+  images.faucet = a.faucet;
+  State().SetImages(images);
+}

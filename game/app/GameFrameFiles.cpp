@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "game/app/GameFrame.h"
+#include "platform/files.h"
 
 std::string GameFrame::UserFilePath(const std::string& relative) const {
   return paths_.UserFile(relative);
@@ -25,4 +26,16 @@ bool GameFrame::SaveCurrentLevel() {
   if (State().Level().Save(path)) return true;
   LogLine("could not save the level to %s", path.c_str());
   return false;
+}
+
+bool GameFrame::RevertCurrentLevel() {
+  const int level = settings_.Level();
+  if (!paths_.HasOwnCopy(level)) return false;
+  const std::string own = LevelSavePath(level);
+  if (!plat::DeleteFile(own.c_str())) {
+    LogLine("cannot remove %s", own.c_str());
+    return false;
+  }
+  LogLine("level %d: removed the player's copy %s", level, own.c_str());
+  return LoadCurrentLevel();
 }

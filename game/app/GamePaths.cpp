@@ -59,7 +59,13 @@ std::string GamePaths::UserFile(const std::string& relative) const {
 std::string GamePaths::LevelToRead(int level) const {
   const std::string own = LevelToWrite(level);
   if (!installed_ || (!own.empty() && plat::PathExists(own.c_str()))) return own;
-  return dataDir_ + LevelName(level);
+  return ShippedLevel(level);
+}
+
+bool GamePaths::HasOwnCopy(int level) const {
+  const std::string own = LevelToWrite(level), shipped = ShippedLevel(level);
+  return installed_ && !own.empty() && own != shipped && plat::PathExists(own.c_str()) &&
+         plat::PathExists(shipped.c_str());
 }
 
 bool GamePaths::PrepareWriteFolders() const {

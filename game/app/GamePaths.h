@@ -29,6 +29,11 @@ class GamePaths {
   std::string LevelToRead(int level) const;
   // The level file an edited `level` is saved to (always the user's).
   std::string LevelToWrite(int level) const { return UserFile(LevelName(level)); }
+  // The shipped file of `level` (it may be missing: not every number ships).
+  std::string ShippedLevel(int level) const { return dataDir_ + LevelName(level); }
+  // Whether the player has a copy of their own of a shipped `level` (only when installed, where
+  // the shipped levels are kept apart from the user's).
+  bool HasOwnCopy(int level) const;
   // The folder of the files the game writes (the log among them), ending in a slash.
   const std::string& WriteFolder() const { return writeDir_; }
   // The folder of the shipped data, ending in a slash.

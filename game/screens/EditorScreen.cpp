@@ -1,15 +1,19 @@
-// EditorScreen: makes levels. The board of the current "Level" is drawn on white with black wall
-// lines and its sprites; dragging the left mouse button from a cell toward a neighbour toggles
-// the wall between them, the right button cycles a cell's content (empty, start, faucet, tree,
-// clock) and keeps its walls. A tool window changes level (always saving first), saves, reloads
-// and leaves; its slider sets the level's fill limit. Numpad plus and minus change level, F2
-// saves. Leaving never saves. Files are read and written through the frame's current-level
+// EditorScreen: makes levels. The board of the current "Level" is drawn as the game draws it in
+// the player's look, with its sprites; dragging the left mouse button from a cell toward a
+// neighbour toggles the wall between them, the right button cycles a cell's content (empty,
+// start, faucet, tree, clock) and keeps its walls. A tool window changes level, saves, reloads,
+// leaves, test-plays and reverts a level to its shipped version; its slider sets the level's fill
+// limit. Numpad plus and minus change level, F2 saves, F5 test-plays, Ctrl+Z and Ctrl+Y undo and
+// redo. An unsaved change is marked beside the level number; changing level, reloading and
+// leaving over one ask first (save, discard, cancel). Saving says so, and warns about a level
+// that cannot be played. Files are read and written through the frame's current-level
 // operations, which decide where levels live. A save that fails is logged and shown on the board,
 // and the level is not changed then, so that its edits are not lost unnoticed.
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -24,7 +28,11 @@
 #include "engine/gui/Window.h"
 #include "engine/input/QELInput.h"
 #include "game/app/GameFrame.h"
+#include "game/model/GameState.h"
 #include "game/model/LevelData.h"
+#include "game/model/LevelEdits.h"
+#include "game/screens/EditorSession.h"
+#include "game/screens/QuestionBox.h"
 #include "game/screens/Screens.h"
 #include "platform/dik.h"
 
@@ -41,23 +49,46 @@ enum : int {
   kBoardPanel = 7,
   kFillSlider = 8,
   kFillValue = 9,
+  kTestPlay = 10,
+  kRevert = 11,
+  kSaveAnswer = 41,
+  kDiscardAnswer = 42,
+  kCancelAnswer = 43,
+  kRevertAnswer = 44,
 };
 
-// Index of the "Editor" text shown while the last save failed.
-constexpr int kSaveFailedText = 12;
-// Index of the "Editor" text that names the level ("Level %02d").
-constexpr int kLevelText = 13;
+// Indices of the "Editor" texts.
+enum : int {
+  kSaveFailedText = 12,
+  kLevelText = 13,  // "Level %02d"
+  kTestPlayCaption = 14,
+  kRevertCaption = 16,
+  kSavedText = 18,
+  kNoStartText = 19,
+  kNoFaucetText = 20,
+  kSeveralStartsText = 21,
+  kUnsavedCaption = 22,
+  kUnsavedQuestion = 23,
+  kSaveText = 24,
+  kDiscardText = 25,
+  kCancelText = 26,
+  kOwnCopyText = 27,
+  kRevertQuestionCaption = 28,
+  kRevertQuestion = 29,
+  kRevertText = 30,
+};
+
+// How long a message after a save stays, in seconds.
+constexpr float kStatusSeconds = 2.5f;
 
 constexpr int kCell = 32;
 constexpr int kLastColumn = LevelData::kColumns - 1;
 constexpr int kLastRow = LevelData::kRows - 1;
 constexpr int kWindowWidth = 104;
-constexpr int kWindowHeight = 234;
+constexpr int kWindowHeight = 294;
 constexpr uint32_t kWindowStyle = WF_TITLE | WF_KEEP_INSIDE;
 constexpr uint32_t kLabelStyle = 15;
 constexpr int32_t kHorizontal = static_cast<int32_t>(0x80000000u);
-constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr uint32_t kBlack = 0x000000;
 constexpr uint32_t kMagenta = 0xFF00FF;
 
 int CellOf(int pixel, int last) { return std::clamp(pixel / kCell, 0, last); }
@@ -71,8 +102,18 @@ uint32_t CycleContent(uint32_t word) {
   return word | PlayerStart;
 }
 
+// What the player asked for that would throw away unsaved changes.
+enum class Pending { kNone, kNext, kPrevious, kReload, kBack };
+
+// Draws a sprite with its colour key: by its run list when it has one, else keyed pixel by pixel
+// (the look's pictures are read anew for every game and come without a list).
+void PutSprite(CQELImage* image, CQELGfxPage* page, int x, int y) {
+  if (image) image->PutImage(page, x, y, image->GetCompressList() ? PUT_AUTO : PUT_TRANSPARENT);
+}
+
 class EditorScreen : public Screen {
  public:
+  explicit EditorScreen(std::unique_ptr<EditorSession> session) : session_(std::move(session)) {}
   void Enter() override;
   void Leave() override;
   void Draw(CQELGfxPage* page, float seconds) override;
@@ -82,22 +123,54 @@ class EditorScreen : public Screen {
  private:
   std::string Text(int index) const { return GameFrame::Get().Text("Editor", index); }
   void OnBoardPointer();
+  void OnKeys();
+  void OnAnswer(int id);
+  LevelEdits::State Now() const;
+  bool Changed() const { return edits_.Changed(Now()); }
+  // Remembers the state before an edit of `kind`.
+  void Record(LevelEdits::Kind kind) { edits_.Record(Now(), kind); }
+  void Show(const LevelEdits::State& state);
+  void Undo();
+  void Redo();
+  // Does `what` at once when nothing is unsaved, else asks first.
+  void Ask(Pending what);
+  void Perform(Pending what);
+  // The level of "Level" was loaded: no changes, no history.
+  void Loaded();
+  void AskRevert();
+  void StartTestPlay();
+  void UpdateRevertButton();
+  void ShowStatus(const std::string& text) {
+    status_ = text;
+    statusSeconds_ = kStatusSeconds;
+  }
   // Toggles the walls between the anchor and its neighbours toward the cell (c, r).
   void ToggleWalls(int c, int r);
   void Toggle(int c, int r, uint32_t wall);
   // Saves the current level; a failure is logged and shown until the next successful save.
   bool Save();
-  // Saves, moves "Level" one step (wrapping 1..99) and loads; stays when the save failed.
+  // Moves "Level" one step (wrapping 1..99) and loads.
   void StepLevel(int step);
   void ShowFillLimit();
-  void DrawCell(CQELGfxPage* page, int c, int r, uint32_t black);
+  void DrawBoard(CQELGfxPage* page);
   void DrawDrag(CQELGfxPage* page);
+  std::string LevelLabel() const;
 
   GameFrame& frame_ = GameFrame::Get();
   LevelData& level_ = GameFrame::Get().State().Level();
   Window* window_ = nullptr;
   ScrollBar* slider_ = nullptr;
   std::vector<HotTip*> tips_;
+  std::unique_ptr<EditorSession> session_;
+  LevelEdits edits_;
+  QuestionBox question_;
+  Pending pending_ = Pending::kNone;
+  // The board as the game draws it (look, walls, faucet), made anew when the cells change.
+  std::unique_ptr<GameState> preview_;
+  uint64_t previewRevision_ = 0;
+  bool previewStale_ = true;
+  std::string status_;
+  float statusSeconds_ = 0;
   bool dragging_ = false;
   bool saveFailed_ = false;
   int anchorColumn_ = 0;
@@ -110,16 +183,44 @@ void EditorScreen::Enter() {
   auto* panel = new Panel(0, 0, 640, 480, "", kBoardPanel);
   f.Gui().AddChild(panel);
 
-  f.Prefs().SetLevel(1);
-  f.LoadCurrentLevel();
+  if (session_) {
+    // Back from a test play: the edited level as it was, with its history.
+    f.Prefs().SetLevel(session_->number);
+    level_ = session_->level;
+    f.Variables().SetInt("FillLimit", session_->fillLimit);
+    edits_ = std::move(session_->edits);
+    session_.reset();
+  } else {
+    f.Prefs().SetLevel(1);
+    f.LoadCurrentLevel();
+    Loaded();
+  }
+  f.LoadLookImages();
+  preview_ = std::make_unique<GameState>();
+  BoardImages images;
+  images.water = a.water;
+  images.bonus = a.bonus;
+  images.maskTiles = a.maskTiles;
+  images.wallTiles = a.wallTiles;
+  images.background = a.background;
+  images.faucet = a.faucet;
+  preview_->SetImages(images);
+  preview_->SetPictureDepth(f.GetPage() ? f.GetPage()->GetDepth() : GameFrame::kDepth);
+  preview_->look = f.State().look;
+  previewStale_ = true;
 
   window_ = new Window(0, 0, kWindowWidth, kWindowHeight, Text(0), kToolWindow, kWindowStyle);
   window_->SetFont(f.MainFont());
   f.Gui().AddChild(window_);
   const struct {
     int y, id, caption;
-  } buttons[] = {
-      {0, kNext, 1}, {30, kPrevious, 3}, {60, kSave, 5}, {90, kReload, 7}, {180, kBack, 9}};
+  } buttons[] = {{0, kNext, 1},
+                 {30, kPrevious, 3},
+                 {60, kSave, 5},
+                 {90, kReload, 7},
+                 {180, kBack, 9},
+                 {210, kTestPlay, kTestPlayCaption},
+                 {240, kRevert, kRevertCaption}};
   for (const auto& b : buttons) {
     f.MakeImageButton(0, b.y, 100, 30, a.button.normal, a.button.hover, a.button.down,
                       Text(b.caption), b.id, window_);
@@ -135,9 +236,12 @@ void EditorScreen::Enter() {
     if (HotTip* tip = f.MakeToolTip(b.id, Text(b.caption + 1))) tips_.push_back(tip);
   }
   ShowFillLimit();
+  UpdateRevertButton();
 }
 
 void EditorScreen::Leave() {
+  question_.Close();
+  preview_.reset();
   for (HotTip* tip : tips_) frame_.Gui().CloseControl(tip);
   tips_.clear();
   frame_.Gui().CloseById(kBoardPanel);
@@ -146,23 +250,76 @@ void EditorScreen::Leave() {
   slider_ = nullptr;
 }
 
-void EditorScreen::ShowFillLimit() { slider_->SetValue(frame_.Variables().GetInt("FillLimit")); }
+void EditorScreen::ShowFillLimit() {
+  const int value = frame_.Variables().GetInt("FillLimit");
+  slider_->SetValue(value);
+  char text[16];
+  std::snprintf(text, sizeof text, "%d%%", value);
+  if (Control* label = window_->FindById(kFillValue)) label->SetText(text);
+}
 
-void EditorScreen::DrawCell(CQELGfxPage* page, int c, int r, uint32_t black) {
+LevelEdits::State EditorScreen::Now() const {
+  return LevelEdits::Take(level_, frame_.Variables().GetInt("FillLimit"));
+}
+
+void EditorScreen::Show(const LevelEdits::State& state) {
+  frame_.Variables().SetInt("FillLimit", LevelEdits::Put(state, level_));
+  ShowFillLimit();
+}
+
+void EditorScreen::Undo() {
+  LevelEdits::State state;
+  if (edits_.Undo(Now(), state)) Show(state);
+}
+
+void EditorScreen::Redo() {
+  LevelEdits::State state;
+  if (edits_.Redo(Now(), state)) Show(state);
+}
+
+void EditorScreen::Loaded() {
+  edits_.Clear();
+  edits_.MarkSaved(Now());
+  status_.clear();
+}
+
+void EditorScreen::UpdateRevertButton() {
+  if (Control* revert = window_ ? window_->FindById(kRevert) : nullptr)
+    revert->Enable(frame_.Paths().HasOwnCopy(frame_.Prefs().Level()));
+}
+
+std::string EditorScreen::LevelLabel() const {
+  char text[32];
+  std::snprintf(text, sizeof text, Text(kLevelText).c_str(), frame_.Prefs().Level());
+  std::string label = text;
+  if (Changed()) label += " *";
+  if (frame_.Paths().HasOwnCopy(frame_.Prefs().Level())) label += " " + Text(kOwnCopyText);
+  return label;
+}
+
+void EditorScreen::DrawBoard(CQELGfxPage* page) {
+  if (previewStale_ || previewRevision_ != level_.Revision()) {
+    // The game's own picture of the board: its look's background, walls and faucets.
+    preview_->Level() = level_;
+    preview_->StartLevel();
+    previewRevision_ = level_.Revision();
+    previewStale_ = false;
+  }
+  if (CQELImage* picture = preview_->BoardPicture()) picture->PutImage(page, 0, 0, 0);
   const GameAssets& a = frame_.Assets();
-  const int x0 = kCell * c, y0 = kCell * r;
-  const uint32_t word = level_.Get(c, r);
-  if (word & WallLeft) page->Line(x0, y0, x0, y0 + 31, black);
-  if (word & WallBottom) page->Line(x0, y0 + 31, x0 + 31, y0 + 31, black);
-  if (word & WallRight) page->Line(x0 + 31, y0, x0 + 31, y0 + 31, black);
-  if (word & WallTop) page->Line(x0, y0, x0 + 31, y0, black);
-  auto put = [&](CQELImage* image, int x, int y) {
-    if (image) image->PutImage(page, x, y, PUT_AUTO);
-  };
-  if (word & Faucet) put(a.faucet, x0, y0);
-  if (word & Tree) put(a.tree, x0, y0 - kCell);
-  if (word & ClockItem) put(a.clock, x0, y0);
-  if (word & PlayerStart) put(a.faces[0], x0, y0);
+  const bool enhanced = preview_->look == 1;
+  for (int r = 0; r < LevelData::kRows; ++r) {
+    for (int c = 0; c < LevelData::kColumns; ++c) {
+      const int x0 = kCell * c, y0 = kCell * r;
+      const uint32_t word = level_.Get(c, r);
+      if (word & Tree) PutSprite(a.tree, page, x0, y0 - kCell);
+      if (word & ClockItem) PutSprite(a.clock, page, x0, y0);
+      if (word & PlayerStart) {
+        if (enhanced) PutSprite(a.down[0], page, x0, y0 - 8);
+        else PutSprite(a.faces[0], page, x0, y0);
+      }
+    }
+  }
 }
 
 void EditorScreen::DrawDrag(CQELGfxPage* page) {
@@ -178,23 +335,105 @@ void EditorScreen::DrawDrag(CQELGfxPage* page) {
   if (mr > anchorRow_) page->Line(x0, y0 + 31, x0 + 31, y0 + 31, magenta);
 }
 
-void EditorScreen::Draw(CQELGfxPage* page, float) {
-  page->FillRect(0, 0, 639, 479, page->RGBToPixel(kWhite));
-  const uint32_t black = page->RGBToPixel(kBlack);
-  for (int c = 0; c < LevelData::kColumns; ++c) {
-    for (int r = 0; r < LevelData::kRows; ++r) DrawCell(page, c, r, black);
-  }
+void EditorScreen::Draw(CQELGfxPage* page, float seconds) {
+  DrawBoard(page);
   if (dragging_) DrawDrag(page);
+  if (statusSeconds_ > 0) {
+    statusSeconds_ -= seconds;
+    if (statusSeconds_ <= 0) status_.clear();
+  }
   if (CQELFont* font = frame_.MainFont()) {
-    char text[32];
-    std::snprintf(text, sizeof text, Text(kLevelText).c_str(), frame_.Prefs().Level());
-    font->DrawText(page, 10, 10, text, PUT_AUTO);
+    font->DrawText(page, 10, 10, LevelLabel().c_str(), PUT_AUTO);
     if (saveFailed_) font->DrawText(page, 10, 30, Text(kSaveFailedText).c_str(), PUT_AUTO);
+    else if (!status_.empty()) font->DrawText(page, 10, 30, status_.c_str(), PUT_AUTO);
   }
 }
 
 void EditorScreen::Update() {
-  if (frame_.Input().WasPressed(plat::DIK_ESCAPE)) frame_.ReplaceScreen(MakeTitleScreen());
+  QELInput& input = frame_.Input();
+  if (question_.IsOpen()) {
+    if (input.WasPressed(plat::DIK_ESCAPE)) question_.Close();
+    return;
+  }
+  if (input.WasPressed(plat::DIK_ESCAPE)) {
+    Ask(Pending::kBack);
+    return;
+  }
+  OnKeys();
+}
+
+void EditorScreen::OnKeys() {
+  QELInput& input = frame_.Input();
+  const bool control = input.IsDown(plat::DIK_LCONTROL) || input.IsDown(plat::DIK_RCONTROL);
+  if (control && input.WasPressed(plat::DIK_Z)) Undo();
+  if (control && input.WasPressed(plat::DIK_Y)) Redo();
+  if (input.WasPressed(plat::DIK_ADD)) Ask(Pending::kNext);
+  else if (input.WasPressed(plat::DIK_SUBTRACT)) Ask(Pending::kPrevious);
+  else if (input.WasPressed(plat::DIK_F2)) Save();
+  else if (input.WasPressed(plat::DIK_F5)) StartTestPlay();
+}
+
+void EditorScreen::Ask(Pending what) {
+  if (!Changed()) {
+    Perform(what);
+    return;
+  }
+  pending_ = what;
+  dragging_ = false;
+  question_.Open(Text(kUnsavedCaption), Text(kUnsavedQuestion),
+                 {{kSaveAnswer, Text(kSaveText)},
+                  {kDiscardAnswer, Text(kDiscardText)},
+                  {kCancelAnswer, Text(kCancelText)}});
+}
+
+void EditorScreen::Perform(Pending what) {
+  switch (what) {
+    case Pending::kNext: StepLevel(+1); break;
+    case Pending::kPrevious: StepLevel(-1); break;
+    case Pending::kReload:
+      frame_.LoadCurrentLevel();
+      Loaded();
+      ShowFillLimit();
+      break;
+    case Pending::kBack: frame_.ReplaceScreen(MakeTitleScreen()); break;
+    case Pending::kNone: break;
+  }
+}
+
+void EditorScreen::AskRevert() {
+  if (!frame_.Paths().HasOwnCopy(frame_.Prefs().Level())) return;
+  dragging_ = false;
+  question_.Open(Text(kRevertQuestionCaption), Text(kRevertQuestion),
+                 {{kRevertAnswer, Text(kRevertText)}, {kCancelAnswer, Text(kCancelText)}});
+}
+
+void EditorScreen::OnAnswer(int id) {
+  const Pending what = pending_;
+  pending_ = Pending::kNone;
+  question_.Close();
+  switch (id) {
+    case kSaveAnswer:
+      if (Save()) Perform(what);
+      break;
+    case kDiscardAnswer: Perform(what); break;
+    case kRevertAnswer:
+      if (frame_.RevertCurrentLevel()) {
+        Loaded();
+        ShowFillLimit();
+        UpdateRevertButton();
+      }
+      break;
+    default: break;
+  }
+}
+
+void EditorScreen::StartTestPlay() {
+  auto session = std::make_unique<EditorSession>();
+  session->number = frame_.Prefs().Level();
+  session->level = level_;
+  session->fillLimit = frame_.Variables().GetInt("FillLimit");
+  session->edits = std::move(edits_);
+  frame_.ReplaceScreen(MakeTestPlayScreen(std::move(session)));
 }
 
 void EditorScreen::Toggle(int c, int r, uint32_t wall) {
@@ -224,17 +463,29 @@ bool EditorScreen::Save() {
   saveFailed_ = !frame_.SaveCurrentLevel();
   if (saveFailed_) {
     LogLine("editor: cannot save %s", frame_.LevelSavePath(frame_.Prefs().Level()).c_str());
+    return false;
   }
-  return !saveFailed_;
+  edits_.MarkSaved(Now());
+  UpdateRevertButton();
+  // Saved all the same: the player may be in the middle of the work.
+  switch (FindLevelProblem(level_)) {
+    case LevelProblem::kNone: ShowStatus(Text(kSavedText)); break;
+    case LevelProblem::kNoStart: ShowStatus(Text(kNoStartText)); break;
+    case LevelProblem::kNoFaucet: ShowStatus(Text(kNoFaucetText)); break;
+    case LevelProblem::kSeveralStarts: ShowStatus(Text(kSeveralStartsText)); break;
+  }
+  return true;
 }
 
 void EditorScreen::StepLevel(int step) {
-  if (!Save()) return;
   GameSettings& settings = frame_.Prefs();
   const int level = settings.Level();
   if (step > 0) settings.SetLevel(level < LevelData::kLastLevel ? level + 1 : 1);
   else settings.SetLevel(level > 1 ? level - 1 : LevelData::kLastLevel);
   frame_.LoadCurrentLevel();
+  Loaded();
+  ShowFillLimit();
+  UpdateRevertButton();
 }
 
 void EditorScreen::OnBoardPointer() {
@@ -247,52 +498,55 @@ void EditorScreen::OnBoardPointer() {
   }
   if (input.WasPressed(QELInput::kMouseRightButton)) {
     const int c = CellOf(mx, kLastColumn), r = CellOf(my, kLastRow);
+    Record(LevelEdits::Kind::kCells);
     level_.Set(c, r, CycleContent(level_.Get(c, r)));
   }
-  if (input.WasPressed(plat::DIK_ADD)) {
-    StepLevel(+1);
-  } else if (input.WasPressed(plat::DIK_SUBTRACT)) {
-    StepLevel(-1);
-  }
-  if (input.WasPressed(plat::DIK_F2)) Save();
   if (!input.IsDown(QELInput::kMouseLeftButton)) {
-    if (dragging_) ToggleWalls(mx / kCell, my / kCell);
+    if (dragging_ && (mx / kCell != anchorColumn_ || my / kCell != anchorRow_)) {
+      Record(LevelEdits::Kind::kCells);
+      ToggleWalls(mx / kCell, my / kCell);
+    }
     dragging_ = false;
   }
 }
 
 void EditorScreen::OnEvent(const WidgetMessage& message) {
   if (message.code == WN_POINTER && message.senderId == kBoardPanel) {
-    OnBoardPointer();
+    if (!question_.IsOpen()) OnBoardPointer();
     return;
   }
   if (message.code == SBN_CHANGED && message.senderId == kFillSlider) {
     char text[16];
     std::snprintf(text, sizeof text, "%d%%", message.p1);
     if (Control* label = window_->FindById(kFillValue)) label->SetText(text);
-    frame_.Variables().SetInt("FillLimit", message.p1);
+    // Showing a level's own limit moves the slider too; only a change is an edit.
+    if (message.p1 != frame_.Variables().GetInt("FillLimit")) {
+      Record(LevelEdits::Kind::kFillLimit);
+      frame_.Variables().SetInt("FillLimit", message.p1);
+    }
     return;
   }
   if (message.code != BN_CLICKED) return;
+  if (question_.IsOpen()) {
+    if (message.senderId > QuestionBox::kWindowId) OnAnswer(message.senderId);
+    return;
+  }
   switch (message.senderId) {
-    case kNext:
-      StepLevel(+1);
-      ShowFillLimit();
-      break;
-    case kPrevious:
-      StepLevel(-1);
-      ShowFillLimit();
-      break;
+    case kNext: Ask(Pending::kNext); break;
+    case kPrevious: Ask(Pending::kPrevious); break;
     case kSave: Save(); break;
-    case kReload:
-      frame_.LoadCurrentLevel();
-      ShowFillLimit();
-      break;
-    case kBack: frame_.ReplaceScreen(MakeTitleScreen()); break;
+    case kReload: Ask(Pending::kReload); break;
+    case kBack: Ask(Pending::kBack); break;
+    case kTestPlay: StartTestPlay(); break;
+    case kRevert: AskRevert(); break;
     default: break;
   }
 }
 
 }  // namespace
 
-std::unique_ptr<Screen> MakeEditorScreen() { return std::make_unique<EditorScreen>(); }
+std::unique_ptr<Screen> MakeEditorScreen() { return std::make_unique<EditorScreen>(nullptr); }
+
+std::unique_ptr<Screen> MakeEditorScreen(std::unique_ptr<EditorSession> session) {
+  return std::make_unique<EditorScreen>(std::move(session));
+}

@@ -1,8 +1,9 @@
 // OptionsScreen: sound volume, difficulty, look, wall indicator, language and the keys of the five
 // controls. Every change goes to the frame's variables at once (saved with the settings at exit);
 // volume, look, language (the screen is built again in it) and key bindings take effect at once
-// too. A double click on a row of the key list waits
-// for the next key: the held input code with the lowest number is bound, Escape cancels.
+// too. A double click on a row of the key list waits for the next key: the held input code with
+// the lowest number is bound; Escape cancels the choice and stays on the screen. A key that two
+// controls share is marked in the list. "Defaults" puts every option back after a question.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "engine/gui/Widget.h"
 #include "engine/input/QELInput.h"
 #include "game/app/GameFrame.h"
+#include "game/screens/QuestionBox.h"
 #include "game/screens/Screens.h"
 #include "platform/dik.h"
 #include "game/model/TextTable.h"
@@ -40,6 +42,9 @@ enum : int {
   kLanguageLeft = 15,
   kLanguageRight = 16,
   kLanguageValue = 17,
+  kDefaults = 18,
+  kResetAnswer = 41,
+  kCancelAnswer = 42,
 };
 
 // Indices of the "Options" texts.
@@ -73,6 +78,13 @@ enum : int {
   kLanguageLabel = 34,
   kLanguageTip = 35,
   kLanguageArrowsTip = 36,
+  kDefaultsButton = 37,
+  kDefaultsTip = 38,
+  kDefaultsCaption = 39,
+  kDefaultsQuestion = 40,
+  kResetText = 41,
+  kCancelText = 42,
+  kAlsoText = 43,
 };
 
 constexpr uint32_t kLabelStyle = 15;
@@ -100,7 +112,11 @@ class OptionsScreen : public Screen {
   // Switches to the language `step` places on in the text table's list (wrapping), at once: the
   // screen is built again in it.
   void StepLanguage(int step);
+  // Shows every value of the screen anew (after the defaults were put back).
+  void ShowAll();
+  void ResetToDefaults();
 
+  QuestionBox question_;
   Panel* panel_ = nullptr;
   ListView* list_ = nullptr;
   bool waitingForKey_ = false;
@@ -117,7 +133,6 @@ void OptionsScreen::ArrowPair(int x, int y, int leftId, int rightId) {
 
 void OptionsScreen::Enter() {
   GameFrame& f = GameFrame::Get();
-  const GameSettings& settings = f.Prefs();
   const GameAssets& a = f.Assets();
   waitingForKey_ = false;
 
@@ -127,26 +142,24 @@ void OptionsScreen::Enter() {
 
   f.MakeImageButton(510, 430, 100, 30, a.button.normal, a.button.hover, a.button.down,
                     Text(kBackCaption), kBack, panel_);
+  f.MakeImageButton(390, 430, 100, 30, a.button.normal, a.button.hover, a.button.down,
+                    Text(kDefaultsButton), kDefaults, panel_);
   f.MakeLabel(150, 25, 340, 30, Text(kHeading), 0, kHeadingStyle, panel_);
 
   f.MakeLabel(120, 90, 140, 20, Text(kVolumeLabel), 0, kLabelStyle, panel_);
   f.MakeLabel(420, 90, 80, 20, "", kVolumeValue, kLabelStyle, panel_);
-  ShowVolume();
   ArrowPair(340, 90, kVolumeDown, kVolumeUp);
 
   f.MakeLabel(120, 120, 140, 20, Text(kDifficultyLabel), 0, kLabelStyle, panel_);
   f.MakeLabel(400, 120, 120, 20, "", kDifficultyValue, kLabelStyle, panel_);
-  ShowChoice(kDifficultyValue, kDifficultyNames, 3, settings.Difficulty());
   ArrowPair(340, 120, kDifficultyDown, kDifficultyUp);
 
   f.MakeLabel(120, 150, 140, 20, Text(kLookLabel), 0, kLabelStyle, panel_);
   f.MakeLabel(370, 150, 180, 20, "", kLookValue, kLabelStyle, panel_);
-  ShowChoice(kLookValue, kLookNames, 2, settings.Look());
   ArrowPair(340, 150, kLookLeft, kLookRight);
 
   f.MakeLabel(120, 180, 140, 20, Text(kIndicatorLabel), 0, kLabelStyle, panel_);
   f.MakeLabel(370, 180, 180, 20, Text(kIndicatorFirst), kIndicatorValue, kLabelStyle, panel_);
-  ShowChoice(kIndicatorValue, kIndicatorNames, 2, settings.ShowIndicator());
   ArrowPair(340, 180, kIndicatorArrows, kIndicatorArrows);
 
   f.MakeLabel(120, 210, 140, 20, Text(kLanguageLabel), 0, kLabelStyle, panel_);
@@ -162,7 +175,7 @@ void OptionsScreen::Enter() {
   list_->AddColumn(Text(kControlColumn), 150, 0);
   list_->AddColumn(Text(kKeyColumn), -1, 0);
   panel_->AddChild(list_);
-  FillKeyList();
+  ShowAll();
 
   const std::pair<int, int> tips[] = {
       {kVolumeDown, kVolumeDownTip},
@@ -181,6 +194,7 @@ void OptionsScreen::Enter() {
       {kLanguageValue, kLanguageTip},
       {kLanguageLeft, kLanguageArrowsTip},
       {kLanguageRight, kLanguageArrowsTip},
+      {kDefaults, kDefaultsTip},
   };
   // Inside the panel, so that closing the panel takes them along.
   for (const auto& [id, text] : tips) f.MakeToolTip(id, Text(text), panel_);
@@ -189,6 +203,7 @@ void OptionsScreen::Enter() {
 void OptionsScreen::Leave() {
   GameFrame& f = GameFrame::Get();
   if (waitingForKey_) f.Gui().SetInputEnabled(true);
+  question_.Close();
   f.Gui().CloseById(kPanel);
   panel_ = nullptr;
   list_ = nullptr;
@@ -209,14 +224,43 @@ void OptionsScreen::ShowVolume() {
   if (Control* label = panel_->FindById(kVolumeValue)) label->SetText(text);
 }
 
+void OptionsScreen::ShowAll() {
+  const GameSettings& settings = GameFrame::Get().Prefs();
+  ShowVolume();
+  ShowChoice(kDifficultyValue, kDifficultyNames, 3, settings.Difficulty());
+  ShowChoice(kLookValue, kLookNames, 2, settings.Look());
+  ShowChoice(kIndicatorValue, kIndicatorNames, 2, settings.ShowIndicator());
+  FillKeyList();
+}
+
+void OptionsScreen::ResetToDefaults() {
+  GameSettings& settings = GameFrame::Get().Prefs();
+  settings.SetDefaults();
+  // The defaults leave these two unset (read as 0); a reset must undo a change to them too.
+  settings.SetDifficulty(0);
+  settings.SetShowIndicator(0);
+  settings.Apply();
+  ShowAll();
+}
+
 void OptionsScreen::FillKeyList() {
   GameFrame& f = GameFrame::Get();
+  const GameSettings& settings = f.Prefs();
   if (list_->GetRowCount() == 0) {
     for (int i = 0; i < kControlCount; ++i) list_->AddRow("", 0);
   }
   for (int i = 0; i < kControlCount; ++i) {
     list_->SetCellText(i, 0, Text(kControlNames + i));
-    list_->SetCellText(i, 1, f.Input().KeyName(f.Prefs().ControlKey(i)));
+    std::string key = f.Input().KeyName(settings.ControlKey(i));
+    // A key that another control has too acts on both: name the first such control.
+    for (int other = 0; other < kControlCount; ++other) {
+      if (other != i && settings.ControlKey(other) != 0 &&
+          settings.ControlKey(other) == settings.ControlKey(i)) {
+        key += "  (" + Text(kAlsoText) + " " + Text(kControlNames + other) + ")";
+        break;
+      }
+    }
+    list_->SetCellText(i, 1, key);
   }
 }
 
@@ -234,24 +278,38 @@ void OptionsScreen::Update() {
   GameFrame& f = GameFrame::Get();
   QELInput& input = f.Input();
   if (waitingForKey_) {
-    const int code = input.FirstKeyDown();
+    // A tap of Escape may come and go between two ticks: its press still cancels.
+    const int code =
+        input.WasPressed(plat::DIK_ESCAPE) ? int{plat::DIK_ESCAPE} : input.FirstKeyDown();
     if (code == 0 || code == QELInput::kMouseLeftButton) return;
     Capture(code);
+    return;  // an Escape that cancelled the choice does not leave the screen too
   }
-  if (input.WasPressed(plat::DIK_ESCAPE)) f.ReplaceScreen(MakeTitleScreen());
+  if (!input.WasPressed(plat::DIK_ESCAPE)) return;
+  if (question_.IsOpen()) question_.Close();
+  else f.ReplaceScreen(MakeTitleScreen());
 }
 
 void OptionsScreen::OnEvent(const WidgetMessage& message) {
   GameFrame& f = GameFrame::Get();
   GameSettings& settings = f.Prefs();
-  if (message.code == LN_DOUBLE_CLICK && message.senderId == kKeyList) {
+  if (message.code == LN_DOUBLE_CLICK && message.senderId == kKeyList && !question_.IsOpen()) {
     waitingForKey_ = true;
     list_->SetCellText(message.p1, 1, Text(kChooseKey));
     f.Gui().SetInputEnabled(false);
     return;
   }
   if (message.code != BN_CLICKED) return;
+  if (question_.IsOpen()) {
+    if (message.senderId == kResetAnswer) ResetToDefaults();
+    if (message.senderId == kResetAnswer || message.senderId == kCancelAnswer) question_.Close();
+    return;
+  }
   switch (message.senderId) {
+    case kDefaults:
+      question_.Open(Text(kDefaultsCaption), Text(kDefaultsQuestion),
+                     {{kResetAnswer, Text(kResetText)}, {kCancelAnswer, Text(kCancelText)}});
+      break;
     case kVolumeDown:
       if (settings.Volume() >= 10) {
         settings.SetVolume(settings.Volume() - 10);

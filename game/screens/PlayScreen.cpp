@@ -12,6 +12,7 @@
 #include "engine/graphics/Image.h"
 #include "engine/gui/EditField.h"
 #include "game/app/GameFrame.h"
+#include "game/screens/EditorSession.h"
 #include "game/screens/Screens.h"
 #include "game/model/TextTable.h"
 #include "platform/dik.h"
@@ -22,6 +23,8 @@ constexpr int kScreenW = GameState::kWidth;
 constexpr int kScreenH = GameState::kHeight;
 constexpr uint32_t kIndicatorRgb = 0xFF00FF;
 constexpr int kBannerStart = 21;
+// The "Editor" text that a test play shows in the status line.
+constexpr int kTestPlayText = 31;
 
 // Face sequences of the classic look (indices into the faces).
 const std::vector<int> kBlink = {1, 2, 3, 4, 3, 2, 1};
@@ -56,6 +59,9 @@ void TextCentredX(CQELFont* font, CQELGfxPage* page, int y, const std::string& t
 
 PlayScreen::PlayScreen(int startLevel) : startLevel_(startLevel) {}
 
+PlayScreen::PlayScreen(std::unique_ptr<EditorSession> testPlay)
+    : startLevel_(testPlay ? testPlay->number : 1), testPlay_(std::move(testPlay)) {}
+
 PlayScreen::~PlayScreen() {
   GameState& state = GameFrame::Get().State();
   if (state.PlayScreen() == this) state.SetPlayScreen(nullptr);
@@ -64,42 +70,7 @@ PlayScreen::~PlayScreen() {
 // ---------------------------------------------------------------------------------------------
 // Entering and leaving
 
-void PlayScreen::ReloadLookImages() {
-  GameFrame& f = GameFrame::Get();
-  GameAssets& a = f.Assets();
-  const bool enhanced = f.State().look != 0;
-  struct Reload {
-    CQELImage* image;
-    const char* enhanced;
-    const char* classic;
-  };
-  const Reload reloads[] = {
-      {a.bonus, "images\\enh_bonus.igf", "images\\cls_bonus.igf"},
-      {a.maskTiles, "images\\enh-water-mask-tiles.igf", "images\\cls-water-mask-tiles.igf"},
-      {a.faucet, "images\\enh-faucet.igf", "images\\faucet.igf"},
-      {a.water, "images\\enh_water.igf", "images\\cls_water.igf"},
-  };
-  const int depth = f.GetPage() ? f.GetPage()->GetDepth() : GameFrame::kDepth;
-  for (const Reload& r : reloads) {
-    if (!r.image) continue;
-    FileStream stream = f.Archive().OpenFile(enhanced ? r.enhanced : r.classic);
-    if (stream.IsOpen()) r.image->Load(stream);
-    // The board is drawn in the page's format, so the pictures it is made of follow it now
-    // rather than at the next display change; the faucet keeps its key through the conversion.
-    if (r.image != a.maskTiles && r.image->GetDepth() > 8 && r.image->GetDepth() != depth) {
-      r.image->Convert(depth, nullptr);
-    }
-  }
-  f.State().SetPictureDepth(depth);
-  BoardImages images;
-  images.water = a.water;
-  images.bonus = a.bonus;
-  images.maskTiles = a.maskTiles;
-  images.wallTiles = a.wallTiles;
-  images.background = a.background;
-  images.faucet = a.faucet;
-  f.State().SetImages(images);
-}
+void PlayScreen::ReloadLookImages() { GameFrame::Get().LoadLookImages(); }
 
 void PlayScreen::Enter() {
   GameFrame& f = GameFrame::Get();
@@ -131,12 +102,19 @@ void PlayScreen::Leave() {
 void PlayScreen::BeginLevel() {
   GameFrame& f = GameFrame::Get();
   gameOver_ = tryAgain_ = finished_ = skip_ = false;
-  f.LoadCurrentLevel();
+  if (testPlay_) {
+    // The level as it stands in the editor, saved or not.
+    f.State().Level() = testPlay_->level;
+    f.Variables().SetInt("FillLimit", testPlay_->fillLimit);
+  } else {
+    f.LoadCurrentLevel();
+  }
   f.State().StartLevel();
-  introPhase_ = 0;
+  introPhase_ = testPlay_ ? kIntroPlaying : 0;
   banner_ = 0;
   introCounter_ = kBannerStart;
   f.Sound().StopAll();
+  if (testPlay_) return;
   GameSettings& settings = f.Prefs();
   if (settings.HighestReachedLevel() < settings.Level())
     settings.SetHighestReachedLevel(settings.Level());
@@ -157,6 +135,10 @@ void PlayScreen::LoseLife() {
   f.State().frozen = true;
   f.State().clockActive = true;
   direction_ = 0;
+  if (testPlay_) {
+    tryAgain_ = true;
+    return;
+  }
   f.ExecuteCommand("dec Lives");
   if (f.Variables().GetInt("Lives") < 1) gameOver_ = true;
   else tryAgain_ = true;
@@ -171,7 +153,7 @@ void PlayScreen::Update() {
   const bool active = f.Active() != 0;
   const bool lostFocus = wasActive_ && !active;
   wasActive_ = active;
-  if (lostFocus) {
+  if (lostFocus && !testPlay_) {
     f.PushScreen(MakePauseScreen());
     return;
   }
@@ -190,6 +172,10 @@ void PlayScreen::Update() {
 void PlayScreen::Tick(const PlayKeys& keys) {
   GameFrame& f = GameFrame::Get();
   GameState& s = f.State();
+  if (testPlay_ && keys.escape) {
+    ReturnToEditor();
+    return;
+  }
   if (introPhase_ < kIntroPlaying) {
     AdvanceIntro(keys);
     return;
@@ -249,6 +235,10 @@ void PlayScreen::AdvanceSmiley() {
 
 bool PlayScreen::HandleOk() {
   GameFrame& f = GameFrame::Get();
+  if (finished_ && testPlay_) {
+    ReturnToEditor();
+    return true;
+  }
   if (finished_) {
     finished_ = false;
     const int level = f.Prefs().Level();
@@ -462,16 +452,23 @@ void PlayScreen::DrawTexts(CQELGfxPage* page) {
   CQELFont* font = f.MainFont();
   VariableStore& v = f.Variables();
   char line[64];
+  if (font && testPlay_) {
+    font->DrawText(page, 2, kScreenH - 18, f.Text("Editor", kTestPlayText).c_str(), PUT_AUTO);
+  }
   if (font) {
-    std::snprintf(line, sizeof line, "%8d %03d%%", v.GetInt("Score"),
-                  int(uint64_t(dryTotal_) * 100 / 307200));
+    const int dry = int(uint64_t(dryTotal_) * 100 / 307200);
+    // A test play counts no score.
+    if (testPlay_) std::snprintf(line, sizeof line, "         %03d%%", dry);
+    else std::snprintf(line, sizeof line, "%8d %03d%%", v.GetInt("Score"), dry);
     font->DrawText(page, 240, 3, line, PUT_AUTO);
     if (!f.State().hasTrees) {
       std::snprintf(line, sizeof line, f.Text("Play", 0).c_str(), v.GetInt("FillLimit"));
       font->DrawText(page, 440, 3, line, PUT_AUTO);
     }
   }
-  for (int i = 0; i < v.GetInt("Lives"); ++i) Put(a.smallFace, page, 2 + 20 * i, 2);
+  if (!testPlay_) {
+    for (int i = 0; i < v.GetInt("Lives"); ++i) Put(a.smallFace, page, 2 + 20 * i, 2);
+  }
   if (nameEntry_) {
     PutCentredX(a.gameOver, page, 100);
     TextCentredX(font, page, 170, f.Text("Play", 1));
@@ -495,4 +492,14 @@ void PlayScreen::DrawBanner(CQELGfxPage* page) {
   }
 }
 
+void PlayScreen::ReturnToEditor() {
+  GameFrame& f = GameFrame::Get();
+  f.Variables().SetInt("Score", 0);
+  f.ReplaceScreen(MakeEditorScreen(std::move(testPlay_)));
+}
+
 std::unique_ptr<Screen> MakePlayScreen(int level) { return std::make_unique<PlayScreen>(level); }
+
+std::unique_ptr<Screen> MakeTestPlayScreen(std::unique_ptr<EditorSession> session) {
+  return std::make_unique<PlayScreen>(std::move(session));
+}

@@ -5,10 +5,13 @@
 // (board picture, flood, movement and walls) and the GUI's edit field for the name entry.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "game/model/GameState.h"
 #include "game/screens/Screen.h"
+
+struct EditorSession;
 
 // The keys one tick reads: held directions and action, newly pressed "ok" and Escape.
 struct PlayKeys {
@@ -27,6 +30,9 @@ class PlayScreen : public Screen, public PlayLink {
   static constexpr int kNameBoxId = 1;
 
   explicit PlayScreen(int startLevel);
+  // A test play of the editor's level: it starts at once, counts no score and spends no lives,
+  // and Escape (or the key after a won level) gives the session back to a new editor.
+  explicit PlayScreen(std::unique_ptr<EditorSession> testPlay);
   ~PlayScreen() override;
 
   void Enter() override;
@@ -70,6 +76,7 @@ class PlayScreen : public Screen, public PlayLink {
   bool IsSmileyRunning() const { return smileyRunning_; }
   bool IsWallArmed() const { return wallArmed_; }
   bool IsSkipping() const { return skip_; }
+  bool IsTestPlay() const { return testPlay_ != nullptr; }
 
  private:
   void ReloadLookImages();
@@ -85,6 +92,7 @@ class PlayScreen : public Screen, public PlayLink {
   void DrawCellSprites(CQELGfxPage* page, int row);
   void DrawTexts(CQELGfxPage* page);
   void DrawBanner(CQELGfxPage* page);
+  void ReturnToEditor();
 
   // Fields in the order of the play state.
   int direction_ = 0;  // 0 down, 1 up, 2 left, 3 right
@@ -105,4 +113,5 @@ class PlayScreen : public Screen, public PlayLink {
   uint32_t dryTotal_ = 0;
   const std::vector<int>* smiley_ = nullptr;
   bool wasActive_ = false;  // the window had the focus at the last tick
+  std::unique_ptr<EditorSession> testPlay_;
 };

@@ -13,3 +13,9 @@ std::unique_ptr<Screen> MakePauseScreen();
 std::unique_ptr<Screen> MakeInfoScreen();
 std::unique_ptr<Screen> MakeOptionsScreen();
 std::unique_ptr<Screen> MakeEditorScreen();
+struct EditorSession;
+// The editor with the work it had before a test play.
+std::unique_ptr<Screen> MakeEditorScreen(std::unique_ptr<EditorSession> session);
+// Plays the edited level of `session` at once: no score, no highscore, no lives spent; Escape and
+// the end of a won level return to the editor with the session.
+std::unique_ptr<Screen> MakeTestPlayScreen(std::unique_ptr<EditorSession> session);

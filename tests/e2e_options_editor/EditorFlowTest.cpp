@@ -1,24 +1,37 @@
 // The level editor end to end: the real game, headless, edits a small fixture level with mouse
 // drags, right clicks, the fill-limit slider and F2, changes levels with the numpad and the tool
 // window, and leaves; the level files it wrote are read back with the game's level reader and
-// printed with the leveltext tool.
+// printed with the leveltext tool. Also: the questions over unsaved changes, undo and redo, test
+// play, the board in both looks, and reverting the player's copy of a shipped level.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "game/model/LevelData.h"
 #include "tests/e2e_options_editor/GameCopy.h"
 
 namespace {
 
-// Places in the editor: the tool window's buttons and the slider's left arrow, the centre of a
-// cell, and a point on the board away from the tool window.
-const std::string kNextButton = "click 320 159\nwait 100\n";
-const std::string kBackButton = "click 320 339\nwait 300\n";
-const std::string kSliderLeft = "click 280 315\nwait 100\n";
-const std::string kSliderRight = "click 360 315\nwait 100\n";
+// Places in the editor: the tool window's buttons and the slider's arrows, the answers of the
+// question about unsaved changes (save, discard, cancel) and of the one about reverting, the centre
+// of a cell, and a point on the board away from the tool window.
+const std::string kNextButton = "click 320 129\nwait 100\n";
+const std::string kReloadButton = "click 320 219\nwait 100\n";
+const std::string kBackButton = "click 320 309\nwait 300\n";
+const std::string kTestPlayButton = "click 320 339\nwait 300\n";
+const std::string kRevertButton = "click 320 369\nwait 100\n";
+const std::string kSliderLeft = "click 280 285\nwait 100\n";
+const std::string kSliderRight = "click 360 285\nwait 100\n";
+const std::string kSaveAnswer = "click 210 266\nwait 300\n";
+const std::string kDiscardAnswer = "click 320 266\nwait 300\n";
+const std::string kCancelAnswer = "click 430 266\nwait 100\n";
+const std::string kRevertAnswer = "click 265 266\nwait 100\n";
 const std::string kRest = "move 600 400\nwait 100\n";
+const std::string kUndo = "down LeftControl\nkey Z\nup LeftControl\nwait 30\n";
+const std::string kRedo = "down LeftControl\nkey Y\nup LeftControl\nwait 30\n";
 
 std::string Centre(int c, int r) {
   return std::to_string(32 * c + 16) + " " + std::to_string(32 * r + 16);
@@ -74,8 +87,10 @@ using EditorTest = GameCopyTest;
 
 TEST_F(EditorTest, EditsAreSavedExactlyAndLevelChangesSaveFirst) {
   ASSERT_TRUE(Fixture().Save(Path("level/level2.dat")));
-  const std::string level1Before = ReadBytes(Path("level/level1.dat"));
-  ASSERT_FALSE(level1Before.empty());
+  // A byte after the end of level 1: the level loads as before, and a save would drop the byte.
+  const std::string level1Before = ReadBytes(Path("level/level1.dat")) + "!";
+  ASSERT_GT(level1Before.size(), 1u);
+  { std::ofstream(Path("level/level1.dat"), std::ios::binary | std::ios::trunc) << level1Before; }
   // Level 99 as it is before the run (the shipped one, or the reset board when there is none):
   // the drag on it toggles the wall between (1, 1) and (2, 1), and Next must save exactly that.
   LevelData level99Expected;
@@ -85,7 +100,7 @@ TEST_F(EditorTest, EditsAreSavedExactlyAndLevelChangesSaveFirst) {
 
   const std::string script =
       "wait 300\n" + ClickAt(kTitleEditor) + "wait 300\n" + kRest + "capture @/level1.png\n" +
-      // Numpad plus saves level 1 and opens level 2, leaving the slider at level 1's 60.
+      // Numpad plus opens level 2 without saving the unchanged level 1; the slider shows 65.
       "key KeypadPlus\nwait 100\ncapture @/level2.png\n" + Drag(2, 2, 3, 2) +  // right
       Drag(2, 12, 3, 12) + Drag(2, 12, 3, 12) +    // right twice: no wall
       Drag(14, 2, 14, 2) +                         // released in the anchor cell: nothing
@@ -96,11 +111,13 @@ TEST_F(EditorTest, EditsAreSavedExactlyAndLevelChangesSaveFirst) {
       Repeat(RightClick(13, 13), 4) +                              // start, faucet, tree, clock
       RightClick(12, 13) +                                         // start
       RightClick(19, 14) + RightClick(19, 14) +  // the reset board's faucet: tree, clock
-      kSliderLeft + kSliderRight +               // 59, 60 (64, 65 had numpad plus moved it)
-      kRest + "key F2\nwait 100\n" + Drag(0, 14, 1, 14) + kBackButton +  // not saved
-      // Numpad minus on level 1 opens level 99; Next there saves it and opens level 1.
+      Repeat(kSliderLeft, 6) + kSliderRight +    // 59, 60
+      kRest + "key F2\nwait 100\n" + Drag(0, 14, 1, 14) + kBackButton +  // asks: discarded
+      kDiscardAnswer +
+      // Numpad minus on level 1 opens level 99; Next there asks, saves it and opens level 1.
       ClickAt(kTitleEditor) + "wait 300\n" + kRest + "key KeypadMinus\nwait 100\n" +
-      Drag(1, 1, 2, 1) + kNextButton + kRest + "capture @/back-to-1.png\n" + kBackButton +
+      Drag(1, 1, 2, 1) + kNextButton + kSaveAnswer + kRest + "capture @/back-to-1.png\n" +
+      kBackButton +
       // Level 2 from the level-code screen, its opening skipped.
       ClickAt(kTitleStart) + "wait 300\ntype " + LevelCode(2) +
       "\nkey Return\nwait 300\nkey Space\nwait 300\n" + "capture @/played.png\n";
@@ -135,7 +152,7 @@ TEST_F(EditorTest, EditsAreSavedExactlyAndLevelChangesSaveFirst) {
   EXPECT_NE(printed.find("fill: 60"), std::string::npos) << printed;
 
   EXPECT_EQ(ReadBytes(Path("level/level1.dat")), level1Before)
-      << "saving an unedited level changes nothing";
+      << "leaving an unchanged level saved it";
   LevelData level99;
   ASSERT_TRUE(level99.Load(Path("level/level99.dat"))) << "Next on level 99 saves it";
   for (int c = 0; c < LevelData::kColumns; ++c) {
@@ -145,11 +162,12 @@ TEST_F(EditorTest, EditsAreSavedExactlyAndLevelChangesSaveFirst) {
     }
   }
 
-  // The slider (x 268..372, y 305..325) stays put on numpad plus; the board left of the tool
-  // window shows level 1 again with its "Level 01" after Next on level 99.
+  // The slider and its label (x 268..372, y 255..295) follow numpad plus to level 2's limit; the
+  // board left of the tool window shows level 1 again with its "Level 01" after Next on level 99.
   const plat::RgbFrame level1 = ReadCapture(Path("level1.png")),
                        level2 = ReadCapture(Path("level2.png"));
-  EXPECT_TRUE(SameArea(level1, level2, 268, 305, 104, 20)) << "numpad plus moved the slider";
+  EXPECT_FALSE(SameArea(level1, level2, 268, 275, 104, 20)) << "numpad plus left the slider";
+  EXPECT_FALSE(SameArea(level1, level2, 268, 255, 104, 20)) << "numpad plus left the label";
   EXPECT_FALSE(SameArea(level1, level2, 0, 0, 120, 40)) << "the level number did not change";
   EXPECT_TRUE(SameArea(level1, ReadCapture(Path("back-to-1.png")), 0, 0, 260, 480));
   ExpectReference(Path("drag.png"), "editor-drag.png");
@@ -175,6 +193,217 @@ TEST_F(EditorTest, AFailedSaveIsLoggedAndKeepsTheLevel) {
   EXPECT_NE(ReadBytes(Path("log.txt")).find("editor: cannot save"), std::string::npos)
       << ReadBytes(Path("log.txt"));
   ExpectReference(Path("failed.png"), "editor-save-failed.png");
+}
+
+}  // namespace
+
+namespace {
+
+// A wall drawn on level 1, then a way out of the level over it, the question answered; the level
+// file and the level the run ended on tell what happened. F2 at the end saves whatever the editor
+// then holds, so a cancelled question shows up as a saved wall.
+TEST_F(EditorTest, UnsavedChangesAreMarkedAndAskedAboutFirst) {
+  const std::string level1 = ReadBytes(Path("level/level1.dat"));
+  LevelData walled;
+  ASSERT_TRUE(walled.Load(Path("level/level1.dat")));
+  walled.Set(2, 2, walled.Get(2, 2) ^ WallRight);
+  walled.Set(3, 2, walled.Get(3, 2) ^ WallLeft);
+  struct Case {
+    const char* name;
+    std::string steps;  // after the wall, with the pointer at rest
+    bool wallSaved;
+    const char* level;  // "Level" at exit
+  };
+  const std::string f2 = "key F2\nwait 100\n";
+  const std::vector<Case> cases = {
+      {"Escape, cancelled", "key Escape\nwait 100\n" + kCancelAnswer + kRest + f2, true, "1"},
+      {"Escape, Escape again", "key Escape\nwait 100\nkey Escape\nwait 100\n" + f2, true, "1"},
+      {"Back, discarded", kBackButton + kDiscardAnswer, false, "1"},
+      {"Back, saved", kBackButton + kSaveAnswer, true, "1"},
+      {"Next, saved", kNextButton + kSaveAnswer, true, "2"},
+      {"Next, cancelled", kNextButton + kCancelAnswer + kRest + f2, true, "1"},
+      {"numpad minus, discarded", "key KeypadMinus\nwait 100\n" + kDiscardAnswer, false, "99"},
+      {"Reload, discarded", kReloadButton + kDiscardAnswer + kRest + f2, false, "1"},
+      {"Reload, cancelled", kReloadButton + kCancelAnswer + kRest + f2, true, "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    { std::ofstream(Path("level/level1.dat"), std::ios::binary | std::ios::trunc) << level1; }
+    const std::string script = "wait 300\n" + ClickAt(kTitleEditor) + "wait 300\n" + kRest +
+                               "capture @/clean.png\n" + Drag(2, 2, 3, 2) + kRest +
+                               "capture @/marked.png\n" + c.steps + "wait 100\n";
+    ASSERT_EQ(Run(script), 0) << Output();
+    LevelData saved;
+    ASSERT_TRUE(saved.Load(Path("level/level1.dat")));
+    EXPECT_EQ(saved.Get(2, 2), c.wallSaved ? walled.Get(2, 2) : walled.Get(2, 2) ^ WallRight);
+    EXPECT_EQ(Settings().GetValue("Level"), c.level);
+    // "Level 01" becomes "Level 01 *" (the label at 10, 10).
+    EXPECT_FALSE(
+        SameArea(ReadCapture(Path("clean.png")), ReadCapture(Path("marked.png")), 60, 8, 60, 20));
+  }
+  // The question over the marked level, for the reference.
+  { std::ofstream(Path("level/level1.dat"), std::ios::binary | std::ios::trunc) << level1; }
+  const std::string script = "wait 300\n" + ClickAt(kTitleEditor) + "wait 300\n" +
+                             Drag(2, 2, 3, 2) + kRest + "key Escape\nwait 100\n" +
+                             "move 600 440\nwait 100\ncapture @/question.png\n";
+  ASSERT_EQ(Run(script), 0) << Output();
+  ExpectReference(Path("question.png"), "editor-unsaved-question.png");
+}
+
+// Undo and redo of walls, contents and the fill limit, deeper than 50 steps; a slider run is one
+// step. Level 1 starts with fill limit 60.
+TEST_F(EditorTest, UndoAndRedoReachFarBack) {
+  struct Case {
+    const char* name;
+    std::string steps;
+    uint32_t cell55;  // the content bits of cell (5, 5) saved
+    bool wall;        // the wall between (2, 2) and (3, 2) saved
+    int fillLimit;
+  };
+  // 2 slider steps, a wall, then 55 right clicks on (5, 5): 11 rounds of the five contents (after
+  // 52 clicks it holds a faucet, after 53 a tree).
+  const std::string edits =
+      kSliderLeft + kSliderLeft + Drag(2, 2, 3, 2) + Repeat(RightClick(5, 5), 55) + kRest;
+  const std::vector<Case> cases = {
+      {"53 back, 1 forward", Repeat(kUndo, 53) + kRedo, Tree, true, 58},
+      {"all back", Repeat(kUndo, 57), 0, false, 60},
+      {"all back and forward", Repeat(kUndo, 57) + Repeat(kRedo, 2), 0, true, 58},
+      {"an edit drops the redo", Repeat(kUndo, 3) + RightClick(6, 6) + kRest + kRedo, Faucet, true,
+       58},
+  };
+  LevelData before;
+  ASSERT_TRUE(before.Load(Path("level/level1.dat")));
+  const std::string level1 = ReadBytes(Path("level/level1.dat"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    { std::ofstream(Path("level/level1.dat"), std::ios::binary | std::ios::trunc) << level1; }
+    ASSERT_EQ(Run("wait 300\n" + ClickAt(kTitleEditor) + "wait 300\n" + edits + c.steps +
+                  "key F2\nwait 100\n"),
+              0)
+        << Output();
+    LevelData saved;
+    ASSERT_TRUE(saved.Load(Path("level/level1.dat")));
+    const uint32_t contents = Faucet | PlayerStart | Tree | ClockItem;
+    EXPECT_EQ(saved.Get(5, 5) & contents, c.cell55);
+    EXPECT_EQ((saved.Get(2, 2) ^ before.Get(2, 2)) == WallRight, c.wall);
+    EXPECT_EQ(saved.FillLimit(), c.fillLimit);
+  }
+}
+
+// A level with its start right beside its faucet: test play starts at once, the water catches the
+// player and nothing is spent; the editor comes back with the unsaved edit, which test play did
+// not save either.
+TEST_F(EditorTest, TestPlayPlaysTheEditedLevelAndComesBack) {
+  LevelData level;
+  level.Reset();
+  level.Set(0, 0, 0);
+  level.Set(19, 14, 0);
+  level.Set(10, 7, PlayerStart);
+  level.Set(11, 7, Faucet);
+  level.SetFillLimit(90);
+  ASSERT_TRUE(level.Save(Path("level/level2.dat")));
+  const std::string saved = ReadBytes(Path("level/level2.dat"));
+  const std::string script = "wait 300\n" + ClickAt(kTitleEditor) + "wait 300\n" + kRest +
+                             "key KeypadPlus\nwait 100\n" + Drag(2, 2, 3, 2) + kRest +
+                             "capture @/edited.png\n" + kTestPlayButton +
+                             "hold 200\nkey Left\nwait 3000\ncapture @/caught.png\n" +
+                             "key Escape\nwait 300\n" + kRest + "capture @/back.png\n" +
+                             // F5 plays again; Escape returns once more.
+                             "key F5\nwait 300\ncapture @/again.png\nkey Escape\nwait 300\n";
+  ASSERT_EQ(Run(script), 0) << Output();
+  const VariableStore settings = Settings();
+  EXPECT_EQ(settings.GetValue("Lives"), "3") << "test play spent a life";
+  EXPECT_EQ(settings.GetValue("Score"), "0");
+  EXPECT_NE(settings.GetValue("HighestReachedLevel"), "2") << "test play counted as reached";
+  EXPECT_EQ(ReadBytes(Path("level/level2.dat")), saved) << "test play saved the level";
+  const plat::RgbFrame edited = ReadCapture(Path("edited.png")),
+                       back = ReadCapture(Path("back.png"));
+  EXPECT_TRUE(SameArea(edited, back, 0, 0, 640, 480)) << "the editor came back changed";
+  EXPECT_FALSE(SameArea(ReadCapture(Path("again.png")), back, 0, 0, 260, 480));
+  ExpectReference(Path("caught.png"), "editor-test-play.png");
+}
+
+// The editor in both looks after a game was played in it (the game reads the look's pictures anew
+// for every game): the board is the game's, and no sprite shows its colour key.
+TEST_F(EditorTest, TheBoardIsDrawnInThePlayersLookWithoutColourKeys) {
+  for (const char* look : {"0", "1"}) {
+    SCOPED_TRACE(look);
+    VariableStore settings;
+    settings.SetValue("GameMode", look);
+    settings.SetValue("ControlAction", "57");  // Space skips the opening
+    ASSERT_TRUE(game_.SaveSettings(settings));
+    const std::string script =
+        "wait 300\n" + ClickAt(kTitleStart) + "wait 300\nkey Return\nwait 300\nkey Space\n" +
+        "wait 300\nkey Escape\nwait 200\nclick 320 245\nwait 300\n" +  // the pause screen's Quit
+        ClickAt(kTitleEditor) + "wait 300\n" + RightClick(2, 13) + RightClick(2, 13) +
+        Repeat(RightClick(4, 13), 3) + Repeat(RightClick(6, 13), 4) + kRest + "capture @/editor" +
+        look + ".png\n";
+    ASSERT_EQ(Run(script), 0) << Output();
+    const plat::RgbFrame frame = ReadCapture(Path(std::string("editor") + look + ".png"));
+    int magenta = 0;
+    for (uint32_t pixel : frame.pixels) {
+      const uint32_t r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+      if (r > 240 && g < 16 && b > 240) ++magenta;
+    }
+    EXPECT_EQ(magenta, 0);
+    ExpectReference(Path(std::string("editor") + look + ".png"),
+                    std::string("editor-look") + look + ".png");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The game as installed (program in bin/, data in share/rivulon/, the player's files in their
+// data folder), with the player's own copy of level 1: the label says so, Revert asks, cancelling
+// keeps the copy, answering removes it and shows the shipped level.
+TEST_F(EditorTest, RevertToShippedRemovesThePlayersCopyAfterAsking) {
+  namespace fs = std::filesystem;
+  fs::create_directories(Path("inst/bin"));
+  fs::create_directories(Path("inst/share/rivulon"));
+  fs::create_hard_link(Path("Rivulon"), Path("inst/bin/Rivulon"));
+  fs::create_symlink(Path("Rivulon.wad"), Path("inst/share/rivulon/Rivulon.wad"));
+  fs::create_directory_symlink(Path("level"), Path("inst/share/rivulon/level"));
+  LevelData own;
+  ASSERT_TRUE(own.Load(Path("level/level1.dat")));
+  own.Set(2, 2, own.Get(2, 2) | PlayerStart);
+  fs::create_directories(Path("xdg/rivulon/level"));
+  const std::string copy = Path("xdg/rivulon/level/level1.dat");
+  const std::string shipped = ReadBytes(Path("level/level1.dat"));
+
+  auto run = [&](const std::string& steps) {
+    ASSERT_TRUE(own.Save(copy));
+    const std::string script = "wait 300\n" + ClickAt(kTitleEditor) + "wait 300\n" + kRest +
+                               "capture " + Path("own.png") + "\n" + kRevertButton + steps + kRest +
+                               "capture " + Path("after.png") + "\n";
+    std::ofstream(Path("revert.txt")) << script;
+    testsupport::ProcessSetup setup;
+    setup.env = {"XDG_DATA_HOME=" + Path("xdg"), "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+    setup.output = Path("output.txt");
+    setup.cwd = Path("inst");
+    ASSERT_EQ(testsupport::RunProgram({Path("inst/bin/Rivulon"), "--backend=headless",
+                                       "--script=" + Path("revert.txt")},
+                                      setup, 60),
+              0)
+        << ReadBytes(Path("output.txt"));
+  };
+
+  run(kCancelAnswer);
+  EXPECT_TRUE(fs::exists(copy)) << "cancelling removed the copy";
+  // The label's start and the extra start at (2, 2) as before (a tool tip may linger further
+  // right).
+  EXPECT_TRUE(
+      SameArea(ReadCapture(Path("own.png")), ReadCapture(Path("after.png")), 0, 0, 110, 110));
+
+  run(kRevertAnswer);
+  EXPECT_FALSE(fs::exists(copy)) << "the player's copy is still there";
+  EXPECT_EQ(ReadBytes(Path("level/level1.dat")), shipped) << "the shipped level was touched";
+  // The label loses "(your copy)" and the extra start at (2, 2) is gone.
+  const plat::RgbFrame before = ReadCapture(Path("own.png")),
+                       after = ReadCapture(Path("after.png"));
+  EXPECT_FALSE(SameArea(before, after, 100, 8, 150, 20));
+  EXPECT_FALSE(SameArea(before, after, 64, 56, 32, 40));
 }
 
 }  // namespace

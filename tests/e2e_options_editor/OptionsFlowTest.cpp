@@ -18,6 +18,10 @@ const std::string kDifficultyUp = "click 570 130\nwait 100\n";
 const std::string kLookArrow = "click 350 160\nwait 100\n";
 const std::string kIndicatorArrow = "click 570 190\nwait 100\n";
 const std::string kBack = "click 560 445\nwait 300\n";
+const std::string kDefaults = "click 440 445\nwait 100\n";
+// The answers of the question the defaults button asks.
+const std::string kResetAnswer = "click 265 266\nwait 100\n";
+const std::string kCancelAnswer = "click 375 266\nwait 100\n";
 
 std::string Repeat(const std::string& text, int times) {
   std::string out;
@@ -90,10 +94,10 @@ TEST_F(OptionsTest, CaptureRulesAndLimits) {
       {"left mouse button",
        ChooseRow(3) + "wait 100\nmousedown left\nwait 100\nmouseup left\nkey Z\n",
        {{"ControlDown", "44"}}},
-      // Escape binds nothing and leaves the screen: the volume arrow is no longer there.
+      // Escape binds nothing and stays on the screen: the volume arrow is still there.
       {"escape",
        ChooseRow(0) + "key Escape\nwait 300\n" + kVolumeDown,
-       {{"ControlLeft", "203"}, {"Volume", "100"}}},
+       {{"ControlLeft", "203"}, {"Volume", "90"}}},
       {"volume stops at 100", kVolumeUp + kVolumeUp, {{"Volume", "100"}}},
       {"volume stops at 0", Repeat(kVolumeDown, 12), {{"Volume", "0"}}},
       {"difficulty stops at 2", Repeat(kDifficultyUp, 4), {{"Difficulty", "2"}}},
@@ -106,6 +110,53 @@ TEST_F(OptionsTest, CaptureRulesAndLimits) {
     const VariableStore settings = Settings();
     for (const auto& [name, value] : c.expected) EXPECT_EQ(settings.GetValue(name), value) << name;
   }
+}
+
+// Everything changed, then the defaults button: its question cancelled keeps the changes,
+// answered puts controls, volume, difficulty, look and indicator back; Escape closes the question
+// without leaving the screen.
+TEST_F(OptionsTest, DefaultsAreRestoredOnlyAfterTheQuestion) {
+  const std::string changes = Repeat(kVolumeDown, 3) + Repeat(kDifficultyUp, 2) + kLookArrow +
+                              kIndicatorArrow + ChooseRow(0) + "key A\nwait 100\n" + ChooseRow(4) +
+                              "key B\nwait 100\n";
+  const std::vector<std::pair<const char*, const char*>> changed = {
+      {"ControlLeft", "30"}, {"ControlAction", "48"}, {"Volume", "70"},
+      {"Difficulty", "2"},   {"GameMode", "0"},       {"ShowIndicator", "1"}};
+  const std::vector<std::pair<const char*, const char*>> defaults = {
+      {"ControlLeft", "203"}, {"ControlAction", "57"}, {"Volume", "100"},
+      {"Difficulty", "0"},    {"GameMode", "1"},       {"ShowIndicator", "0"}};
+  const std::vector<CaptureCase> cases = {
+      {"cancelled", changes + kDefaults + kCancelAnswer, changed},
+      {"escape closes the question",
+       changes + kDefaults + "key Escape\nwait 100\n" + kVolumeUp,
+       {{"Volume", "80"}, {"GameMode", "0"}}},
+      {"reset", changes + kDefaults + "capture @/question.png\n" + kResetAnswer, defaults},
+  };
+  for (const CaptureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(Path("data/config.dat"));
+    ASSERT_EQ(Run(OpenOptions() + c.steps + "wait 100\n"), 0) << Output();
+    const VariableStore settings = Settings();
+    for (const auto& [name, value] : c.expected) EXPECT_EQ(settings.GetValue(name), value) << name;
+  }
+  ExpectReference(Path("question.png"), "options-defaults-question.png");
+}
+
+// Right given the key of Left: both rows say which other control shares their key; Right given
+// its own key back ends the conflict. Row Right stays selected in every capture.
+TEST_F(OptionsTest, AKeyTwoControlsShareIsShownAsAConflict) {
+  const std::string rest = "wait 100\nmove 620 250\nwait 100\n";
+  const std::string script = OpenOptions() + ChooseRow(1) + "key Right\n" + rest +
+                             "capture @/plain.png\n" + ChooseRow(1) + "key Left\n" + rest +
+                             "capture @/conflict.png\n" + ChooseRow(1) + "key Right\n" + rest +
+                             "capture @/resolved.png\n";
+  ASSERT_EQ(Run(script), 0) << Output();
+  const plat::RgbFrame plain = ReadCapture(Path("plain.png"));
+  // The key column of the list (x 250..520); row Left at y 293..309, row Right below it.
+  EXPECT_FALSE(SameArea(plain, ReadCapture(Path("conflict.png")), 250, 293, 270, 16))
+      << "row Left does not show the conflict";
+  EXPECT_TRUE(SameArea(plain, ReadCapture(Path("resolved.png")), 100, 270, 440, 110));
+  ExpectReference(Path("conflict.png"), "options-key-conflict.png");
 }
 
 }  // namespace

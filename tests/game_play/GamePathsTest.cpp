@@ -43,6 +43,8 @@ TEST_F(GamePathsTest, ArchiveBesideTheProgramKeepsEverythingThere) {
   EXPECT_EQ(paths.LevelToRead(3), Path("build/bin/level/level3.dat"));
   EXPECT_EQ(paths.LevelToWrite(3), Path("build/bin/level/level3.dat"));
   EXPECT_EQ(paths.WriteFolder(), Path("build/bin/"));
+  Place("build/bin/level/level3.dat");
+  EXPECT_FALSE(paths.HasOwnCopy(3)) << "a portable game has one file per level";
   EXPECT_TRUE(paths.PrepareWriteFolders());
   EXPECT_TRUE(fs::is_directory(Path("build/bin/data")));
   EXPECT_FALSE(fs::exists(Path("xdg"))) << "a portable game touched the user's folder";
@@ -74,9 +76,14 @@ TEST_F(GamePathsTest, InstalledProgramWritesIntoTheUsersFolderAndReadsTheirLevel
   ASSERT_EQ(stat(Path("xdg/rivulon").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   EXPECT_TRUE(fs::is_directory(Path("xdg/rivulon/data")));
+  EXPECT_FALSE(paths.HasOwnCopy(2));
   WriteBytes(paths.LevelToWrite(2), "edited");
   EXPECT_EQ(paths.LevelToRead(2), Path("xdg/rivulon/level/level2.dat"));
+  EXPECT_TRUE(paths.HasOwnCopy(2));
+  EXPECT_EQ(paths.ShippedLevel(2), Path("usr/share/rivulon/level/level2.dat"));
   EXPECT_EQ(paths.LevelToRead(1), Path("usr/share/rivulon/level/level1.dat"));
   // A level the game has never shipped is looked for in the shipped folder, and is missing there.
   EXPECT_EQ(paths.LevelToRead(77), Path("usr/share/rivulon/level/level77.dat"));
+  WriteBytes(paths.LevelToWrite(77), "made");
+  EXPECT_FALSE(paths.HasOwnCopy(77)) << "a level that never shipped is nobody's copy";
 }
