@@ -62,6 +62,8 @@ bool PathExists(const char* path);
 bool CreateDirectory(const char* path);
 // Removes a file. False when it could not be removed.
 bool DeleteFile(const char* path);
+// Renames a file (on the same file system); an existing `to` is replaced. False when it failed.
+bool MoveFile(const char* from, const char* to);
 
 // Writes a file so that the target holds either its old or its new contents whole, whatever
 // happens meanwhile: the data goes to a temporary file beside the target, which is flushed and
@@ -96,6 +98,12 @@ class AtomicFile {
   std::string temp_;
   bool failed_ = false;
 };
+
+// Removes from `folder` (not its subfolders) the temporary files that saves interrupted by a crash
+// or a kill left behind: regular files named like AtomicFile's, "NAME.tmp-PID-N", whose process
+// PID no longer runs (a running program, this one or another, may still be writing its own).
+// Nothing else is touched. Returns the number removed.
+int RemoveLeftoverTempFiles(const char* folder);
 
 // Writes `size` bytes as the whole new contents of `path` through AtomicFile. False when the
 // previous file is still in place.

@@ -5,6 +5,8 @@
 //   --script=FILE    an input script for the headless backend (else RIVULON_SCRIPT)
 //   --record=FILE    write the session as an input script (SDL2 backend)
 //   -scale=N         window scale from 1 to 4 (also "/scale=N")
+// A program that may run also gets the termination signals turned into a close of its window
+// (platform/signals.h).
 #pragma once
 
 namespace plat {

@@ -1,6 +1,7 @@
-// The console's drawing: the history and input line over the frame, and the console font, built
-// at run time from DejaVu Sans Bold with FreeType: white text with a dark grey shadow one pixel
-// down and right, on black, which is the glyphs' transparent colour.
+// The console's drawing: the history and input line over the frame on a dark backdrop (so that
+// the white text reads over any picture), and the console font, built at run time from DejaVu Sans
+// Bold with FreeType: white text with a dark grey shadow one pixel down and right, on black, which
+// is the glyphs' transparent colour.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "engine/frame/DXMasterFrame.h"
+#include "engine/graphics/ContextDescriptor.h"
 #include "engine/graphics/Cp1252.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/GfxPage.h"
@@ -23,6 +25,23 @@ constexpr const char* kConsoleFontFiles[] = {
 constexpr int kPixelSize = 10;    // an em of 10 pixels gives a cell about 12 pixels high
 constexpr int kGlyphHeight = 13;  // the 12-pixel cell plus the shadow's row
 constexpr uint32_t kShadow = 0x141414;
+constexpr int32_t kBackdropWeight = 24;  // of 32: three quarters black over the picture
+
+// Darkens the full width of rows top..bottom: a translucent black where the depth allows it
+// (15 and 16 bits), plain black otherwise.
+void DrawBackdrop(CQELGfxPage* page, int top, int bottom) {
+  if (top > bottom || !page->BeginDraw()) return;
+  {
+    CContextDescriptor view(page);
+    const int width = page->GetWidth(), height = bottom - top + 1;
+    if (page->GetDepth() == 15 || page->GetDepth() == 16) {
+      view.FillRectAlpha(0, top, width, height, 0x000000, kBackdropWeight);
+    } else {
+      view.FillRect(0, top, width, height, 0x000000);
+    }
+  }
+  page->EndDraw();
+}
 
 // A glyph picture in 0xRRGGBB while it is being composed.
 struct Canvas {
@@ -102,6 +121,13 @@ void CQELDXMasterFrame::DrawConsole() {
   const int r = settings_.GetInt("resy");
   // Newest line first, upwards; never more lines than the history holds, however tall the page.
   const int lines = std::min(r / 15 - 1, static_cast<int>(kHistoryLines));
+  // The backdrop reaches from the oldest line shown that holds text to the bottom.
+  int top = r - 15;
+  for (int i = 0; i < lines; ++i) {
+    const int slot = (consoleLineIndex_ + kHistoryLines - 1 - i) % kHistoryLines;
+    if (!history_[static_cast<size_t>(slot)].empty()) top = r - 30 - 15 * i;
+  }
+  DrawBackdrop(page, std::max(0, top - 2), r - 1);
   for (int i = 0; i < lines; ++i) {
     const int slot = (consoleLineIndex_ + kHistoryLines - 1 - i) % kHistoryLines;
     consoleFont_->DrawText(page, 4, r - 30 - 15 * i, history_[static_cast<size_t>(slot)].c_str(),

@@ -70,6 +70,7 @@ bool CQELSound::WithBuffer(uint32_t id, Action action) {
 
 bool CQELSound::Start(uint32_t id, bool loop) {
   if (!initialised_ || deviceBusy_) return false;
+  paused_.erase(id);
   return WithBuffer(id, [&](SoundEntry& entry, uint32_t status) {
     if (status & plat::kSoundPlaying) plat::StopSoundBuffer(entry.buffer);
     entry.volume = 100;
@@ -88,6 +89,29 @@ bool CQELSound::Stop(uint32_t id) {
   auto it = sounds_.find(id);
   if (it == sounds_.end()) return false;
   if (it->second->buffer) plat::StopSoundBuffer(it->second->buffer);
+  paused_.erase(id);
+  return true;
+}
+
+bool CQELSound::PauseAll() {
+  if (!initialised_ || deviceBusy_) return false;
+  for (const auto& [id, entry] : sounds_) {
+    uint32_t status = 0;
+    if (!entry->buffer || !plat::GetSoundBufferStatus(entry->buffer, status) ||
+        !(status & plat::kSoundPlaying))
+      continue;
+    plat::StopSoundBuffer(entry->buffer);
+    paused_[id] = (status & plat::kSoundLooping) != 0;
+  }
+  return true;
+}
+
+bool CQELSound::ResumeAll() {
+  if (!initialised_ || deviceBusy_) return false;
+  for (const auto& [id, looping] : paused_) {
+    if (plat::SoundBuffer buffer = BufferOf(id)) plat::PlaySoundBuffer(buffer, looping);
+  }
+  paused_.clear();
   return true;
 }
 
@@ -111,10 +135,11 @@ bool CQELSound::SetVolume(int volume) {
 
 bool CQELSound::ReleaseBuffer(uint32_t id) {
   if (!initialised_) return false;
-  return WithBuffer(id, [](SoundEntry& entry, uint32_t /*status*/) {
+  return WithBuffer(id, [this, id](SoundEntry& entry, uint32_t /*status*/) {
     plat::StopSoundBuffer(entry.buffer);
     plat::ReleaseSoundBuffer(entry.buffer);
     entry.buffer = 0;
+    paused_.erase(id);
   });
 }
 
@@ -126,6 +151,7 @@ bool CQELSound::Remove(uint32_t id) {
     plat::ReleaseSoundBuffer(it->second->buffer);
   }
   sounds_.erase(it);
+  paused_.erase(id);
   return true;
 }
 

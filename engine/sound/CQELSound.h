@@ -42,6 +42,11 @@ class CQELSound {
   bool Stop(uint32_t id);
   // Stops every sample in id order. False when not initialised or busy.
   bool StopAll();
+  // Holds every sample that is playing where it is (a paused game); ResumeAll plays them on from
+  // there, looping as before. A sample started, stopped or removed in between is left out of the
+  // resume. Both false when not initialised or busy.
+  bool PauseAll();
+  bool ResumeAll();
   // Sets the master volume 0..100 and applies it to every buffer. True without effect when not
   // initialised; false (nothing changes) for a volume outside 0..100.
   bool SetVolume(int volume);
@@ -75,6 +80,7 @@ class CQELSound {
   bool WithBuffer(uint32_t id, Action action);
   uint32_t FreeId() const;
 
+  std::map<uint32_t, bool> paused_;  // id -> it was looping
   bool initialised_ = false;
   bool deviceBusy_ = false;
   bool deviceOpen_ = false;

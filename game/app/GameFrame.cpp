@@ -8,6 +8,7 @@
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Image.h"
 #include "game/model/Language.h"
+#include "game/app/PlayerFiles.h"
 #include "game/model/TextTable.h"
 #include "game/screens/Screens.h"
 #include "platform/files.h"
@@ -17,6 +18,9 @@
 namespace {
 
 GameFrame* g_frame = nullptr;
+
+// Entries of the text list "Menu": the title's notes about a file that could not be used.
+enum : int { kNoteDamaged = 15, kNoteUnreadable = 16 };
 
 }  // namespace
 
@@ -69,6 +73,7 @@ int GameFrame::OnInit() {
   if (paths_.Installed()) SetLogFolder(paths_.WriteFolder());
   if (!paths_.PrepareWriteFolders())
     LogLine("cannot create the folders in %s", paths_.WriteFolder().c_str());
+  RemoveLeftoverTempFiles();
   if (!Archive().AddArchive(paths_.Archive().c_str())) {
     FailStartup(paths_.Archive());
     return 0;
@@ -123,11 +128,7 @@ int GameFrame::OnInit() {
 void GameFrame::OnExit() {
   while (!stack_.empty()) PopScreen();
   retired_.clear();
-  // A fresh installation may not have the folder yet; without it the settings would be lost.
-  plat::CreateDirectory(UserFilePath("data").c_str());
-  if (!Variables().Save(SettingsPath().c_str())) {
-    LogLine("could not save the settings to %s", SettingsPath().c_str());
-  }
+  SaveSettings();
   SetGuiAssets(GuiAssets{});
   gui_.CloseChildren(false);
   gui_.PurgeClosed();
@@ -136,13 +137,51 @@ void GameFrame::OnExit() {
   ownedImages_.clear();
   assets_.down = assets_.up = assets_.left = assets_.right = GameAssets::Strip{};
   assets_.bonus = assets_.maskTiles = nullptr;
-  if (!highscores_.Save(HighscorePath())) {
-    LogLine("could not save the highscores to %s", HighscorePath().c_str());
+  SaveHighscores();
+}
+
+// The player's files
+
+void GameFrame::RemoveLeftoverTempFiles() {
+  if (paths_.WriteFolder().empty()) return;
+  for (const char* folder : {"data", "level"}) {
+    const std::string path = UserFilePath(folder);
+    if (const int removed = plat::RemoveLeftoverTempFiles(path.c_str()))
+      LogLine("removed %d temporary files of interrupted saves from %s", removed, path.c_str());
   }
 }
 
+bool GameFrame::SettleUnusableFile(int state, const std::string& path) {
+  const StringList& menu = Texts().Section("Menu");
+  const std::string name = path.substr(path.find_last_of("\\/") + 1);
+  if (state == int(PlayerFileState::kDamaged)) {
+    const std::string aside = SetDamagedFileAside(path);
+    if (!aside.empty()) {
+      LogLine("%s is damaged: kept as %s, the defaults are used", path.c_str(), aside.c_str());
+      fileNotes_.push_back(TextTable::FillIn(menu.Get(kNoteDamaged), {name, name + ".damaged"}));
+      return true;
+    }
+    LogLine("%s is damaged and cannot be renamed: the defaults are used, the file is left as it is",
+            path.c_str());
+  } else {
+    LogLine("%s cannot be read: the defaults are used, the file is left as it is", path.c_str());
+  }
+  fileNotes_.push_back(TextTable::FillIn(menu.Get(kNoteUnreadable), {name}));
+  return false;
+}
+
 void GameFrame::LoadSettings() {
-  settings_.Load(SettingsPath());
+  settingsWritable_ = true;
+  const std::string path = SettingsPath();
+  std::string bytes;
+  PlayerFileState state = ReadPlayerFile(path, bytes);
+  if (state == PlayerFileState::kRead && !settings_.LoadFileBytes(bytes))
+    state = PlayerFileState::kDamaged;
+  if (state == PlayerFileState::kMissing) settings_.UseDefaults();
+  if (state == PlayerFileState::kDamaged || state == PlayerFileState::kUnreadable) {
+    settings_.UseDefaults();
+    settingsWritable_ = SettleUnusableFile(int(state), path);
+  }
   ApplyLanguage();
 }
 
@@ -198,7 +237,51 @@ std::string GameFrame::WithKeyNames(std::string text) {
 }
 
 void GameFrame::LoadHighscores() {
-  if (!highscores_.Load(HighscorePath())) SetDefaultHighscores();
+  highscoresWritable_ = true;
+  const std::string path = HighscorePath();
+  std::string bytes;
+  PlayerFileState state = ReadPlayerFile(path, bytes);
+  // A table is exactly its records: a shorter or longer file is not one the game wrote.
+  if (state == PlayerFileState::kRead &&
+      (bytes.size() != highscores_.Encode().size() ||
+       !highscores_.Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())))
+    state = PlayerFileState::kDamaged;
+  if (state == PlayerFileState::kRead) return;
+  SetDefaultHighscores();
+  if (state != PlayerFileState::kMissing)
+    highscoresWritable_ = SettleUnusableFile(int(state), path);
+}
+
+bool GameFrame::SaveSettings() {
+  const std::string path = SettingsPath();
+  if (!settingsWritable_) {
+    LogLine("the settings are not saved: %s could not be read and is left as it is", path.c_str());
+    return false;
+  }
+  // A fresh installation may not have the folder yet; without it the settings would be lost.
+  plat::CreateDirectory(UserFilePath("data").c_str());
+  if (Variables().Save(path.c_str())) return true;
+  LogLine("could not save the settings to %s", path.c_str());
+  return false;
+}
+
+bool GameFrame::SaveHighscores() {
+  const std::string path = HighscorePath();
+  if (!highscoresWritable_) {
+    LogLine("the highscores are not saved: %s could not be read and is left as it is",
+            path.c_str());
+    return false;
+  }
+  plat::CreateDirectory(UserFilePath("data").c_str());
+  if (highscores_.Save(path)) return true;
+  LogLine("could not save the highscores to %s", path.c_str());
+  return false;
+}
+
+std::vector<std::string> GameFrame::TakeFileNotes() {
+  std::vector<std::string> notes;
+  notes.swap(fileNotes_);
+  return notes;
 }
 
 void GameFrame::SetDefaultHighscores() {

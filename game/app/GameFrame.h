@@ -139,11 +139,21 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
   // The game's settings (GameSettings owns their names, defaults and effects); Settings() is the
   // engine's own.
   GameSettings& Prefs() { return settings_; }
-  // Loads the settings file through GameSettings (the defaults when it cannot be loaded or is not
-  // whole), then binds the controls and applies volume, look and language.
+  // Loads the settings file through GameSettings (the defaults when it is missing or cannot be
+  // used), then binds the controls and applies volume, look and language.
   void LoadSettings();
-  // Loads the highscore table (the defaults when it cannot be loaded).
+  // Loads the highscore table (the defaults when it is missing or cannot be used).
   void LoadHighscores();
+  // A settings or highscore file that could not be used is never saved over: a damaged one (bytes
+  // that are not a whole file) is renamed aside to NAME.damaged first, one that cannot be read
+  // (its permissions) is left alone for the whole run. Both are logged and noted for the title.
+  // Saves the settings or the highscores now, so that a change the player made is kept whatever
+  // happens to the program afterwards. False (logged) when the file was not written.
+  bool SaveSettings();
+  bool SaveHighscores();
+  // The notes about files that could not be used, for the first title screen; taking them empties
+  // the list, so that they are shown once.
+  std::vector<std::string> TakeFileNotes();
 
   // The ten records of the highscore table when none can be loaded.
   void SetDefaultHighscores();
@@ -168,6 +178,11 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
   void FailStartup(const std::string& file);
   void ShowWindowIcon();
   void ReleaseRetired() { retired_.clear(); }
+  // Deals with a player file that could not be used (PlayerFiles.h): logs it, sets a damaged one
+  // aside and notes it for the title. True when the file may be saved over later.
+  bool SettleUnusableFile(int state, const std::string& path);
+  // Removes the temporary files of saves that a crash or a kill interrupted.
+  void RemoveLeftoverTempFiles();
 
   std::unique_ptr<NotificationSink> sink_;
   std::vector<std::unique_ptr<Screen>> stack_;
@@ -183,5 +198,8 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
   GamePaths paths_;
   GameSettings settings_;
   std::string userDirectory_;
+  std::vector<std::string> fileNotes_;
+  bool settingsWritable_ = true;
+  bool highscoresWritable_ = true;
   bool startedUp_ = false;
 };

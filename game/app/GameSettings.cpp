@@ -1,6 +1,8 @@
 // The settings of game/app/GameSettings.h: defaults, loading and applying.
 #include "game/app/GameSettings.h"
 
+#include <optional>
+
 #include "engine/frame/VariableStore.h"
 #include "engine/frame/VariableStoreFile.h"
 #include "engine/input/QELInput.h"
@@ -19,8 +21,19 @@ constexpr int kDefaultLook = 1;
 
 }  // namespace
 
-void GameSettings::Load(const std::string& path) {
-  if (!ReadVariableStoreFile(path) || !variables_.Load(path.c_str())) SetDefaults();
+bool GameSettings::LoadFileBytes(const std::string& bytes) {
+  const std::optional<VariableStore::Map> values = ParseVariableStoreFile(bytes);
+  if (!values) {
+    UseDefaults();
+    return false;
+  }
+  for (const auto& [name, value] : *values) variables_.SetValue(name, value);
+  Apply();
+  return true;
+}
+
+void GameSettings::UseDefaults() {
+  SetDefaults();
   Apply();
 }
 
@@ -67,7 +80,9 @@ void GameSettings::SetVolume(int volume) {
   ApplyVolume();
 }
 
-int GameSettings::Look() const { return variables_.GetInt(kLook); }
+// A hand-edited file may hold any number: everything but the plain look (0) is the tiled one, the
+// same in every place that asks.
+int GameSettings::Look() const { return variables_.GetInt(kLook) == 0 ? 0 : 1; }
 
 void GameSettings::SetLook(int look) {
   variables_.SetInt(kLook, look);

@@ -49,10 +49,12 @@ class GameSettings {
   GameSettings(VariableStore& variables, QELInput& input, CQELSound& sound, GameState& state)
       : variables_(variables), input_(input), sound_(sound), state_(state) {}
 
-  // Loads the settings file at `path` into the variables; a file that cannot be read or is not
-  // whole (cut short, or counts that run past its end) gives the defaults instead. Then applies
-  // everything.
-  void Load(const std::string& path);
+  // Takes the settings from the bytes of a settings file and applies everything. Bytes that are
+  // not a whole file (cut short, or counts that run past its end) give the defaults instead and
+  // false. Reading the file, and what becomes of one that cannot be used, is the frame's.
+  bool LoadFileBytes(const std::string& bytes);
+  // The defaults, applied (no file, or one that cannot be used).
+  void UseDefaults();
   // The defaults: cursor keys and space, volume 100, the tiled look. Difficulty and the wall
   // indicator stay unset (they read 0).
   void SetDefaults();
@@ -74,6 +76,7 @@ class GameSettings {
   int Volume() const;
   // Sets and applies the volume.
   void SetVolume(int volume);
+  // 0 plain, 1 tiled; any other stored value reads as 1.
   int Look() const;
   // Sets and applies the look.
   void SetLook(int look);

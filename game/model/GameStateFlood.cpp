@@ -22,7 +22,8 @@ void SetFill(FloodCanvas& canvas, CQELImage* image) {
 
 void GameState::StartWater() {
   waterPhase = Flowing;
-  Loop("Water");
+  // A clock picked up with the first step holds the water: its sound starts when the pause ends.
+  if (!clockActive) Loop("Water");
   for (int c = 0; c < LevelData::kColumns; ++c) {
     for (int r = 0; r < LevelData::kRows; ++r) {
       if (level_.Get(c, r) & Faucet) AddFrontPoint(32 * c + 16, 32 * r + 16);

@@ -90,3 +90,17 @@ std::string TextTable::Encode(const std::vector<SectionTexts>& sections) {
   }
   return out;
 }
+
+std::string TextTable::FillIn(const std::string& text, const std::vector<std::string>& values) {
+  std::string out;
+  size_t next = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == 's') {
+      if (next < values.size()) out += values[next++];
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}

@@ -53,6 +53,10 @@ class TextTable {
   // The bytes of a texts file holding the given sections (second texts empty).
   static std::string Encode(const std::vector<SectionTexts>& sections);
 
+  // A text of the table with its blanks filled: each "%s" in turn becomes the next value (none
+  // left: nothing). Nothing else in the text is special, so a text is never taken as a format.
+  static std::string FillIn(const std::string& text, const std::vector<std::string>& values);
+
  private:
   std::map<std::string, std::unique_ptr<StringList>> sections_;
   StringList empty_;

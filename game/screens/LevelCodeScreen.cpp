@@ -7,13 +7,14 @@
 #include "engine/graphics/Image.h"
 #include "engine/gui/Button.h"
 #include "engine/gui/EditField.h"
+#include "engine/gui/Label.h"
 #include "game/app/GameFrame.h"
 #include "game/screens/Screens.h"
 #include "game/model/TextTable.h"
 
 namespace {
 
-enum : int { kCodeBox = 1, kOk = 2, kBack = 3, kExplanation = 4 };
+enum : int { kCodeBox = 1, kOk = 2, kBack = 3, kExplanation = 4, kAnswer = 5 };
 
 // Entries of "Codes" after the hundred codes.
 enum : int {
@@ -23,6 +24,7 @@ enum : int {
   kBackTip = 103,
   kCodeBoxTip = 104,
   kExplanationText = 105,
+  kUnknownCodeText = 106,
 };
 
 }  // namespace
@@ -57,6 +59,7 @@ void LevelCodeScreen::Enter() {
     codeBox_->SetSelection(-1, -1);
   }
   f.MakeLabel(50, 200, 540, 30, codes_->Get(kExplanationText), kExplanation, AL_HCENTER);
+  answer_ = f.MakeLabel(50, 270, 540, 30, "", kAnswer, AL_HCENTER);
   f.MakeToolTip(kOk, codes_->Get(kOkTip));
   f.MakeToolTip(kBack, codes_->Get(kBackTip));
   f.MakeToolTip(kCodeBox, codes_->Get(kCodeBoxTip));
@@ -65,8 +68,9 @@ void LevelCodeScreen::Enter() {
 void LevelCodeScreen::Leave() {
   GuiRoot& gui = GameFrame::Get().Gui();
   // The tool tips close with their controls.
-  for (int id : {kOk, kBack, kCodeBox, kExplanation}) gui.CloseById(id);
+  for (int id : {kOk, kBack, kCodeBox, kExplanation, kAnswer}) gui.CloseById(id);
   codeBox_ = nullptr;
+  answer_ = nullptr;
 }
 
 void LevelCodeScreen::Draw(CQELGfxPage* page, float) {
@@ -84,6 +88,11 @@ void LevelCodeScreen::OnEvent(const WidgetMessage& m) {
 
 void LevelCodeScreen::StartGame() {
   const int level = LookUp(codeBox_ ? codeBox_->GetText() : std::string());
+  if (level == 0) {
+    if (answer_) answer_->SetText(codes_->Get(kUnknownCodeText));
+    if (codeBox_) codeBox_->FocusSelf();
+    return;
+  }
   GameFrame::Get().ReplaceScreen(MakePlayScreen(level));
 }
 

@@ -207,6 +207,8 @@ void OptionsScreen::Leave() {
   f.Gui().CloseById(kPanel);
   panel_ = nullptr;
   list_ = nullptr;
+  // What was set here is kept from now on, whatever ends the program later.
+  f.SaveSettings();
 }
 
 void OptionsScreen::Draw(CQELGfxPage* page, float) {

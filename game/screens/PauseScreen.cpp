@@ -1,8 +1,14 @@
-// PauseScreen: lies over the play screen while a game is paused. A panel over the whole page
-// holds two buttons: resume (also Escape) and quit to the title. It draws nothing itself, so the
-// game shows through, still and as it was. Quitting ends the game without a highscore entry.
-// Relies on GameFrame (stack, factories, texts, input).
+// PauseScreen: lies over the play screen while a game is paused. The game shows through dimmed,
+// still and as it was, under the word "Paused"; a panel over the whole page holds two buttons:
+// resume (also Escape and Enter) and quit to the title. The sounds pause with the game and go on
+// where they were when it resumes. Quitting ends the game without a highscore entry.
+// Relies on GameFrame (stack, factories, texts, input, sound, main font).
 #include <memory>
+#include <string>
+
+#include "engine/graphics/ContextDescriptor.h"
+#include "engine/graphics/Font.h"
+#include "engine/graphics/GfxPage.h"
 
 #include "engine/gui/Button.h"
 #include "engine/gui/Label.h"
@@ -16,6 +22,9 @@ namespace {
 class PauseScreen : public Screen {
  public:
   enum : int { kPanel = 1, kResume = 2, kQuit = 3 };
+  static constexpr int kPausedText = 14;  // entry of the list "Menu"
+  static constexpr int kHeadingY = 130;
+  static constexpr int kDimWeight = 16;  // of 32: the game at half its brightness
 
   void Enter() override {
     GameFrame& f = GameFrame::Get();
@@ -28,7 +37,9 @@ class PauseScreen : public Screen {
     f.MakeImageButton(270, 230, 100, 30, b.normal, b.hover, b.down, menu.Get(12), kQuit, panel);
     f.MakeToolTip(kResume, menu.Get(11), panel);
     f.MakeToolTip(kQuit, menu.Get(13), panel);
+    heading_ = menu.Get(kPausedText);
     f.ShowMouseCursor(true);
+    f.Sound().PauseAll();
   }
 
   void Leave() override {
@@ -37,13 +48,29 @@ class PauseScreen : public Screen {
     if (panel_) f.Gui().CloseControl(panel_);
     panel_ = nullptr;
     f.ShowMouseCursor(false);
+    f.Sound().ResumeAll();
   }
 
-  void Draw(CQELGfxPage*, float) override {}
+  void Draw(CQELGfxPage* page, float) override {
+    if (page->BeginDraw()) {
+      {
+        CContextDescriptor view(page);
+        view.FillRectAlpha(0, 0, GameFrame::kWidth, GameFrame::kHeight, 0x000000, kDimWeight);
+      }
+      page->EndDraw();
+    }
+    if (CQELFont* font = GameFrame::Get().MainFont()) {
+      font->DrawText(page, (GameFrame::kWidth - font->GetTextWidth(heading_.c_str())) / 2,
+                     kHeadingY, heading_.c_str(), PUT_AUTO);
+    }
+  }
 
   void Update() override {
     GameFrame& f = GameFrame::Get();
-    if (f.Input().WasPressed(plat::DIK_ESCAPE)) f.PopScreen();
+    QELInput& in = f.Input();
+    if (in.WasPressed(plat::DIK_ESCAPE) || in.WasPressed(plat::DIK_RETURN) ||
+        in.WasPressed(plat::DIK_NUMPADENTER))
+      f.PopScreen();
   }
 
   void OnEvent(const WidgetMessage& m) override {
@@ -59,6 +86,7 @@ class PauseScreen : public Screen {
 
  private:
   Panel* panel_ = nullptr;
+  std::string heading_;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // PlayScreen: entering and leaving a game, the update tick of the rules, and the drawing.
 #include "game/screens/PlayScreen.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -25,6 +26,23 @@ constexpr uint32_t kIndicatorRgb = 0xFF00FF;
 constexpr int kBannerStart = 21;
 // The "Editor" text that a test play shows in the status line.
 constexpr int kTestPlayText = 31;
+
+// The panel of the name entry: the heading, the prompt and the name box (at y 240) on it.
+constexpr int kNamePanelLeft = 120;
+constexpr int kNamePanelTop = 160;
+constexpr int kNamePanelHeight = 115;
+constexpr int kNamePanelGap = 10;     // between the game-over picture and the panel
+constexpr int kNamePanelWeight = 22;  // of 32: mostly dark, the board faintly behind
+
+// Entries of the text list "Play".
+enum : int {
+  kNeedText = 0,  // "You need %03d%%"
+  kNewHighscoreText = 1,
+  kEnterNameText = 2,
+  kLevelCodeText = 3,  // the banner's "Level Code: %s"
+  kContinueText = 4,   // "Press %s to continue"
+  kDefaultNameText = 5,  // the name taken when the box is left empty
+};
 
 // Face sequences of the classic look (indices into the faces).
 const std::vector<int> kBlink = {1, 2, 3, 4, 3, 2, 1};
@@ -94,6 +112,7 @@ void PlayScreen::Leave() {
   GameFrame& f = GameFrame::Get();
   f.Settings().SetInt("frametime", GameFrame::kFrameTime);
   f.Gui().CloseChildren(false);
+  nameBox_ = nullptr;
   f.State().FreeSurfaces();
   f.Sound().StopAll();
   f.State().SetPlayScreen(nullptr);
@@ -118,6 +137,16 @@ void PlayScreen::BeginLevel() {
   GameSettings& settings = f.Prefs();
   if (settings.HighestReachedLevel() < settings.Level())
     settings.SetHighestReachedLevel(settings.Level());
+}
+
+void PlayScreen::SetFinished() {
+  finished_ = true;
+  GameFrame& f = GameFrame::Get();
+  GameSettings& settings = f.Prefs();
+  const int next = settings.Level() < LevelData::kLastLevel ? settings.Level() + 1 : 1;
+  if (settings.HighestReachedLevel() >= next) return;
+  settings.SetHighestReachedLevel(next);
+  f.SaveSettings();
 }
 
 void PlayScreen::ResetForLevel() {
@@ -190,7 +219,10 @@ void PlayScreen::Tick(const PlayKeys& keys) {
   TestTrees();
   if (s.started && s.waterPhase == GameState::Idle) s.StartWater();
   if (!s.clockActive && !s.FrontEmpty()) s.FloodStep(s.waterPhase >= GameState::DryFill ? 3 : 1);
-  if (keys.escape) f.PushScreen(MakePauseScreen());
+  if (!keys.escape) return;
+  // Escape in the name box ends the entry (the pause screen's quit would drop the score).
+  if (nameEntry_) FinishNameEntry();
+  else f.PushScreen(MakePauseScreen());
 }
 
 void PlayScreen::AdvanceIntro(const PlayKeys& keys) {
@@ -343,15 +375,24 @@ void PlayScreen::OpenNameEntry() {
   box->SetFont(f.MainFont());
   f.Gui().AddChild(box);
   f.Gui().SetFocus(box);
+  nameBox_ = box;
   nameEntry_ = true;
 }
 
-void PlayScreen::OnEvent(const WidgetMessage& notification) {
-  if (notification.code != EN_ENTER || notification.senderId != kNameBoxId || !notification.sender)
-    return;
+void PlayScreen::FinishNameEntry() {
   GameFrame& f = GameFrame::Get();
-  f.Highscores().Insert(f.Variables().GetInt("Score"), notification.sender->GetText());
+  std::string name = nameBox_ ? nameBox_->GetText() : std::string();
+  if (name.empty()) name = f.Text("Play", kDefaultNameText);
+  nameEntry_ = false;
+  f.Highscores().Insert(f.Variables().GetInt("Score"), name);
+  // Saved at once: the record is the player's from this moment, whatever ends the program.
+  f.SaveHighscores();
   f.ReplaceScreen(MakeTitleScreen());
+}
+
+void PlayScreen::OnEvent(const WidgetMessage& notification) {
+  if (notification.code != EN_ENTER || notification.senderId != kNameBoxId || !nameEntry_) return;
+  FinishNameEntry();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -383,8 +424,9 @@ void PlayScreen::Draw(CQELGfxPage* page, float seconds) {
   }
   for (auto [shown, image] : {std::pair{finished_, a.finished}, std::pair{tryAgain_, a.tryAgain},
                               std::pair{gameOver_, a.gameOver}}) {
-    if (shown && image)
-      Put(image, page, (kScreenW - image->GetWidth()) / 2, (kScreenH - image->GetHeight()) / 2);
+    if (!shown || !image) continue;
+    Put(image, page, (kScreenW - image->GetWidth()) / 2, (kScreenH - image->GetHeight()) / 2);
+    DrawContinuePrompt(page, image);
   }
   DrawTexts(page);
   if (introPhase_ < kIntroPlaying) DrawBanner(page);
@@ -469,27 +511,82 @@ void PlayScreen::DrawTexts(CQELGfxPage* page) {
   if (!testPlay_) {
     for (int i = 0; i < v.GetInt("Lives"); ++i) Put(a.smallFace, page, 2 + 20 * i, 2);
   }
-  if (nameEntry_) {
-    PutCentredX(a.gameOver, page, 100);
-    TextCentredX(font, page, 170, f.Text("Play", 1));
-    TextCentredX(font, page, 200, f.Text("Play", 2));
+  if (nameEntry_) DrawNameEntry(page);
+}
+
+// The game-over picture above a panel of its own that holds the heading, the prompt and the box.
+void PlayScreen::DrawNameEntry(CQELGfxPage* page) {
+  GameFrame& f = GameFrame::Get();
+  const GameAssets& a = f.Assets();
+  if (a.gameOver) {
+    const int y = std::max(kNamePanelTop - kNamePanelGap - a.gameOver->GetHeight(), 0);
+    PutCentredX(a.gameOver, page, y);
   }
+  if (page->BeginDraw()) {
+    {
+      CContextDescriptor view(page);
+      view.FillRectAlpha(kNamePanelLeft, kNamePanelTop, kScreenW - 2 * kNamePanelLeft,
+                         kNamePanelHeight, 0x000000, kNamePanelWeight);
+    }
+    page->EndDraw();
+  }
+  TextCentredX(f.MainFont(), page, kNamePanelTop + 10, f.Text("Play", kNewHighscoreText));
+  TextCentredX(f.MainFont(), page, kNamePanelTop + 40, f.Text("Play", kEnterNameText));
+}
+
+// Under the picture that ends an attempt: which key goes on (the action key as bound now).
+void PlayScreen::DrawContinuePrompt(CQELGfxPage* page, const CQELImage* picture) {
+  GameFrame& f = GameFrame::Get();
+  const int key = f.Prefs().ControlKey(GameSettings::kAction);
+  const std::string text =
+      TextTable::FillIn(f.Text("Play", kContinueText), {f.Input().KeyName(key)});
+  TextCentredX(f.MainFont(), page, (kScreenH + picture->GetHeight()) / 2 + 8, text);
+}
+
+std::string PlayScreen::BannerText() const {
+  GameFrame& f = GameFrame::Get();
+  return TextTable::FillIn(f.Text("Play", kLevelCodeText),
+                           {f.Texts().Section("Codes").Get(f.Prefs().Level())});
+}
+
+std::vector<PlayScreen::BannerBox> PlayScreen::BannerLayout(bool trees, const std::string& text,
+                                                            int banner) {
+  GameFrame& f = GameFrame::Get();
+  const GameAssets& a = f.Assets();
+  CQELFont* font = f.MainFont();
+  auto centred = [](const CQELImage* image, int y) {
+    const int w = image ? image->GetWidth() : 0, h = image ? image->GetHeight() : 0;
+    return BannerBox{(kScreenW - w) / 2, y, w, h};
+  };
+  const int textWidth = font ? font->GetTextWidth(text.c_str()) : 0;
+  const int textHeight = font ? font->GetTextHeight(text.c_str()) : 0;
+  std::vector<BannerBox> boxes;
+  if (trees) {
+    // Get ready, save the trees below it, the code below both, each clear of the one above.
+    const BannerBox ready = centred(a.getReady, banner - 50);
+    const BannerBox save = centred(a.saveTrees, std::max(banner + 30, ready.y + ready.h + 4));
+    boxes = {ready,
+             save,
+             {(kScreenW - textWidth) / 2, std::max(banner + 80, save.y + save.h + 6), textWidth,
+              textHeight}};
+  } else {
+    const BannerBox ready = centred(a.getReady, banner - 20);
+    boxes = {ready,
+             {(kScreenW - textWidth) / 2, std::max(banner + 70, ready.y + ready.h + 6), textWidth,
+              textHeight}};
+  }
+  return boxes;
 }
 
 void PlayScreen::DrawBanner(CQELGfxPage* page) {
   GameFrame& f = GameFrame::Get();
   const GameAssets& a = f.Assets();
-  const std::string code = f.Texts().Section("Codes").Get(f.Prefs().Level());
-  char text[128];
-  std::snprintf(text, sizeof text, f.Text("Play", 3).c_str(), code.c_str());
-  if (f.State().hasTrees) {
-    PutCentredX(a.saveTrees, page, banner_ + 30);
-    PutCentredX(a.getReady, page, banner_ - 50);
-    TextCentredX(f.MainFont(), page, banner_ + 80, text);
-  } else {
-    PutCentredX(a.getReady, page, banner_ - 20);
-    TextCentredX(f.MainFont(), page, banner_ + 70, text);
-  }
+  const std::string text = BannerText();
+  const bool trees = f.State().hasTrees;
+  const std::vector<BannerBox> boxes = BannerLayout(trees, text, banner_);
+  PutCentredX(a.getReady, page, boxes[0].y);
+  if (trees) PutCentredX(a.saveTrees, page, boxes[1].y);
+  TextCentredX(f.MainFont(), page, boxes.back().y, text);
 }
 
 void PlayScreen::ReturnToEditor() {

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/model/GameState.h"
@@ -20,6 +21,9 @@ struct PlayKeys {
   bool ok = false;
   bool escape = false;
 };
+
+class CQELImage;
+class EditField;
 
 class PlayScreen : public Screen, public PlayLink {
  public:
@@ -60,8 +64,18 @@ class PlayScreen : public Screen, public PlayLink {
   }
   uint32_t DryTotal() const override { return dryTotal_; }
   void AddDryTotal(uint32_t pixels) override { dryTotal_ += pixels; }
-  void SetFinished() override { finished_ = true; }
+  // The level is won: the next level counts as reached from now on (saved at once).
+  void SetFinished() override;
   void LoseLife() override;
+
+  // The opening banner: the boxes of its pictures (get ready; save the trees on a level with
+  // trees) and of its text, top to bottom, at banner position `banner`. None overlaps another.
+  struct BannerBox {
+    int x, y, w, h;
+  };
+  static std::vector<BannerBox> BannerLayout(bool trees, const std::string& text, int banner);
+  // The banner's text: "Level Code: " and the code of the level played.
+  std::string BannerText() const;
 
   // State, for drawing and tests.
   int Direction() const { return direction_; }
@@ -87,12 +101,16 @@ class PlayScreen : public Screen, public PlayLink {
   void TestWaterTouch();
   void TestTrees();
   void OpenNameEntry();
+  // Enters the score with the name typed (a default name when none was) into the highscores,
+  // saves them and returns to the title.
+  void FinishNameEntry();
   void DrawPlayer(CQELGfxPage* page);
   void DrawIndicator(CQELGfxPage* page);
   void DrawCellSprites(CQELGfxPage* page, int row);
   void DrawTexts(CQELGfxPage* page);
   void DrawBanner(CQELGfxPage* page);
   void ReturnToEditor();
+  EditField* nameBox_ = nullptr;  // the name box while name entry is open (the GUI owns it)
 
   // Fields in the order of the play state.
   int direction_ = 0;  // 0 down, 1 up, 2 left, 3 right
@@ -114,4 +132,5 @@ class PlayScreen : public Screen, public PlayLink {
   const std::vector<int>* smiley_ = nullptr;
   bool wasActive_ = false;  // the window had the focus at the last tick
   std::unique_ptr<EditorSession> testPlay_;
+  EditField* nameBox_ = nullptr;  // the name box while name entry is open (the GUI owns it)
 };

@@ -1,10 +1,13 @@
 // TitleScreen: the start screen. The menu background, the water strip scrolling behind the title
 // (clipped to the strip's own width), the title and its overlay, the highscore table, and five
-// buttons with tool tips: play (the level-code screen), editor, options, info and quit.
+// buttons with tool tips: play (the level-code screen), editor, options, info and quit. The first
+// title of a run also says which of the player's files could not be used (GameFrame's notes).
 // Relies on GameFrame (assets, main font, highscores, texts, stack, factories).
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/graphics/Font.h"
 #include "engine/graphics/GfxPage.h"
@@ -38,6 +41,7 @@ constexpr int kTableTop = 140;
 constexpr int kTableLineHeight = 20;
 constexpr int kScoreRight = 150;
 constexpr int kNameRight = 550;
+constexpr int kNotesTop = 350;
 
 class TitleScreen : public Screen {
  public:
@@ -54,6 +58,7 @@ class TitleScreen : public Screen {
                         b.down, menu_->Get(i), kIds[i]);
     }
     for (int i = 0; i < 5; ++i) f.MakeToolTip(kIds[i], menu_->Get(5 + i));
+    notes_ = f.TakeFileNotes();
   }
 
   void Leave() override {
@@ -73,6 +78,7 @@ class TitleScreen : public Screen {
       if (a.titleMask) a.titleMask->PutImage(page, x, kStripTop, PUT_AUTO);
     }
     DrawHighscores(page, f.MainFont(), f.Highscores());
+    DrawNotes(page, f.MainFont());
   }
 
   void OnEvent(const WidgetMessage& m) override {
@@ -120,7 +126,19 @@ class TitleScreen : public Screen {
     }
   }
 
+  // The notes centred under the table, one line each.
+  void DrawNotes(CQELGfxPage* page, CQELFont* font) const {
+    if (!font) return;
+    int y = kNotesTop;
+    for (const std::string& note : notes_) {
+      font->DrawText(page, (GameFrame::kWidth - font->GetTextWidth(note.c_str())) / 2, y,
+                     note.c_str(), PUT_AUTO);
+      y += kTableLineHeight;
+    }
+  }
+
   const StringList* menu_ = nullptr;
+  std::vector<std::string> notes_;
 };
 
 }  // namespace

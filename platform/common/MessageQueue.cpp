@@ -1,9 +1,13 @@
 // The thread's message queue: posted messages in order, WM_QUIT after them, WM_PAINT when a
 // window is invalid and nothing else waits. The backend's pump refills the queue from its events
-// (SDL) or its input script (headless). Relies on WindowCore.h.
+// (SDL) or its input script (headless). A termination signal (platform/signals.h) becomes WM_CLOSE
+// for the main window here, so that it ends the program on every backend as the close box does.
+// Relies on WindowCore.h, Recorder.h and signals.h.
 #include <deque>
 
+#include "platform/common/Recorder.h"
 #include "platform/common/WindowCore.h"
+#include "platform/signals.h"
 
 namespace plat {
 namespace {
@@ -22,10 +26,22 @@ bool TakePaint(Message& msg) {
   return true;
 }
 
+// A termination signal closes the main window (ends a program without one) like the close box.
+void PostQuitSignal() {
+  if (!TakeQuitSignal()) return;
+  record::Close();
+  if (Window* w = MainWindowRecord()) {
+    Queue().push_back(Message{w, WM_CLOSE, 0, 0});
+  } else {
+    Queue().push_back(Message{nullptr, WM_QUIT, 0, 0});
+  }
+}
+
 }  // namespace
 
 bool PeekMessage(Message& msg) {
   const WindowBackend& backend = ActiveWindowBackend();
+  PostQuitSignal();
   if (Queue().empty()) {
     if (backend.paintBeforePump && TakePaint(msg)) return true;
     backend.pumpEvents();

@@ -8,6 +8,7 @@
 #include "platform/inputscript.h"
 #include "platform/platform.h"
 #include "platform/presenter.h"
+#include "platform/signals.h"
 #include "platform/system.h"
 
 namespace plat {
@@ -42,7 +43,10 @@ int StartProgram(const char* program, int argc, char** argv) {
       ok = StartRecording(argv[i] + 9, &error);
     }
   }
-  if (ok) return 0;
+  if (ok) {
+    CatchQuitSignals();
+    return 0;
+  }
   std::fprintf(stderr, "%s: %s\n", program, error.c_str());
   return 2;
 }

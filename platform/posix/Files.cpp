@@ -5,7 +5,11 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -200,6 +204,11 @@ bool DeleteFile(const char* path) {
   return Succeed();
 }
 
+bool MoveFile(const char* from, const char* to) {
+  if (::rename(HostPath(from).c_str(), HostPath(to).c_str()) != 0) return Fail(errno);
+  return Succeed();
+}
+
 // ---- AtomicFile ----
 
 namespace {
@@ -308,6 +317,44 @@ void AtomicFile::Abandon() {
   handle_ = kInvalidFile;
   ::unlink(temp_.c_str());
   temp_.clear();
+}
+
+namespace {
+
+// The process id of an AtomicFile temporary name ("NAME.tmp-PID-N"), 0 when the name is not one.
+long TempFileOwner(const char* name) {
+  const char* tag = std::strstr(name, ".tmp-");
+  if (!tag) return 0;
+  for (const char* next; (next = std::strstr(tag + 1, ".tmp-"));) tag = next;
+  if (tag == name) return 0;
+  const char* pid = tag + 5;
+  const size_t pidDigits = std::strspn(pid, "0123456789");
+  if (pidDigits == 0 || pidDigits > 9 || pid[pidDigits] != '-') return 0;
+  const char* counter = pid + pidDigits + 1;
+  const size_t counterDigits = std::strspn(counter, "0123456789");
+  if (counterDigits == 0 || counterDigits > 10 || counter[counterDigits] != '\0') return 0;
+  return std::strtol(pid, nullptr, 10);
+}
+
+}  // namespace
+
+int RemoveLeftoverTempFiles(const char* folder) {
+  const std::string dir = HostPath(folder);
+  DIR* list = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (!list) return 0;
+  int removed = 0;
+  while (const dirent* entry = ::readdir(list)) {
+    const long owner = TempFileOwner(entry->d_name);
+    if (owner <= 0) continue;
+    // A process that still runs (or one we may not signal: another user's) keeps its files.
+    if (::kill(pid_t(owner), 0) == 0 || errno != ESRCH) continue;
+    const std::string path = (dir.empty() || dir.back() == '/' ? dir : dir + "/") + entry->d_name;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    if (::unlink(path.c_str()) == 0) ++removed;
+  }
+  ::closedir(list);
+  return removed;
 }
 
 bool WriteFileAtomic(const char* path, const void* data, size_t size) {

@@ -186,7 +186,9 @@ void PumpEvents() {
       HandleWindowEvent(event.window);
       continue;
     }
-    if (event.type == SDL_QUIT) {  // e.g. SIGINT: close the frame window like the user would
+    // SDL asks the program to end (its own signal handlers, in a program that did not install
+    // ours first; SDL leaves a handler in place): close the frame window like the user would.
+    if (event.type == SDL_QUIT) {
       record::Close();
       if (Window* w = MainWindowRecord()) PostMessage(w, WM_CLOSE, 0, 0);
       continue;

@@ -1,5 +1,6 @@
-// The game frame: settings and highscores from missing, partial and damaged files, the screen
-// stack's order of calls, and pictures converted so that no colour key reaches the page.
+// The game frame: settings and highscores from missing, partial, damaged and unreadable files
+// (a damaged one is kept aside, an unreadable one never saved over), the screen stack's order of
+// calls, and pictures converted so that no colour key reaches the page.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -27,9 +28,16 @@ class GameFrameTest : public PlayTest {
   void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(Native(path), std::ios::binary | std::ios::trunc) << bytes;
   }
+  static std::string ReadFile(const std::string& path) {
+    std::ifstream in(Native(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
   void TearDown() override {
-    std::remove(Native(frame.SettingsPath()).c_str());
-    std::remove(Native(frame.HighscorePath()).c_str());
+    for (const std::string& path : {frame.SettingsPath(), frame.HighscorePath()}) {
+      std::error_code ec;
+      std::filesystem::remove_all(Native(path), ec);
+      std::filesystem::remove(Native(path) + ".damaged", ec);
+    }
     frame.Variables().Clear();
     frame.LoadSettings();
     frame.LoadHighscores();
@@ -99,16 +107,12 @@ TEST_F(GameFrameTest, ASettingsFileWithOnlyVolumeBindsNoKey) {
   }
 }
 
-TEST_F(GameFrameTest, DamagedSettingsAndHighscoresGiveTheDefaults) {
+TEST_F(GameFrameTest, DamagedSettingsAndHighscoresAreKeptAsideAndTheDefaultsUsed) {
   VariableStore good;
   good.SetInt("Volume", 40);
   good.SetInt("ControlLeft", 30);
   ASSERT_TRUE(good.Save(frame.SettingsPath().c_str()));
-  std::string bytes;
-  {
-    std::ifstream in(Native(frame.SettingsPath()), std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
-  }
+  const std::string bytes = ReadFile(frame.SettingsPath());
   ASSERT_GT(bytes.size(), 8u);
   const std::string damaged[] = {
       bytes.substr(0, bytes.size() - 1),                     // cut short
@@ -116,22 +120,65 @@ TEST_F(GameFrameTest, DamagedSettingsAndHighscoresGiveTheDefaults) {
       std::string("\xff\xff\xff\x7f", 4) + bytes.substr(4),  // a count beyond the file
       "",
   };
+  frame.TakeFileNotes();
   for (const std::string& file : damaged) {
+    SCOPED_TRACE(file.size());
     WriteFile(frame.SettingsPath(), file);
     frame.Variables().Clear();
     frame.LoadSettings();
-    EXPECT_EQ(Var("Volume"), 100) << file.size();
-    EXPECT_EQ(Var("ControlLeft"), 203) << file.size();
+    EXPECT_EQ(Var("Volume"), 100);
+    EXPECT_EQ(Var("ControlLeft"), 203);
+    EXPECT_FALSE(std::filesystem::exists(Native(frame.SettingsPath())));
+    EXPECT_EQ(ReadFile(frame.SettingsPath() + ".damaged"), file);
+    const std::vector<std::string> notes = frame.TakeFileNotes();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(
+        notes[0],
+        "config.dat was damaged: it was kept as config.dat.damaged and the defaults are used");
+    EXPECT_TRUE(frame.TakeFileNotes().empty()) << "a note is given once";
+    // The defaults may then be saved: the player's bytes are safe beside them.
+    EXPECT_TRUE(frame.SaveSettings());
   }
   WriteFile(frame.SettingsPath(), bytes);
   frame.LoadSettings();
   EXPECT_EQ(Var("ControlLeft"), 30);
+  EXPECT_TRUE(frame.TakeFileNotes().empty());
 
-  WriteFile(frame.HighscorePath(), std::string(100, '\x55'));  // shorter than the table
-  frame.Highscores().Set(1, 7, "someone");
+  for (size_t size : {size_t(100), size_t(341)}) {  // shorter and longer than the table
+    const std::string table(size, '\x55');
+    WriteFile(frame.HighscorePath(), table);
+    frame.Highscores().Set(1, 7, "someone");
+    frame.LoadHighscores();
+    EXPECT_EQ(frame.Highscores().ScoreAt(1), 100000);
+    EXPECT_EQ(frame.Highscores().NameAt(10), "Create more levels!");
+    EXPECT_EQ(ReadFile(frame.HighscorePath() + ".damaged"), table);
+    EXPECT_EQ(frame.TakeFileNotes().size(), 1u);
+  }
+}
+
+// A file that exists but cannot be read (here a folder in its place, which no user may read as a
+// file, root included) gives the defaults and is never saved over, at exit or after a change.
+TEST_F(GameFrameTest, UnreadableSettingsAndHighscoresAreLeftAlone) {
+  frame.TakeFileNotes();
+  for (const std::string& path : {frame.SettingsPath(), frame.HighscorePath()}) {
+    std::filesystem::create_directory(Native(path));
+    std::ofstream(Native(path) + "/inside") << "kept";
+  }
+  frame.Variables().Clear();
+  frame.LoadSettings();
   frame.LoadHighscores();
+  EXPECT_EQ(Var("Volume"), 100);
   EXPECT_EQ(frame.Highscores().ScoreAt(1), 100000);
-  EXPECT_EQ(frame.Highscores().NameAt(10), "Create more levels!");
+  const std::vector<std::string> notes = frame.TakeFileNotes();
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_EQ(notes[1],
+            "high.hsc cannot be read (its permissions?): it is left as it is and not saved over");
+  EXPECT_FALSE(frame.SaveSettings());
+  EXPECT_FALSE(frame.SaveHighscores());
+  for (const std::string& path : {frame.SettingsPath(), frame.HighscorePath()}) {
+    EXPECT_EQ(ReadFile(path + "/inside"), "kept");
+    EXPECT_FALSE(std::filesystem::exists(Native(path) + ".damaged"));
+  }
 }
 
 // With two screens both are drawn without elapsed time; alone, a screen gets the time.

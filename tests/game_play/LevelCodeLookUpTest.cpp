@@ -1,5 +1,6 @@
 // LevelCodeScreen::LookUp: the first of the entries 0 to 99 that equals the text exactly (case
-// and length count) gives the level; anything else starts level 1.
+// and length count) gives the level; anything else, and the code of level 0 (no level 0 ships), is
+// no level (0), which the screen refuses.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -52,10 +53,10 @@ TEST(LevelCodeLookUp, ExactCodesOfLevelsZeroToNinetyNine) {
   const Case cases[] = {
       {"ABCD", 8},                                         // first of two equal entries
       {"AB", 7},                                           // same start, other length
-      {"ABC", 1},                                          // a prefix of a code is no code
-      {"abcd", 1},                                         // case counts
-      {"LAST", 99}, {"L42", 42},  {"ZERO", 0}, {"OK", 1},  // entry 100 is a caption
-      {"", 1},      {"ABCD ", 1},
+      {"ABC", 0},                                          // a prefix of a code is no code
+      {"abcd", 0},                                         // case counts
+      {"LAST", 99}, {"L42", 42},  {"ZERO", 0}, {"OK", 0},  // entry 100 is a caption
+      {"", 0},      {"ABCD ", 0}, {"L1", 1},
   };
   for (const Case& c : cases) EXPECT_EQ(LevelCodeScreen::LookUp(codes, c.text), c.level) << c.text;
 }

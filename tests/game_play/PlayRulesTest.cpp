@@ -3,7 +3,12 @@
 // pause over play and the pause on a lost focus.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
+#include "engine/frame/VariableStore.h"
 #include "engine/gui/EditField.h"
+#include "game/model/ScoreTable.h"
 #include "game/model/TextTable.h"
 #include "platform/messages.h"
 #include "tests/game_play/GameHarness.h"
@@ -164,6 +169,108 @@ TEST_F(PlayTest, AGameOverWithAPlaceTakesTheNameIntoTheTable) {
   EXPECT_EQ(dynamic_cast<PlayScreen*>(frame.TopScreen()), nullptr);
 }
 
+// Escape in the name box finishes the entry (the pause's quit would drop the score): with the name
+// typed so far, or the default name when none was; the table is on disk at once.
+TEST_F(PlayTest, EscapeInTheNameBoxEntersTheNameTypedOrTheDefaultAndSavesAtOnce) {
+  WriteLevel(2, kBeside);
+  for (const char* typed : {"Grace", ""}) {
+    SCOPED_TRACE(typed);
+    std::filesystem::remove(frame.HighscorePath());
+    PlayScreen& play = Start(2);
+    frame.Variables().SetInt("Lives", 1);
+    frame.Variables().SetInt("Score", 96000);
+    play.Tick(Keys{.up = true, .action = true});
+    TickUntil(
+        play, [&] { return play.IsGameOver(); }, 200);
+    play.Tick(Keys{.ok = true});
+    ASSERT_TRUE(play.IsNameEntry());
+    auto* box = dynamic_cast<EditField*>(frame.Gui().FindById(PlayScreen::kNameBoxId));
+    ASSERT_NE(box, nullptr);
+    box->SetText(typed);
+    const uint32_t place = frame.Highscores().Place(96000);
+    play.Tick(Keys{.escape = true});
+    EXPECT_EQ(frame.ScreenCount(), 1u) << "the pause screen opened";
+    EXPECT_EQ(dynamic_cast<PlayScreen*>(frame.TopScreen()), nullptr);
+    const std::string name = *typed ? typed : "Player";
+    EXPECT_EQ(frame.Highscores().NameAt(place), name);
+    ScoreTable saved(10, 30, 0, 0);
+    ASSERT_TRUE(saved.Load(frame.HighscorePath()));
+    EXPECT_EQ(saved.NameAt(place), name);
+    EXPECT_EQ(saved.ScoreAt(place), 96000);
+  }
+}
+
+// A won level makes the next one reached, on disk at once; an option is on disk when the options
+// screen is left.
+TEST_F(PlayTest, AWonLevelAndALeftOptionsScreenAreSavedAtOnce) {
+  WriteLevel(6, kSealed);
+  frame.Prefs().SetHighestReachedLevel(3);
+  std::filesystem::remove(frame.SettingsPath());
+  PlayScreen& play = Start(6);
+  play.Tick(Keys{.right = true});
+  TickUntil(
+      play, [&] { return play.IsFinished(); }, 5000);
+  ASSERT_TRUE(play.IsFinished());
+  VariableStore saved;
+  ASSERT_TRUE(saved.Load(frame.SettingsPath().c_str()));
+  EXPECT_EQ(saved.GetInt("HighestReachedLevel"), 7);
+
+  frame.ReplaceScreen(MakeOptionsScreen());
+  frame.Prefs().SetVolume(30);
+  frame.ReplaceScreen(MakeTitleScreen());
+  ASSERT_TRUE(saved.Load(frame.SettingsPath().c_str()));
+  EXPECT_EQ(saved.GetInt("Volume"), 30);
+  frame.Prefs().SetVolume(100);
+}
+
+// An unknown code, and the code of level 0, start nothing and are answered on the screen.
+TEST_F(PlayTest, TheLevelCodeScreenRefusesACodeOfNoLevel) {
+  const StringList& codes = frame.Texts().Section("Codes");
+  for (const std::string& code : {std::string("QQQQ"), codes.Get(0)}) {
+    SCOPED_TRACE(code);
+    frame.ReplaceScreen(MakeLevelCodeScreen());
+    Screen* screen = frame.TopScreen();
+    auto* box = dynamic_cast<EditField*>(frame.Gui().FindById(1));
+    ASSERT_NE(box, nullptr);
+    box->SetText(code);
+    box->NotifyAll(EN_ENTER, 0, 0, 0, 0);
+    EXPECT_EQ(frame.TopScreen(), screen);
+    ASSERT_NE(frame.Gui().FindById(5), nullptr);
+    EXPECT_EQ(frame.Gui().FindById(5)->GetText(), "No level has this code");
+  }
+  auto* box = dynamic_cast<EditField*>(frame.Gui().FindById(1));
+  box->SetText(codes.Get(1));
+  box->NotifyAll(EN_ENTER, 0, 0, 0, 0);
+  EXPECT_NE(dynamic_cast<PlayScreen*>(frame.TopScreen()), nullptr);
+}
+
+// The opening banner of every level (its code's text, with and without trees) never lays a text
+// over a picture, at any position of its way across the screen.
+TEST_F(PlayTest, NoBannerTextOverlapsABannerPicture) {
+  const StringList& codes = frame.Texts().Section("Codes");
+  for (int level = 1; level <= LevelData::kLastLevel; ++level) {
+    const std::string text = "Level Code: " + codes.Get(level);
+    for (bool trees : {false, true}) {
+      for (int banner : {0, 231, 400}) {
+        const auto boxes = PlayScreen::BannerLayout(trees, text, banner);
+        ASSERT_EQ(boxes.size(), trees ? 3u : 2u);
+        for (size_t i = 0; i < boxes.size(); ++i) {
+          EXPECT_GT(boxes[i].w, 0);
+          EXPECT_GT(boxes[i].h, 0);
+          for (size_t j = i + 1; j < boxes.size(); ++j) {
+            const auto& a = boxes[i];
+            const auto& b = boxes[j];
+            const bool apart =
+                a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+            EXPECT_TRUE(apart) << "level " << level << (trees ? " with trees" : "") << ": boxes "
+                               << i << " and " << j;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST_F(PlayTest, OpeningBannerStopsAt231For50TicksThenLeavesTheScreen) {
   WriteLevel(1, kOpen);
   PlayScreen& play = Begin(1);
@@ -264,6 +371,21 @@ TEST_F(PlayTest, UnderThePauseScreenPlayIsDrawnWithoutTimeAndGetsNoTicks) {
   frame.PopScreen();
   frame.Render(frame.GetPage(), 1000);
   EXPECT_EQ(state.clockTime, 3000);
+}
+
+// "Look" values other than 0 and 1 (a hand-edited file) are the tiled look everywhere.
+TEST_F(PlayTest, ALookOtherThanZeroOrOneIsTheTiledLook) {
+  for (int stored : {2, -1, 7}) {
+    frame.Variables().SetInt("GameMode", stored);
+    frame.Prefs().ApplyLook();
+    EXPECT_EQ(frame.Prefs().Look(), 1) << stored;
+    EXPECT_EQ(state.look, 1) << stored;
+  }
+  frame.Variables().SetInt("GameMode", 0);
+  frame.Prefs().ApplyLook();
+  EXPECT_EQ(state.look, 0);
+  frame.Variables().SetInt("GameMode", 1);
+  frame.Prefs().ApplyLook();
 }
 
 TEST_F(PlayTest, LosingTheFocusDuringPlayPushesThePause) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/audio.h"
+#include "platform/messages.h"
 #include "tests/game_play/GameHarness.h"
 
 namespace {
@@ -79,4 +80,42 @@ TEST_F(PlaySoundTest, ALostLifeStopsEverySoundAndTheNextFrameStartsNone) {
   frame.Render(frame.GetPage(), 40);
   EXPECT_EQ(Looping(), "");
   EXPECT_EQ(Loudness(), 0);
+}
+
+// A clock picked up with the very first step holds the water: only the clock sounds, and the water
+// starts when the pause ends.
+TEST_F(PlaySoundTest, AClockOnTheFirstStepHoldsTheWaterSoundUntilThePauseEnds) {
+  WriteLevel(5, {{2, 2, PlayerStart}, {3, 2, ClockItem}, {15, 10, Faucet}});
+  PlayScreen& play = Start(5);
+  play.Tick(PlayKeys{.right = true});
+  ASSERT_TRUE(state.clockActive);
+  EXPECT_EQ(Looping(), "Clock");
+  frame.Render(frame.GetPage(), 5000);
+  EXPECT_EQ(Looping(), "Water");
+}
+
+// The sounds pause with the game (Escape or a lost focus) and go on when it resumes.
+TEST_F(PlaySoundTest, ThePauseScreenHoldsTheSoundsAndResumingPlaysThemOn) {
+  WriteLevel(1, {{2, 2, PlayerStart}, {15, 10, Faucet}});
+  for (bool focus : {false, true}) {
+    SCOPED_TRACE(focus ? "lost focus" : "escape");
+    PlayScreen& play = Start(1);
+    play.Tick(PlayKeys{.left = true});
+    ASSERT_EQ(Looping(), "Water");
+    if (focus) {
+      frame.WindowProc(frame.GetWindow(), plat::WM_ACTIVATE, 1, 0);
+      play.Update();
+      frame.WindowProc(frame.GetWindow(), plat::WM_ACTIVATE, 0, 0);
+      play.Update();
+    } else {
+      play.Tick(PlayKeys{.escape = true});
+    }
+    ASSERT_EQ(frame.ScreenCount(), 2u);
+    EXPECT_EQ(Looping(), "");
+    EXPECT_EQ(Loudness(), 0);
+    frame.PopScreen();
+    EXPECT_EQ(Looping(), "Water");
+    EXPECT_GT(Loudness(), 0);
+    if (focus) frame.WindowProc(frame.GetWindow(), plat::WM_ACTIVATE, 1, 0);
+  }
 }

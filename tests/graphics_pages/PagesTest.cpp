@@ -2,6 +2,8 @@
 // display frame's page management and image registry, on the headless backend.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 
 #include "engine/files/WADFileSystem.h"
@@ -171,6 +173,37 @@ TEST_F(DisplayFrame, LoadingTextStandsInTheMiddleOfTheNewPage) {
   };
   EXPECT_GT(whiteIn(260, 225, 380, 255), 20);  // the text around the centre
   EXPECT_EQ(whiteIn(0, 0, 640, 200), 0);       // and nothing else
+}
+
+// The console's lines stand on a dark band over any picture: over a white page, the band from
+// the oldest printed line down is dark between the letters, the page above it stays white.
+TEST_F(DisplayFrame, ConsoleTextStandsOnADarkBackdrop) {
+  CQELGfxPage* page = frame->GetPage();
+  ASSERT_NE(page, nullptr);
+  if (!frame->ConsoleFont())
+    GTEST_SKIP() << "no DejaVu Sans Bold here (scripts/setup.sh installs it)";
+  for (int i = 0; i < 3; ++i) frame->Print("line %d", i);
+  ASSERT_TRUE(page->BeginDraw());
+  page->FillRect(0, 0, 639, 479, page->RGBToPixel(0xFFFFFF));
+  page->EndDraw();
+  frame->DrawConsole();
+  int printed = 0;  // lines in the history: the frame's own start-up lines and ours
+  for (int i = 0; i < QELMasterFrame::kHistoryLines; ++i) printed += !frame->HistoryLine(i).empty();
+  const int top = 480 - 30 - 15 * (printed - 1);
+  ASSERT_EQ(page->GetDepth(), 15);
+  // The brightest channel of a pixel, 0..31.
+  auto bright = [&](int x, int y) {
+    const auto* row = reinterpret_cast<const uint16_t*>(page->GetBuffer() + y * page->GetPitch());
+    const uint16_t p = row[x];
+    return std::max({(p >> 10) & 31, (p >> 5) & 31, p & 31});
+  };
+  for (int y : {top, top + 7, 470, 479}) {
+    SCOPED_TRACE(y);
+    EXPECT_LE(bright(630, y), 10);  // the band reaches across the page, clear of the text
+    EXPECT_LE(bright(2, y), 10);
+  }
+  EXPECT_EQ(bright(320, top - 10), 31);
+  EXPECT_EQ(bright(320, 0), 31);
 }
 
 TEST_F(DisplayFrame, TogglesBetweenWindowedAndFullScreenPages) {

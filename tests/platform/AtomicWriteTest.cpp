@@ -1,10 +1,14 @@
 // Atomic replacement of a file the user may have arranged: its permissions stay, and a symbolic
-// link stays a link while the file it points to gets the new contents.
+// link stays a link while the file it points to gets the new contents. The temporary files of a
+// save that was killed are cleared at the next start, and nothing else is.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "tests/support/TempDir.h"
@@ -50,6 +54,45 @@ TEST_F(AtomicWrite, WritesThroughASymbolicLinkToItsTarget) {
   ASSERT_TRUE(plat::WriteFileAtomic(Path("dangling").c_str(), "lvl", 3));
   EXPECT_TRUE(std::filesystem::is_symlink(Path("dangling")));
   EXPECT_EQ(ReadBytes(Path("real/levels.dat")), "lvl");
+}
+
+// A process id that no process has any more: a child that has ended and been reaped.
+long DeadPid() {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(0);
+  waitpid(pid, nullptr, 0);
+  return long(pid);
+}
+
+TEST_F(AtomicWrite, RemovesOnlyTheTemporaryFilesOfEndedSaves) {
+  const std::string dead = std::to_string(DeadPid());
+  const std::string alive = std::to_string(long(getpid()));
+  const std::vector<std::string> removed = {"config.dat.tmp-" + dead + "-0",
+                                            "high.hsc.tmp-" + dead + "-17"};
+  const std::vector<std::string> kept = {
+      "high.hsc.tmp-" + alive + "-3",  // a save of a running program
+      "config.dat",
+      "notes.tmp-" + dead,             // not our pattern
+      "level1.dat.tmp-" + dead + "-",  // no counter
+      "level1.dat.tmp-x-1",
+      ".tmp-" + dead + "-1",  // no name before it
+      "high.hsc.tmp-" + dead + "-2.bak",
+  };
+  for (const std::string& name : removed) WriteBytes(Path(name), "x");
+  for (const std::string& name : kept) WriteBytes(Path(name), "x");
+  // A folder and a link of the same pattern, and a leftover in a subfolder, stay as well.
+  std::filesystem::create_directory(Path("level.dat.tmp-" + dead + "-4"));
+  std::filesystem::create_directory(Path("sub"));
+  WriteBytes(Path("sub/config.dat.tmp-" + dead + "-5"), "x");
+  ASSERT_EQ(::symlink("config.dat", Path("link.dat.tmp-" + dead + "-6").c_str()), 0);
+
+  EXPECT_EQ(plat::RemoveLeftoverTempFiles(Path("").c_str()), 2);
+  for (const std::string& name : removed) EXPECT_FALSE(std::filesystem::exists(Path(name))) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(Path(name))) << name;
+  EXPECT_TRUE(std::filesystem::is_directory(Path("level.dat.tmp-" + dead + "-4")));
+  EXPECT_TRUE(std::filesystem::exists(Path("sub/config.dat.tmp-" + dead + "-5")));
+  EXPECT_TRUE(std::filesystem::is_symlink(Path("link.dat.tmp-" + dead + "-6")));
+  EXPECT_EQ(plat::RemoveLeftoverTempFiles(Path("missing").c_str()), 0);
 }
 
 }  // namespace

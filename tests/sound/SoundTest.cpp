@@ -271,6 +271,44 @@ TEST_F(SoundTest, CaptureLoopingStoppingAndMasterVolume) {
   EXPECT_EQ(status, 0u);
 }
 
+// A paused game holds its sounds where they are: silence while paused, then the loop goes on and
+// the one-shot plays only what was left of it. A sample stopped while paused stays silent.
+TEST_F(SoundTest, PauseHoldsEverySampleAndResumePlaysOnFromThere) {
+  ASSERT_TRUE(sound.Init(nullptr));
+  const uint32_t looped = Load(MakeWav({}));                                             // 0.1 s
+  const uint32_t once = Load(MakeWav(WavWith([](WavSpec& s) { s.amplitude = 5000; })));  // 0.1 s
+  const uint32_t stopped = Load(MakeWav(WavWith([](WavSpec& s) { s.amplitude = 3000; })));
+  ASSERT_TRUE(sound.Loop(looped));
+  ASSERT_TRUE(sound.Play(once));
+  plat::headless::AdvanceAudio(60);
+
+  ASSERT_TRUE(sound.PauseAll());
+  plat::headless::ClearCapturedAudio();
+  plat::headless::AdvanceAudio(500);
+  EXPECT_EQ(Peak(0, SIZE_MAX), 0) << "sound under the pause";
+  ASSERT_TRUE(sound.PauseAll());  // pausing again forgets nothing
+
+  ASSERT_TRUE(sound.ResumeAll());
+  plat::headless::ClearCapturedAudio();
+  plat::headless::AdvanceAudio(200);
+  const std::vector<int16_t>& c = plat::headless::CapturedAudio();
+  // The one-shot had 40 ms left: the mix holds both for that long, then the loop alone.
+  const size_t frames40 = size_t(plat::kMixRate) * 40 / 1000 * 2;
+  EXPECT_EQ(Peak(0, frames40 - 200), 25000);
+  EXPECT_EQ(Peak(frames40 + 200, c.size()), 20000);
+  uint32_t status = 0;
+  ASSERT_TRUE(plat::GetSoundBufferStatus(sound.BufferOf(looped), status));
+  EXPECT_EQ(status, plat::kSoundPlaying | plat::kSoundLooping);
+
+  ASSERT_TRUE(sound.Loop(stopped));
+  ASSERT_TRUE(sound.PauseAll());
+  ASSERT_TRUE(sound.StopAll());
+  ASSERT_TRUE(sound.ResumeAll());
+  plat::headless::ClearCapturedAudio();
+  plat::headless::AdvanceAudio(100);
+  EXPECT_EQ(Peak(0, SIZE_MAX), 0) << "a stopped sample came back";
+}
+
 }  // namespace
 
 namespace {
