@@ -60,8 +60,13 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRIVULON_SANITIZE=ON
 cmake --build build-asan -j "$JOBS"
 
 stage "tests under address and undefined-behaviour sanitizers"
-(cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --output-on-failure -j "$JOBS" --timeout 900)
+# Every unit and end-to-end suite runs sanitized; of the 99 level replays (about 10 s each under
+# the sanitizers, and each plays the same game code) a spread of levels does: the first, the ones
+# that bring trees, clocks and springs, and the last. All 99 run in the normal build above.
+SANITIZED_REPLAYS=${SANITIZED_REPLAYS:-'Level(1|4|5|13|50|99)$'}
+export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+(cd build-asan && ctest --output-on-failure -j "$JOBS" --timeout 900 -LE replay)
+(cd build-asan && ctest --output-on-failure -j "$JOBS" --timeout 900 -L replay -R "$SANITIZED_REPLAYS")
 
 stage "soak: the sanitized game with random input"
 SOAK_BUILD=build-asan SOAK_COMMANDS=${SOAK_COMMANDS:-200} bash scripts/soak.sh "${SOAK_MINUTES:-0.5}"

@@ -1,9 +1,11 @@
 // IGF reading and writing: CQELImage::Load, Save and SaveAt, the multi-image reader and the
-// byte encoders used by Save and by the tools. Relies on Stream, ReadBlock, platform/files.h.
+// byte encoders used by Save and by the tools. Relies on Stream, ReadBlock, LittleEndian.h,
+// platform/files.h.
 #include "engine/graphics/IgfFile.h"
 
 #include <cstring>
 
+#include "engine/core/LittleEndian.h"
 #include "engine/files/Stream.h"
 #include "engine/graphics/GfxLog.h"
 #include "engine/graphics/GfxPalette.h"
@@ -32,15 +34,6 @@ bool ReadRecord(Stream& stream, int depth, const RecordHeader& header, CQELImage
   if (!image.Create(header.width, header.height, depth, header.colourKey)) return false;
   if (size) std::memcpy(image.GetData(), pixels.data(), size);
   return true;
-}
-
-void PutU16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-  PutU16(out, v & 0xFFFF);
-  PutU16(out, v >> 16);
 }
 
 void PutRecord(std::vector<uint8_t>& out, const CQELImage& image) {

@@ -13,7 +13,7 @@
 #include "../common/Cli.h"
 #include "../leveltext/LevelText.h"
 #include "LevelPlan.h"
-#include "game/LevelData.h"
+#include "game/model/LevelData.h"
 
 namespace {
 
