@@ -28,7 +28,13 @@ GuiRoot::~GuiRoot() {
 
 bool GuiRoot::HandleEvent(WidgetEvent* event) {
   if (event->type == WE_KEY) {
-    if (Widget::HandleEvent(event) || locked_) return true;
+    if (locked_) return true;
+    // A focused control that has been hidden or disabled would swallow the key: the focus moves
+    // on from it instead.
+    Control* current = FocusedControl();
+    const std::vector<Control*> all = FocusableControls();
+    const bool stuck = current && std::find(all.begin(), all.end(), current) == all.end();
+    if (!stuck && Widget::HandleEvent(event)) return true;
     return MoveFocus(event->code, plat::AsyncKeyDown(plat::VK_SHIFT));
   }
   if (event->type != WE_POINTER) return Widget::HandleEvent(event);

@@ -124,6 +124,12 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
   // Loads the settings file through GameSettings (the defaults when it cannot be loaded or is not
   // whole), then binds the controls and applies volume and look.
   void LoadSettings();
+  // Where the last input that reached the menus came from: the mouse, the keyboard or a pad.
+  enum class MenuInput { kMouse, kKeyboard, kPad };
+  MenuInput LastMenuInput() const { return menuInput_; }
+  // True during the update step after a pad was pulled out (a game pauses).
+  bool PadUnplugged() const { return padUnplugged_; }
+
   // Loads the highscore table (the defaults when it cannot be loaded).
   void LoadHighscores();
 
@@ -150,6 +156,10 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
   void FailStartup(const std::string& file);
   void ShowWindowIcon();
   void ReleaseRetired() { retired_.clear(); }
+  // Pads in the menus: a newly pressed direction (D-pad or left stick) of any pad moves the GUI's
+  // focus as an arrow key does, A presses what has the focus as Return does. Only while some
+  // control can take the focus, so that play keeps its pad buttons.
+  void FeedPadToMenus();
 
   std::unique_ptr<NotificationSink> sink_;
   std::vector<std::unique_ptr<Screen>> stack_;
@@ -166,4 +176,6 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
   GameSettings settings_;
   std::string userDirectory_;
   bool startedUp_ = false;
+  MenuInput menuInput_ = MenuInput::kMouse;
+  bool padUnplugged_ = false;
 };

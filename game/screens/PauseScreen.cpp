@@ -1,11 +1,12 @@
 // PauseScreen: lies over the play screen while a game is paused. A panel over the whole page
-// holds two buttons: resume (also Escape) and quit to the title. It draws nothing itself, so the
-// game shows through, still and as it was. Quitting ends the game without a highscore entry.
-// Relies on GameFrame (stack, factories, texts, input).
+// holds two buttons: resume (also Escape, a pad's Start or B; the focus starts there) and quit to
+// the title. It draws nothing itself, so the game shows through, still and as it was. Quitting ends
+// the game without a highscore entry. Relies on GameFrame (stack, factories, texts, input).
 #include <memory>
 
 #include "engine/gui/Button.h"
 #include "engine/gui/Label.h"
+#include "engine/input/QELInput.h"
 #include "game/app/GameFrame.h"
 #include "game/screens/Screens.h"
 #include "game/model/TextTable.h"
@@ -24,11 +25,15 @@ class PauseScreen : public Screen {
     f.Gui().AddChild(panel);
     panel_ = panel;
     const GuiImageSet& b = f.Assets().button;
-    f.MakeImageButton(270, 180, 100, 30, b.normal, b.hover, b.down, menu.Get(10), kResume, panel);
+    Button* resume = f.MakeImageButton(270, 180, 100, 30, b.normal, b.hover, b.down, menu.Get(10),
+                                       kResume, panel);
     f.MakeImageButton(270, 230, 100, 30, b.normal, b.hover, b.down, menu.Get(12), kQuit, panel);
     f.MakeToolTip(kResume, menu.Get(11), panel);
     f.MakeToolTip(kQuit, menu.Get(13), panel);
     f.ShowMouseCursor(true);
+    // The keyboard and pads start on Resume; what had the focus below gets it back on Leave.
+    before_ = f.Gui().GetFocus();
+    resume->FocusPath();
   }
 
   void Leave() override {
@@ -36,6 +41,8 @@ class PauseScreen : public Screen {
     // By the pointer, not the id: the play screen below may hold a control with the same id.
     if (panel_) f.Gui().CloseControl(panel_);
     panel_ = nullptr;
+    if (before_ && f.Gui().IsChild(before_)) f.Gui().SetFocus(before_);
+    before_ = nullptr;
     f.ShowMouseCursor(false);
   }
 
@@ -43,7 +50,8 @@ class PauseScreen : public Screen {
 
   void Update() override {
     GameFrame& f = GameFrame::Get();
-    if (f.Input().WasPressed(plat::DIK_ESCAPE)) f.PopScreen();
+    QELInput& input = f.Input();
+    if (input.IsAction(GameSettings::kPause) || input.IsAction(GameSettings::kBack)) f.PopScreen();
   }
 
   void OnEvent(const WidgetMessage& m) override {
@@ -59,6 +67,7 @@ class PauseScreen : public Screen {
 
  private:
   Panel* panel_ = nullptr;
+  Control* before_ = nullptr;
 };
 
 }  // namespace

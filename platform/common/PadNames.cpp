@@ -7,11 +7,27 @@
 namespace plat {
 namespace {
 
-constexpr const char* kButtonNames[kPadButtonCount] = {
-    "a",           "b",         "x",           "y",        "back",         "guide",
-    "start",       "leftstick", "rightstick",  "leftshoulder", "rightshoulder", "dpup",
-    "dpdown",      "dpleft",    "dpright",     "misc1",    "paddle1",      "paddle2",
-    "paddle3",     "paddle4",   "touchpad"};
+constexpr const char* kButtonNames[kPadButtonCount] = {"a",
+                                                       "b",
+                                                       "x",
+                                                       "y",
+                                                       "back",
+                                                       "guide",
+                                                       "start",
+                                                       "leftstick",
+                                                       "rightstick",
+                                                       "leftshoulder",
+                                                       "rightshoulder",
+                                                       "dpup",
+                                                       "dpdown",
+                                                       "dpleft",
+                                                       "dpright",
+                                                       "misc1",
+                                                       "paddle1",
+                                                       "paddle2",
+                                                       "paddle3",
+                                                       "paddle4",
+                                                       "touchpad"};
 constexpr const char* kAxisNames[kPadAxisCount] = {"leftx",  "lefty",       "rightx",
                                                    "righty", "lefttrigger", "righttrigger"};
 

@@ -98,6 +98,27 @@ TEST(GameEndToEnd, Level1IsWonWithTheScriptsWallAndOkBeginsLevel2) {
   EXPECT_EQ(run.ReadFile("data/high.hsc").size(), 340u);
 }
 
+// The same level won without a mouse: once with pad commands only, once with keys only. Both
+// reach the finished picture of the scripted win (the wall where the mouse-driven run built it)
+// and answer it into level 2.
+TEST(GameEndToEnd, Level1IsWonFromTheTitleWithAPadOnlyAndWithTheKeyboardOnly) {
+  for (const std::string input : {"pad", "keys"}) {
+    SCOPED_TRACE(input);
+    GameSandbox run;
+    ASSERT_NO_FATAL_FAILURE(Make(run));
+    ASSERT_EQ(RunScript(run, "level1_" + input + ".txt"), 0) << run.Output();
+    if (input == "pad") ExpectCapture(run, "levelcode_pad.png");
+    EXPECT_EQ(testsupport::CompareWithReference(
+                  run.Path("finished_" + input + ".png"),
+                  testsupport::SourcePath("tests/e2e_game/data/finished.png")),
+              "");
+    const VariableStore settings = SavedSettings(run);
+    EXPECT_EQ(settings.GetValue("Level"), "2");
+    EXPECT_EQ(settings.GetValue("Lives"), "3");
+    EXPECT_GT(std::stoi(settings.GetValue("Score")), 10000);
+  }
+}
+
 TEST(GameEndToEnd, EveryLifeLostLeadsThroughTheNameBoxToTheTitleWithTheName) {
   GameSandbox run;
   ASSERT_NO_FATAL_FAILURE(Make(run));

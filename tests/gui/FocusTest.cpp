@@ -81,9 +81,8 @@ TEST_F(Focus, ArrowsGoToTheNearestControlInTheirDirection) {
     bool moved;
   } steps[] = {
       {plat::VK_LEFT, row[0], false},  // nothing to the left
-      {plat::VK_RIGHT, row[1], true}, {plat::VK_DOWN, below, true},
-      {plat::VK_DOWN, field, true},    {plat::VK_UP, below, true},
-      {plat::VK_UP, row[1], true},     {plat::VK_UP, row[1], false},
+      {plat::VK_RIGHT, row[1], true}, {plat::VK_DOWN, below, true}, {plat::VK_DOWN, field, true},
+      {plat::VK_UP, below, true},     {plat::VK_UP, row[1], true},  {plat::VK_UP, row[1], false},
       {plat::VK_RIGHT, row[2], true},
   };
   for (const Step& s : steps) {
