@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "engine/frame/VariableStore.h"
 #include "tests/support/GameSandbox.h"
@@ -117,6 +118,31 @@ TEST(GameEndToEnd, Level1IsWonFromTheTitleWithAPadOnlyAndWithTheKeyboardOnly) {
     EXPECT_EQ(settings.GetValue("Lives"), "3");
     EXPECT_GT(std::stoi(settings.GetValue("Score")), 10000);
   }
+}
+
+// Pulling the pad out during play (after the opening) pauses the game as Escape does, at the same
+// moment and with the
+// same picture; Start on the pad plugged in again resumes it as a second Escape does.
+TEST(GameEndToEnd, AnUnpluggedPadPausesAndStartResumesLikeEscape) {
+  const std::string start = "pad add\nwait 300\nkey Return\nwait 300\nkey Return\nwait 6000\n";
+  const std::pair<std::string, std::string> ways[] = {
+      {"pad remove\n", "pad add\npad button start\n"},
+      {"key Escape\n", "key Escape\n"},
+  };
+  std::string captures[2][2];
+  for (int i = 0; i < 2; ++i) {
+    GameSandbox run;
+    ASSERT_NO_FATAL_FAILURE(Make(run));
+    const std::string script = start + ways[i].first + "wait 300\ncapture paused.png\n" +
+                               ways[i].second + "wait 300\ncapture resumed.png\n";
+    ASSERT_EQ(run.RunScript(run.WriteScript("script.txt", script)), 0) << run.Output();
+    captures[i][0] = run.ReadFile("paused.png");
+    captures[i][1] = run.ReadFile("resumed.png");
+    ASSERT_FALSE(captures[i][0].empty());
+  }
+  EXPECT_TRUE(captures[0][0] == captures[1][0]) << "unplugging does not pause as Escape does";
+  EXPECT_TRUE(captures[0][1] == captures[1][1]) << "Start does not resume as Escape does";
+  EXPECT_FALSE(captures[0][0] == captures[0][1]) << "the pause screen never showed";
 }
 
 TEST(GameEndToEnd, EveryLifeLostLeadsThroughTheNameBoxToTheTitleWithTheName) {
