@@ -121,8 +121,8 @@ TEST(GameEndToEnd, Level1IsWonFromTheTitleWithAPadOnlyAndWithTheKeyboardOnly) {
 }
 
 // Pulling the pad out during play (after the opening) pauses the game as Escape does, at the same
-// moment and with the
-// same picture; Start on the pad plugged in again resumes it as a second Escape does.
+// moment and with the same picture; Start on the pad plugged in again resumes it as a second
+// Escape does.
 TEST(GameEndToEnd, AnUnpluggedPadPausesAndStartResumesLikeEscape) {
   const std::string start = "pad add\nwait 300\nkey Return\nwait 300\nkey Return\nwait 6000\n";
   const std::pair<std::string, std::string> ways[] = {
