@@ -118,9 +118,11 @@ void EditorScreen::Enter() {
     int y, id, caption;
   } buttons[] = {
       {0, kNext, 1}, {30, kPrevious, 3}, {60, kSave, 5}, {90, kReload, 7}, {180, kBack, 9}};
+  // The editor is a mouse tool: the keyboard's focus and pads do not move over its buttons.
   for (const auto& b : buttons) {
     f.MakeImageButton(0, b.y, 100, 30, a.button.normal, a.button.hover, a.button.down,
-                      Text(b.caption), b.id, window_);
+                      Text(b.caption), b.id, window_)
+        ->SetFocusable(false);
   }
   f.MakeLabel(0, 120, 100, 20, Text(11), 0, kLabelStyle, window_);
   f.MakeLabel(0, 140, 100, 20, "Percentage", kFillValue, kLabelStyle, window_);

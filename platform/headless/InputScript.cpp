@@ -1,7 +1,7 @@
 // Input scripts: parsing into a list of steps and playing them back on the headless message
 // queue. Each step runs when the queue is empty; a wait advances the virtual clock by one
 // millisecond per empty poll, so the main loop makes one pass per virtual millisecond.
-// Relies on platform/input.h and headless/HeadlessInput.h (keys, mouse), platform/clock.h.
+// Relies on platform/input.h and headless/HeadlessInput.h (keys, mouse, pads), platform/clock.h.
 #include "platform/inputscript.h"
 
 #include <cstdio>
@@ -208,7 +208,8 @@ void PostAll(const std::vector<InputMessage>& messages) {
   }
 }
 
-// Runs one step; true when it queued messages or started a wait (the poll then returns).
+// Runs one step; true when it queued messages, started a wait or changed a pad (the poll then
+// returns).
 bool RunStep(Player& p, const Step& s) {
   std::vector<InputMessage> out;
   Window* w = MainWindowRecord();
