@@ -70,10 +70,13 @@ InputMessage NoteMouseButton(MouseButton button, bool down);
 // Records wheel motion, 120 per notch, positive away from the user; returns WM_MOUSEWHEEL.
 InputMessage NoteMouseWheel(int delta);
 // Puts a joystick into a slot (0..15) or takes it out; a new one is centred with no button down.
-void NoteJoystickPresent(int slot, bool present);
+// `gamepad`: it reports the standard layout (NotePadAxis, buttons by PadButton).
+void NoteJoystickPresent(int slot, bool present, bool gamepad = false);
 // Sets an axis (0 x, 1 y; 0..65535, centre 0x8000) or a button (0..31) of a present joystick.
 void NoteJoystickAxis(int slot, int axis, int value);
 void NoteJoystickButton(int slot, int button, bool down);
+// Sets an axis of a gamepad (PadAxis; 0..65535, centre 0x8000); the left stick also sets x, y.
+void NotePadAxis(int slot, int axis, int value);
 // Releases every key and button and clears motion (a fresh script run).
 void ResetInputState();
 // The window lost the focus: releases every held key and appends its key-up message, which the
@@ -108,17 +111,80 @@ void SetMouseButtonsSwapped(bool swapped);
 
 constexpr int kMaxJoysticks = 16;
 constexpr int kJoystickButtons = 32;
+
+// Gamepads: joysticks in the standard layout of SDL's game-controller layer (a pad SDL has a
+// mapping for, or a pad of the input script). Buttons and axes are numbered as SDL numbers them.
+enum PadButton : int {
+  kPadA,
+  kPadB,
+  kPadX,
+  kPadY,
+  kPadBack,
+  kPadGuide,
+  kPadStart,
+  kPadLeftStick,
+  kPadRightStick,
+  kPadLeftShoulder,
+  kPadRightShoulder,
+  kPadDpadUp,
+  kPadDpadDown,
+  kPadDpadLeft,
+  kPadDpadRight,
+  kPadMisc1,
+  kPadPaddle1,
+  kPadPaddle2,
+  kPadPaddle3,
+  kPadPaddle4,
+  kPadTouchpad,
+  kPadButtonCount
+};
+enum PadAxis : int {
+  kPadLeftX,
+  kPadLeftY,
+  kPadRightX,
+  kPadRightY,
+  kPadLeftTrigger,
+  kPadRightTrigger,
+  kPadAxisCount
+};
+// SDL's names of the buttons and axes ("a", "dpleft", "leftshoulder"; "leftx", "lefttrigger"),
+// used by input scripts; null outside the range.
+const char* PadButtonName(int button);
+const char* PadAxisName(int axis);
+// The button or axis of that name, compared without regard to case; -1 when unknown.
+int FindPadButton(std::string_view name);
+int FindPadAxis(std::string_view name);
+
 struct JoystickState {
-  int x = 0x8000, y = 0x8000;  // 0..65535
+  int x = 0x8000, y = 0x8000;  // 0..65535; a gamepad's left stick
   bool buttons[kJoystickButtons] = {};
+  // A gamepad: buttons[] by PadButton, and every axis by PadAxis (0..65535, centre 0x8000; a
+  // trigger rests at 0x8000 and is fully pulled at 0xFFFF).
+  bool gamepad = false;
+  int axes[kPadAxisCount] = {0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000};
 };
 // True and the state when a joystick is in the slot; false for an empty or invalid slot.
 bool ReadJoystick(int slot, JoystickState& out);
 // Number of joysticks plugged in.
 int JoystickCount();
 
-// Starts the backend's input devices (SDL: the joystick subsystem); false only when the backend
-// cannot deliver keyboard and mouse at all. Joysticks missing is not a failure.
+// A gamepad the program plugs in itself, for trying the game without one and for tests of the
+// real device path: on SDL2 one of SDL's virtual joysticks, which reaches the game through SDL's
+// game-controller layer as a plugged-in pad would (hot-plug events, mapping, button events); on
+// the headless backend a pad of the input state, as the script's `pad` commands make one.
+// Returns a handle (>= 0), or -1 when the backend cannot make one. The pad takes the first free
+// joystick slot once the backend has seen it arrive.
+int AttachVirtualPad();
+// Presses or releases a button (PadButton) or moves an axis (PadAxis, SDL's range: a stick
+// -32768..32767 with 0 the centre, a trigger 0 at rest to 32767) of the virtual pad; false for an
+// unknown handle, button or axis.
+bool SetVirtualPadButton(int handle, int button, bool down);
+bool SetVirtualPadAxis(int handle, int axis, int value);
+// Unplugs it; false for an unknown handle.
+bool DetachVirtualPad(int handle);
+
+// Starts the backend's input devices (SDL: the game-controller subsystem); false only when the
+// backend cannot deliver keyboard and mouse at all. Joysticks missing is not a failure.
 bool OpenInputDevices();
 void CloseInputDevices();
 

@@ -13,11 +13,13 @@ constexpr int32_t kButtonHeight = 30;
 Button::Button(int32_t x, int32_t y, int32_t, int32_t, const std::string& text, int32_t id)
     : Component(x, y, kButtonWidth, kButtonHeight, text, id) {
   TakeDefaults();
+  SetFocusable(true);
 }
 
 Button::Button(int32_t x, int32_t y, int32_t, int32_t, int32_t id)
     : Component(x, y, kButtonWidth, kButtonHeight, id) {
   TakeDefaults();
+  SetFocusable(true);
 }
 
 void Button::TakeDefaults() {
@@ -82,14 +84,24 @@ bool Button::HandleEvent(WidgetEvent* event) {
       if (state_ & BS_PRESSED) NotifyAll(IsHovered() ? BN_CLICKED : BN_RELEASED, 0, 0, 0, 0);
       state_ &= ~(BS_PRESSED | BS_ARMED);
       break;
+    case WE_CHAR:
+      // Return and Space click the focused button (on the typed character, so the key's own
+      // character cannot reach whatever the click puts in its place).
+      if (event->code == '\r' || event->code == ' ') {
+        NotifyAll(BN_CLICKED, 0, 0, 0, 0);
+        return true;
+      }
+      break;
     default: break;
   }
   return Control::HandleEvent(event);
 }
 
 void Button::PaintContent(CQELGfxPage* page) {
-  CQELImage* image = (state_ & BS_PRESSED) ? down_ : IsHovered() ? hover_ : normal_;
+  const bool focusShown = ShowsFocus();
+  CQELImage* image = (state_ & BS_PRESSED) ? down_ : (IsHovered() || focusShown) ? hover_ : normal_;
   if (image) image->PutImage(page, 0, 0, PUT_AUTO, nullptr);
+  DrawFocusRing(page, client_);
   if (!font_) return;
   GuiRect r = client_;
   if (state_ & BS_PRESSED) r.y += 2;

@@ -113,6 +113,21 @@ void Component::PaintFrame(CQELGfxPage* page) {
   DrawBorder(page, frameStyle_, 0, 0, width_, height_);
 }
 
+bool Component::ShowsFocus() { return IsOnFocusPath() && IsFocusShown(); }
+
+void Component::DrawFocusRing(CQELGfxPage* page, GuiRect r) {
+  if (!page || !ShowsFocus() || r.width < 4 || r.height < 4) return;
+  PageCanvas canvas(page);
+  for (int32_t i = 0; i < 2; ++i) {
+    const int32_t x1 = r.x + i, y1 = r.y + i;
+    const int32_t x2 = r.x + r.width - 1 - i, y2 = r.y + r.height - 1 - i;
+    canvas.Line(x1, y1, x2, y1, kFocusRing);
+    canvas.Line(x1, y2, x2, y2, kFocusRing);
+    canvas.Line(x1, y1, x1, y2, kFocusRing);
+    canvas.Line(x2, y1, x2, y2, kFocusRing);
+  }
+}
+
 void Component::DrawFrame(GuiRoot* root) {
   if (root) PaintFrame(root->GetPage());
 }

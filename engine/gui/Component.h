@@ -37,6 +37,8 @@ constexpr uint32_t kBorderWhite = 0xFFFFFF;
 constexpr uint32_t kBorderBlack = 0x000000;
 // The fill of windows, list headers and the like: (0, 106, 148).
 constexpr uint32_t kPanelBlue = 0x006A94;
+// The ring of the control that shows the keyboard focus: (255, 216, 0).
+constexpr uint32_t kFocusRing = 0xFFD800;
 // Distance between the lines of wrapped text.
 constexpr int32_t kWrapLineHeight = 20;
 
@@ -65,6 +67,11 @@ class Component : public Control {
   virtual void PaintFrame(CQELGfxPage* page);
   // PaintFrame with the root's page.
   virtual void DrawFrame(GuiRoot* root);
+
+  // True when the control has the focus all the way from the root and the root shows it.
+  bool ShowsFocus();
+  // Draws the focus ring (two pixels wide) just inside the rectangle when ShowsFocus.
+  void DrawFocusRing(CQELGfxPage* page, GuiRect rect);
 
   // Splits the text into lines no wider than `width` in the control's font: a written "\n"
   // (backslash, n) breaks, a line breaks at its last space, and a word wider than the width is

@@ -139,6 +139,19 @@ void Control::FocusSelf() {
   parent_->SetFocus(this);
 }
 
+void Control::FocusPath() {
+  for (Control* c = this; c; c = c->parentControl_) {
+    if (c->parent_ && c->parent_->GetFocus() != c) c->parent_->SetFocus(c);
+  }
+}
+
+bool Control::IsOnFocusPath() const {
+  for (const Control* c = this; c; c = c->parentControl_) {
+    if (!c->HasFocus()) return false;
+  }
+  return true;
+}
+
 bool Control::IsDescendantOf(const Widget* widget) const {
   for (const Control* c = this; c; c = c->parentControl_) {
     if (static_cast<const Widget*>(c) == widget) return true;

@@ -29,7 +29,9 @@ bool Held(uint32_t vk) { return plat::AsyncKeyDown(vk); }
 
 EditField::EditField(int32_t x, int32_t y, int32_t width, int32_t height, int32_t id,
                      uint32_t style)
-    : Component(x, y, width, height, id, FS_SUNKEN), style_(style) {}
+    : Component(x, y, width, height, id, FS_SUNKEN), style_(style) {
+  SetFocusable(true);
+}
 
 int32_t EditField::CharWidth(char c) const { return TextWidth(font_, std::string(1, c)); }
 
@@ -148,9 +150,15 @@ bool EditField::HandleEvent(WidgetEvent* event) {
       selecting_ = false;
       if (!HasSelection()) anchor_ = -1;
       break;
-    case WE_KEY:
+    case WE_KEY: {
+      // The field keeps the keys it acts on; the others (Tab, Up, Down) may move the focus on.
+      const uint32_t vk = event->code;
+      const bool own = vk == plat::VK_LEFT || vk == plat::VK_RIGHT || vk == plat::VK_HOME ||
+                       vk == plat::VK_END || vk == plat::VK_DELETE ||
+                       (Held(plat::VK_CONTROL) && (vk == 'C' || vk == 'X' || vk == 'V'));
       if (HandleKey(event)) return true;
-      break;
+      return Control::HandleEvent(event) || own;
+    }
     case WE_CHAR: HandleChar(event); break;
     default: break;
   }

@@ -1,11 +1,13 @@
-// The GUI root: input entry (button changes from pointer states), lookup and closing by id, the
-// clip and origin stacks over the page, drawing of the whole tree and deferred deletion.
+// The GUI root: input entry (button changes from pointer states, keys and focus movement), lookup
+// and closing by id, the clip and origin stacks over the page, drawing of the whole tree and
+// deferred deletion.
 #include "engine/gui/GuiRoot.h"
 
 #include <algorithm>
 
 #include "engine/graphics/GfxPage.h"
 #include "engine/gui/Component.h"
+#include "platform/input.h"
 
 namespace {
 
@@ -25,9 +27,20 @@ GuiRoot::~GuiRoot() {
 }
 
 bool GuiRoot::HandleEvent(WidgetEvent* event) {
+  if (event->type == WE_KEY) {
+    if (locked_) return true;
+    // A focused control that has been hidden or disabled would swallow the key: the focus moves
+    // on from it instead.
+    Control* current = FocusedControl();
+    const std::vector<Control*> all = FocusableControls();
+    const bool stuck = current && std::find(all.begin(), all.end(), current) == all.end();
+    if (!stuck && Widget::HandleEvent(event)) return true;
+    return MoveFocus(event->code, plat::AsyncKeyDown(plat::VK_SHIFT));
+  }
   if (event->type != WE_POINTER) return Widget::HandleEvent(event);
   uint32_t now = event->buttons;
   uint32_t changed = now ^ prevButtons_;
+  if (changed & now & (MB_LEFT | MB_RIGHT)) focusShown_ = false;
   if (changed & MB_LEFT) {
     WidgetEvent e = Retyped(*event, (now & MB_LEFT) ? WE_LDOWN : WE_LUP);
     Widget::HandleEvent(&e);
@@ -38,6 +51,89 @@ bool GuiRoot::HandleEvent(WidgetEvent* event) {
   }
   prevButtons_ = now;
   return Widget::HandleEvent(event);
+}
+
+namespace {
+
+void CollectFocusable(Widget* parent, std::vector<Control*>& out) {
+  for (Control* c : parent->GetChildren()) {
+    if (!c->IsVisible() || !c->IsEnabled() || c->IsLocked()) continue;
+    if (c->IsFocusable()) {
+      out.push_back(c);
+    } else {
+      CollectFocusable(c, out);
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<Control*> GuiRoot::FocusableControls() {
+  std::vector<Control*> out;
+  CollectFocusable(this, out);
+  return out;
+}
+
+Control* GuiRoot::FocusedControl() {
+  Control* deepest = nullptr;
+  for (Widget* w = this; w->GetFocus(); w = w->GetFocus()) deepest = w->GetFocus();
+  for (Control* c = deepest; c; c = c->GetParentControl()) {
+    if (c->IsFocusable()) return c;
+  }
+  return nullptr;
+}
+
+bool GuiRoot::MoveFocus(uint32_t vk, bool backwards) {
+  const bool tab = vk == plat::VK_TAB;
+  if (!tab && vk != plat::VK_LEFT && vk != plat::VK_RIGHT && vk != plat::VK_UP &&
+      vk != plat::VK_DOWN)
+    return false;
+  const std::vector<Control*> all = FocusableControls();
+  if (all.empty()) return false;
+  Control* current = FocusedControl();
+  const auto at = std::find(all.begin(), all.end(), current);
+  if (at == all.end()) {
+    all.front()->FocusPath();
+    focusShown_ = true;
+    return true;
+  }
+  if (!focusShown_) {
+    focusShown_ = true;
+    return true;
+  }
+  Control* next = nullptr;
+  if (tab) {
+    const size_t i = size_t(at - all.begin());
+    next = all[(i + (backwards ? all.size() - 1 : 1)) % all.size()];
+  } else {
+    // The nearest centre in the key's direction, a sideways offset counting twice.
+    const auto centre = [this](Control* c) {
+      GuiPoint p = c->GetPosition();
+      ClientToScreen(p, c->GetParentControl());
+      return GuiPoint{p.x + c->GetWidth() / 2, p.y + c->GetHeight() / 2};
+    };
+    const GuiPoint from = centre(current);
+    int64_t best = 0;
+    for (Control* c : all) {
+      if (c == current) continue;
+      const GuiPoint to = centre(c);
+      int64_t ahead = 0, aside = 0;
+      switch (vk) {
+        case plat::VK_LEFT: ahead = from.x - to.x, aside = to.y - from.y; break;
+        case plat::VK_RIGHT: ahead = to.x - from.x, aside = to.y - from.y; break;
+        case plat::VK_UP: ahead = from.y - to.y, aside = to.x - from.x; break;
+        default: ahead = to.y - from.y, aside = to.x - from.x; break;
+      }
+      if (ahead <= 0) continue;
+      const int64_t score = ahead + 2 * (aside < 0 ? -aside : aside);
+      if (!next || score < best) {
+        next = c;
+        best = score;
+      }
+    }
+  }
+  if (next) next->FocusPath();
+  return next != nullptr;
 }
 
 void GuiRoot::SetPageClip(int x1, int y1, int x2, int y2) {

@@ -1,6 +1,7 @@
 // GuiRoot: the one widget at the top of the tree. Turns pointer states into button events,
-// draws every control with clip rectangle and origin set to the control's own area, and deletes
-// closed controls after each drawn frame. Relies on Widget.h and the page of the graphics layer.
+// moves the keyboard focus with Tab and the arrow keys, draws every control with clip rectangle and
+// origin set to the control's own area, and deletes closed controls after each drawn frame. Relies
+// on Widget.h and the page of the graphics layer.
 #pragma once
 #include <vector>
 
@@ -15,8 +16,22 @@ class GuiRoot : public Widget {
   ~GuiRoot() override;
 
   // Pointer states (WE_POINTER) are preceded by the button changes they imply: left released
-  // (WE_LUP) or newly held (WE_LDOWN), then right released (WE_RUP) or newly held (WE_RDOWN).
+  // (WE_LUP) or newly held (WE_LDOWN), then right released (WE_RUP) or newly held (WE_RDOWN); a
+  // press hides the focus. Keys go to the focus path; a key no control used moves the focus
+  // (MoveFocus).
   bool HandleEvent(WidgetEvent* event) override;
+
+  // Keyboard focus movement over the focusable controls (Control::IsFocusable): Tab to the next
+  // in tree order, Shift+Tab (`backwards`) to the previous, both wrapping; the arrow keys to the
+  // nearest control in their direction (nothing when none lies there). While the focus is hidden
+  // the first such key only shows it (or puts it on the first control when none has it). True
+  // when the key did one of these.
+  bool MoveFocus(uint32_t vk, bool backwards);
+  // The visible, enabled focusable controls in tree order (not looking inside one).
+  std::vector<Control*> FocusableControls();
+  // The focusable control on the focus path, or the nearest focusable one above the deepest
+  // focused control; null when none.
+  Control* FocusedControl();
 
   // The page's SetClip and SetOrigin; nothing without a page.
   virtual void SetPageClip(int x1, int y1, int x2, int y2);

@@ -20,6 +20,7 @@ constexpr int32_t kScrollBarWidth = 20;
 ListView::ListView(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t listFlags,
                    int32_t id)
     : Component(x, y, width, height, id, FS_SUNKEN), listFlags_(listFlags) {
+  SetFocusable(true);
   scrollBar_ = new ScrollBar(width - kScrollBarWidth, 0, kScrollBarWidth, height, 0, id);
   AddChild(scrollBar_);
   scrollBar_->SetRange(0, 0, 0);
@@ -251,6 +252,13 @@ bool ListView::HandleEvent(WidgetEvent* event) {
       scrollBar_->HandleEvent(event);
       return true;
     case WE_KEY: return HandleKey(event);
+    case WE_CHAR:
+      // Return and Space activate the selected row, as a double click does.
+      if ((event->code == '\r' || event->code == ' ') && selectedRow_ >= 0) {
+        NotifyAll(LN_DOUBLE_CLICK, selectedRow_, 0, 0, 0);
+        return true;
+      }
+      return Control::HandleEvent(event);
     default: return Control::HandleEvent(event);
   }
 }
@@ -295,4 +303,5 @@ void ListView::PaintContent(CQELGfxPage* page) {
       }
     }
   }
+  DrawFocusRing(page, {0, 0, listWidth, client_.height});
 }

@@ -124,6 +124,9 @@ ScrollBar::ScrollBar(int32_t x, int32_t y, int32_t width, int32_t height, int32_
   }
   first_->SetImages(a.normal, a.hover, a.down);
   second_->SetImages(b.normal, b.hover, b.down);
+  // The arrows are parts of the bar: the keyboard does not stop on them.
+  first_->SetFocusable(false);
+  second_->SetFocusable(false);
   first_->SetText("");
   second_->SetText("");
   // Buttons without pictures get the size the layout would give them.

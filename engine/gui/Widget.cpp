@@ -286,9 +286,11 @@ void Widget::FeedModal(WidgetEvent* event) {
 
 bool Widget::HandleEvent(WidgetEvent* event) {
   if (locked_) return true;
+  // Keys go down the focus path; the result says whether a control used the key.
+  bool keyUsed = false;
   if (focus_ && (event->type == WE_KEY || event->type == WE_CHAR)) {
     if (!focus_->IsVisible() || !focus_->IsEnabled()) return true;
-    focus_->HandleEvent(event);
+    keyUsed = focus_->HandleEvent(event);
   }
   if (!parent_) {
     if (dragged_) return ContinueDrag(event);
@@ -311,7 +313,7 @@ bool Widget::HandleEvent(WidgetEvent* event) {
       return false;
     default:
       if (IsPointerType(event->type)) return DispatchPointer(event);
-      return false;
+      return keyUsed;
   }
 }
 

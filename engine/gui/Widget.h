@@ -143,6 +143,10 @@ class Widget {
   virtual void ClearModal();
   // Moves the keyboard focus among this widget's children (null removes it).
   virtual void SetFocus(Control* control);
+  // Root only: whether the focused control shows that it has the focus (set when the keyboard
+  // moves or reveals the focus, cleared by a mouse press, as the mouse user sees the pointer).
+  void SetFocusShown(bool shown) { GetRoot()->focusShown_ = shown; }
+  bool IsFocusShown() { return GetRoot()->focusShown_; }
   // Converts a point between this tree's top and the control's client coordinates.
   virtual void ScreenToClient(GuiPoint& point, const Control* control);
   virtual void ClientToScreen(GuiPoint& point, const Control* control);
@@ -185,6 +189,7 @@ class Widget {
   GuiRect client_;
   bool locked_ = false;
   Control* dragged_ = nullptr;
+  bool focusShown_ = false;  // root only
   std::vector<Control*> children_;
   std::vector<Control*> closed_;
 
@@ -261,6 +266,14 @@ class Control : public MessageReceiver, public Widget {
   virtual void Resize(int32_t width, int32_t height);
   // Asks the parent widget for the focus unless this control has it already.
   void FocusSelf();
+  // Takes the focus at every level from the root down to this control.
+  void FocusPath();
+  // True when this control and each of its parent controls have the focus of their parent.
+  bool IsOnFocusPath() const;
+  // Whether the keyboard may move the focus here (buttons, edit fields, lists); the focus moves
+  // over the visible and enabled ones, never into the parts of one.
+  bool IsFocusable() const { return focusable_; }
+  void SetFocusable(bool focusable) { focusable_ = focusable; }
   // True when the widget is this control or one of its parent controls.
   bool IsDescendantOf(const Widget* widget) const;
 
@@ -279,6 +292,7 @@ class Control : public MessageReceiver, public Widget {
   std::string text_;
   int32_t id_ = 0;
   Control* parentControl_ = nullptr;
+  bool focusable_ = false;
 
   friend class Widget;
 };

@@ -98,12 +98,30 @@ void QELInput::PollKeyboard() {
 }
 
 void QELInput::ApplyJoystick(int index, const plat::JoystickState& state, int buttons) {
-  int base = kJoystickBase + kJoystickStride * index;
-  SetKey(base + 0, state.x < kJoystickCenter - kJoystickDeadZone);
-  SetKey(base + 1, state.x > kJoystickCenter + kJoystickDeadZone);
-  SetKey(base + 2, state.y < kJoystickCenter - kJoystickDeadZone);
-  SetKey(base + 3, state.y > kJoystickCenter + kJoystickDeadZone);
-  for (int b = 0; b < buttons; ++b) SetKey(base + 4 + b, state.buttons[b]);
+  const int base = PadCode(index, 0);
+  const auto low = [](int value) { return value < kJoystickCenter - kJoystickDeadZone; };
+  const auto high = [](int value) { return value > kJoystickCenter + kJoystickDeadZone; };
+  if (!state.gamepad) {
+    SetKey(base + 0, low(state.x));
+    SetKey(base + 1, high(state.x));
+    SetKey(base + 2, low(state.y));
+    SetKey(base + 3, high(state.y));
+    for (int b = 0; b < buttons; ++b) SetKey(base + 4 + b, state.buttons[b]);
+    return;
+  }
+  const int* axes = state.axes;
+  SetKey(base + kPadLeft, low(axes[plat::kPadLeftX]) || state.buttons[plat::kPadDpadLeft]);
+  SetKey(base + kPadRight, high(axes[plat::kPadLeftX]) || state.buttons[plat::kPadDpadRight]);
+  SetKey(base + kPadUp, low(axes[plat::kPadLeftY]) || state.buttons[plat::kPadDpadUp]);
+  SetKey(base + kPadDown, high(axes[plat::kPadLeftY]) || state.buttons[plat::kPadDpadDown]);
+  for (int b = 0; b < plat::kPadButtonCount; ++b)
+    SetKey(base + kPadFirstButton + b, state.buttons[b]);
+  SetKey(base + kPadRightStick + 0, low(axes[plat::kPadRightX]));
+  SetKey(base + kPadRightStick + 1, high(axes[plat::kPadRightX]));
+  SetKey(base + kPadRightStick + 2, low(axes[plat::kPadRightY]));
+  SetKey(base + kPadRightStick + 3, high(axes[plat::kPadRightY]));
+  SetKey(base + kPadLeftTrigger, high(axes[plat::kPadLeftTrigger]));
+  SetKey(base + kPadRightTrigger, high(axes[plat::kPadRightTrigger]));
 }
 
 void QELInput::PollJoysticks() {
@@ -117,8 +135,10 @@ void QELInput::PollJoysticks() {
         joyY_ = state.y;
       }
     } else if (joystickPresent_[j]) {
-      // Unplugged: nothing holds its codes down any more.
+      // Unplugged: nothing holds its codes down any more, and the owner hears of it (a game
+      // pauses).
       ApplyJoystick(j, plat::JoystickState{}, plat::kJoystickButtons);
+      if (callback_) callback_(kCallbackPadRemoved, j, 0);
     }
     joystickPresent_[j] = present;
   }
@@ -197,6 +217,72 @@ int QELInput::FirstKeyDown() const {
   return 0;
 }
 
+int QELInput::FirstCaptureKey() const {
+  if (!initialised_) return 0;
+  for (int code = 1; code < kMouseMoveLeft; ++code) {
+    if (down_[code]) return code;
+  }
+  for (int code = kMouseLeftButton; code <= kMouseMiddleButton; ++code) {
+    if (down_[code]) return code;
+  }
+  return 0;
+}
+
+int QELInput::FirstPadInputDown() const {
+  if (!initialised_) return -1;
+  for (int input = 0; input < kJoystickStride; ++input) {
+    for (int pad = 0; pad < plat::kMaxJoysticks; ++pad) {
+      if (down_[PadCode(pad, input)]) return input;
+    }
+  }
+  return -1;
+}
+
+int QELInput::PadInputOf(int code) {
+  if (code < kJoystickBase || code > kLastCode) return -1;
+  return (code - kJoystickBase) % kJoystickStride;
+}
+
+const char* QELInput::PadInputName(int input) {
+  static const char* const kNames[kJoystickStride] = {"Left",
+                                                      "Right",
+                                                      "Up",
+                                                      "Down",
+                                                      "A",
+                                                      "B",
+                                                      "X",
+                                                      "Y",
+                                                      "Back",
+                                                      "Guide",
+                                                      "Start",
+                                                      "Left Stick",
+                                                      "Right Stick",
+                                                      "Left Shoulder",
+                                                      "Right Shoulder",
+                                                      "D-pad Up",
+                                                      "D-pad Down",
+                                                      "D-pad Left",
+                                                      "D-pad Right",
+                                                      "Misc",
+                                                      "Paddle 1",
+                                                      "Paddle 2",
+                                                      "Paddle 3",
+                                                      "Paddle 4",
+                                                      "Touchpad",
+                                                      "Right Stick Left",
+                                                      "Right Stick Right",
+                                                      "Right Stick Up",
+                                                      "Right Stick Down",
+                                                      "Left Trigger",
+                                                      "Right Trigger",
+                                                      "",
+                                                      "",
+                                                      "",
+                                                      "",
+                                                      ""};
+  return input >= 0 && input < kJoystickStride ? kNames[input] : "";
+}
+
 unsigned QELInput::MouseButtons() const {
   unsigned bits = 0;
   if (IsDown(kMouseLeftButton)) bits |= 1;
@@ -207,6 +293,11 @@ unsigned QELInput::MouseButtons() const {
 
 void QELInput::Bind(const std::string& name, int code, int mode) {
   bindings_.emplace(name, Binding{code, mode});
+}
+
+void QELInput::BindAnyPad(const std::string& name, int input, int mode) {
+  if (input < 0 || input >= kJoystickStride) return;
+  for (int pad = 0; pad < plat::kMaxJoysticks; ++pad) Bind(name, PadCode(pad, input), mode);
 }
 
 void QELInput::Unbind(const std::string& name) { bindings_.erase(name); }

@@ -1,8 +1,9 @@
 // QELInput: keyboard, mouse and up to 16 joysticks as one space of 795 input codes that are down
 // or up, with "held" and "newly pressed" queries, named bindings, the mouse position and a
-// callback for typed characters and wheel notches. Two modes: DirectInput mode reads the
-// platform's device state by DirectInput key number; message mode takes the keyboard from the
-// window's key messages (virtual-key translation in KeyTables.h), the mouse from the cursor and
+// callback for typed characters, wheel notches and unplugged joysticks. Gamepads fill their
+// joystick's 36 codes with the standard layout (kPadLeft and after). Two modes: DirectInput mode
+// reads the platform's device state by DirectInput key number; message mode takes the keyboard from
+// the window's key messages (virtual-key translation in KeyTables.h), the mouse from the cursor and
 // the asynchronous button state, and one joystick.
 // Relies on: platform/input.h (device state), platform/window.h (window procedure hook),
 // engine/input/KeyTables.h (names and translation).
@@ -35,10 +36,33 @@ class QELInput {
   static constexpr int kMouseThreshold = 5;
   static constexpr int kNoJoystick = 255;
 
+  // The 36 inputs of a joystick j (codes kJoystickBase + kJoystickStride * j + input). A plain
+  // joystick: 0..3 its first two axes past the dead zone (left, right, up, down), 4..35 its
+  // buttons 1..32. A gamepad (the standard layout of platform/input.h) fills them so:
+  static constexpr int kPadLeft = 0;  // 0..3: the left stick past the dead zone, or the D-pad
+  static constexpr int kPadRight = 1;
+  static constexpr int kPadUp = 2;
+  static constexpr int kPadDown = 3;
+  static constexpr int kPadFirstButton = 4;  // 4..24: the buttons by plat::PadButton (A = 4)
+  static constexpr int kPadRightStick = 25;  // 25..28: the right stick left, right, up, down
+  static constexpr int kPadLeftTrigger = 29;
+  static constexpr int kPadRightTrigger = 30;  // 31..35 unused
+  // The input code of input `input` (0..35) of joystick `pad` (0..15).
+  static constexpr int PadCode(int pad, int input) {
+    return kJoystickBase + kJoystickStride * pad + input;
+  }
+  // The input (0..35) of a joystick code, -1 for codes that are no joystick's.
+  static int PadInputOf(int code);
+  // The name of a gamepad input 0..35 ("A", "D-pad Left", "Left Trigger"; "Left" for the stick
+  // or D-pad direction), "" for an unused one or a value out of range.
+  static const char* PadInputName(int input);
+
   // Callback kinds.
   static constexpr int kCallbackChar = 1;
   static constexpr int kCallbackWheelAway = 2;
   static constexpr int kCallbackWheelToward = 3;
+  // A joystick was unplugged (a = its slot 0..15); polled in DirectInput mode.
+  static constexpr int kCallbackPadRemoved = 4;
 
   // Binding modes.
   static constexpr int kBindDown = 0;
@@ -70,6 +94,12 @@ class QELInput {
   bool WasPressed(int code);
   // Lowest code 1..794 that is down; 0 when none.
   int FirstKeyDown() const;
+  // For capturing a key binding: the lowest keyboard key (1..211) or mouse button (216..218)
+  // that is down, 0 when none. Mouse motion and joysticks do not count.
+  int FirstCaptureKey() const;
+  // For capturing a pad binding: the lowest input 0..35 that is down on any joystick, -1 when
+  // none.
+  int FirstPadInputDown() const;
   int MouseX() const { return initialised_ ? mouseX_ : 0; }
   int MouseY() const { return initialised_ ? mouseY_ : 0; }
   // Bits: 1 left (216), 2 right (217), 4 middle (218).
@@ -78,6 +108,8 @@ class QELInput {
 
   // Adds a binding (duplicates allowed). Modes: 0 down, 1 up, 2 newly pressed.
   void Bind(const std::string& name, int code, int mode);
+  // Binds input 0..35 of every joystick slot to `name`, so that any pad plugged in plays.
+  void BindAnyPad(const std::string& name, int input, int mode);
   // Removes every binding of `name`.
   void Unbind(const std::string& name);
   // True at the first binding of `name` (in insertion order) that is satisfied; false when none

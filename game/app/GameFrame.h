@@ -142,6 +142,12 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
   // Loads the settings file through GameSettings (the defaults when it is missing or cannot be
   // used), then binds the controls and applies volume, look and language.
   void LoadSettings();
+  // Where the last input that reached the menus came from: the mouse, the keyboard or a pad.
+  enum class MenuInput { kMouse, kKeyboard, kPad };
+  MenuInput LastMenuInput() const { return menuInput_; }
+  // True during the update step after a pad was pulled out (a game pauses).
+  bool PadUnplugged() const { return padUnplugged_; }
+
   // Loads the highscore table (the defaults when it is missing or cannot be used).
   void LoadHighscores();
   // A settings or highscore file that could not be used is never saved over: a damaged one (bytes
@@ -183,6 +189,10 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
   bool SettleUnusableFile(int state, const std::string& path);
   // Removes the temporary files of saves that a crash or a kill interrupted.
   void RemoveLeftoverTempFiles();
+  // Pads in the menus: a newly pressed direction (D-pad or left stick) of any pad moves the GUI's
+  // focus as an arrow key does, A presses what has the focus as Return does. Only while some
+  // control can take the focus, so that play keeps its pad buttons.
+  void FeedPadToMenus();
 
   std::unique_ptr<NotificationSink> sink_;
   std::vector<std::unique_ptr<Screen>> stack_;
@@ -202,4 +212,6 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
   bool settingsWritable_ = true;
   bool highscoresWritable_ = true;
   bool startedUp_ = false;
+  MenuInput menuInput_ = MenuInput::kMouse;
+  bool padUnplugged_ = false;
 };

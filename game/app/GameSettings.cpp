@@ -16,6 +16,14 @@ namespace {
 constexpr int kDefaultKeys[GameSettings::kControlCount] = {
     plat::DIK_LEFT, plat::DIK_RIGHT, plat::DIK_UP, plat::DIK_DOWN, plat::DIK_SPACE,
 };
+// The default pad inputs: the D-pad or left stick, and A.
+constexpr int kDefaultPad[GameSettings::kControlCount] = {
+    QELInput::PadCode(0, QELInput::kPadLeft),
+    QELInput::PadCode(0, QELInput::kPadRight),
+    QELInput::PadCode(0, QELInput::kPadUp),
+    QELInput::PadCode(0, QELInput::kPadDown),
+    QELInput::PadCode(0, QELInput::kPadFirstButton + plat::kPadA),
+};
 constexpr int kDefaultVolume = 100;
 constexpr int kDefaultLook = 1;
 
@@ -28,6 +36,11 @@ bool GameSettings::LoadFileBytes(const std::string& bytes) {
     return false;
   }
   for (const auto& [name, value] : *values) variables_.SetValue(name, value);
+  // A file from before the pad bindings keeps its keys and gets the default pads.
+  for (int i = 0; i < kControlCount; ++i) {
+    if (!variables_.Has(kControls[i].padVariable))
+      variables_.SetInt(kControls[i].padVariable, kDefaultPad[i]);
+  }
   Apply();
   return true;
 }
@@ -38,7 +51,10 @@ void GameSettings::UseDefaults() {
 }
 
 void GameSettings::SetDefaults() {
-  for (int i = 0; i < kControlCount; ++i) variables_.SetInt(kControls[i].variable, kDefaultKeys[i]);
+  for (int i = 0; i < kControlCount; ++i) {
+    variables_.SetInt(kControls[i].variable, kDefaultKeys[i]);
+    variables_.SetInt(kControls[i].padVariable, kDefaultPad[i]);
+  }
   variables_.SetInt(kVolume, kDefaultVolume);
   variables_.SetInt(kLook, kDefaultLook);
 }
@@ -51,13 +67,23 @@ void GameSettings::Apply() {
 
 void GameSettings::BindControls() {
   for (const Control& control : kControls) input_.Unbind(control.binding);
-  input_.Unbind("ok");
+  for (const char* name : {"ok", kBack, kPause}) input_.Unbind(name);
   for (int i = 0; i < kControlCount; ++i) {
     const int key = ControlKey(i);
-    if (key == 0) continue;
-    input_.Bind(kControls[i].binding, key, QELInput::kBindDown);
-    if (i == kAction) input_.Bind("ok", key, QELInput::kBindPressed);
+    if (key != 0) {
+      input_.Bind(kControls[i].binding, key, QELInput::kBindDown);
+      if (i == kAction) input_.Bind("ok", key, QELInput::kBindPressed);
+    }
+    const int pad = QELInput::PadInputOf(ControlPad(i));
+    if (pad >= 0) {
+      input_.BindAnyPad(kControls[i].binding, pad, QELInput::kBindDown);
+      if (i == kAction) input_.BindAnyPad("ok", pad, QELInput::kBindPressed);
+    }
   }
+  input_.Bind(kBack, plat::DIK_ESCAPE, QELInput::kBindPressed);
+  input_.BindAnyPad(kBack, QELInput::kPadFirstButton + plat::kPadB, QELInput::kBindPressed);
+  input_.Bind(kPause, plat::DIK_ESCAPE, QELInput::kBindPressed);
+  input_.BindAnyPad(kPause, QELInput::kPadFirstButton + plat::kPadStart, QELInput::kBindPressed);
 }
 
 void GameSettings::ApplyVolume() { sound_.SetVolume(Volume()); }
@@ -70,6 +96,15 @@ int GameSettings::ControlKey(int index) const {
 
 void GameSettings::SetControlKey(int index, int code) {
   variables_.SetInt(kControls[index].variable, code);
+  BindControls();
+}
+
+int GameSettings::ControlPad(int index) const {
+  return variables_.GetInt(kControls[index].padVariable);
+}
+
+void GameSettings::SetControlPad(int index, int code) {
+  variables_.SetInt(kControls[index].padVariable, code);
   BindControls();
 }
 

@@ -22,6 +22,13 @@ class GameSettings {
   static constexpr char kControlUp[] = "ControlUp";
   static constexpr char kControlDown[] = "ControlDown";
   static constexpr char kControlAction[] = "ControlAction";
+  // The pad binding of each control: an input code of the first pad (QELInput::PadCode(0, input));
+  // the game binds that input on every pad. 0 binds nothing.
+  static constexpr char kPadLeft[] = "PadLeft";
+  static constexpr char kPadRight[] = "PadRight";
+  static constexpr char kPadUp[] = "PadUp";
+  static constexpr char kPadDown[] = "PadDown";
+  static constexpr char kPadAction[] = "PadAction";
   static constexpr char kVolume[] = "Volume";                // 0 .. 100 in steps of 10
   static constexpr char kLook[] = "GameMode";                // 0 plain, 1 tiled walls and walking
   static constexpr char kShowIndicator[] = "ShowIndicator";  // 0 or 1
@@ -33,35 +40,46 @@ class GameSettings {
   // as they are.
   static constexpr char kLanguage[] = "Language";
 
-  // The five controls in the order of the options screen's key list: the input binding (held)
-  // and the variable with its key code. The action key also binds "ok" (newly pressed).
+  // The five controls in the order of the options screen's key list: the input binding (held),
+  // the variable with its key code and the one with its pad input. The action key and pad
+  // button also bind "ok" (newly pressed).
   struct Control {
     const char* binding;
     const char* variable;
+    const char* padVariable;
   };
   static constexpr int kControlCount = 5;
   static constexpr int kAction = 4;
   static constexpr Control kControls[kControlCount] = {
-      {"left", kControlLeft}, {"right", kControlRight},   {"up", kControlUp},
-      {"down", kControlDown}, {"action", kControlAction},
+      {"left", kControlLeft, kPadLeft},
+      {"right", kControlRight, kPadRight},
+      {"up", kControlUp, kPadUp},
+      {"down", kControlDown, kPadDown},
+      {"action", kControlAction, kPadAction},
   };
+  // Fixed bindings beside the controls (newly pressed): "back" (Escape, pad B) leaves a menu,
+  // "pause" (Escape, pad Start) pauses and resumes a game.
+  static constexpr char kBack[] = "back";
+  static constexpr char kPause[] = "pause";
 
   GameSettings(VariableStore& variables, QELInput& input, CQELSound& sound, GameState& state)
       : variables_(variables), input_(input), sound_(sound), state_(state) {}
 
   // Takes the settings from the bytes of a settings file and applies everything. Bytes that are
   // not a whole file (cut short, or counts that run past its end) give the defaults instead and
-  // false. Reading the file, and what becomes of one that cannot be used, is the frame's.
+  // false. A file from before the pad bindings keeps its keys and gets the default pads. Reading
+  // the file, and what becomes of one that cannot be used, is the frame's.
   bool LoadFileBytes(const std::string& bytes);
   // The defaults, applied (no file, or one that cannot be used).
   void UseDefaults();
-  // The defaults: cursor keys and space, volume 100, the tiled look. Difficulty and the wall
-  // indicator stay unset (they read 0).
+  // The defaults: cursor keys and space; the D-pad or left stick and A; volume 100, the tiled
+  // look. Difficulty and the wall indicator stay unset (they read 0).
   void SetDefaults();
   // Binds the controls, then applies volume and look.
   void Apply();
   // Binds "left", "right", "up", "down", "action" (held) and "ok" (newly pressed) to the keys of
-  // their variables; a key code of 0 binds nothing.
+  // their variables and to their pad inputs on every pad (a code of 0 binds nothing), and the
+  // fixed "back" and "pause".
   void BindControls();
   // Sets the sound volume from the volume variable.
   void ApplyVolume();
@@ -72,6 +90,9 @@ class GameSettings {
   int ControlKey(int index) const;
   // Gives control `index` the key `code` and binds the controls anew.
   void SetControlKey(int index, int code);
+  // The pad input code of control `index` (an input of the first pad), and setting it.
+  int ControlPad(int index) const;
+  void SetControlPad(int index, int code);
 
   int Volume() const;
   // Sets and applies the volume.

@@ -221,9 +221,11 @@ void EditorScreen::Enter() {
                  {180, kBack, 9},
                  {210, kTestPlay, kTestPlayCaption},
                  {240, kRevert, kRevertCaption}};
+  // The editor is a mouse tool: the keyboard's focus and pads do not move over its buttons.
   for (const auto& b : buttons) {
     f.MakeImageButton(0, b.y, 100, 30, a.button.normal, a.button.hover, a.button.down,
-                      Text(b.caption), b.id, window_);
+                      Text(b.caption), b.id, window_)
+        ->SetFocusable(false);
   }
   f.MakeLabel(0, 120, 100, 20, Text(11), 0, kLabelStyle, window_);
   f.MakeLabel(0, 140, 100, 20, "Percentage", kFillValue, kLabelStyle, window_);

@@ -7,6 +7,7 @@
 #include "engine/graphics/Image.h"
 #include "engine/gui/Button.h"
 #include "engine/gui/Label.h"
+#include "engine/input/QELInput.h"
 #include "game/app/GameFrame.h"
 #include "game/screens/Screens.h"
 #include "game/model/TextTable.h"
@@ -35,7 +36,14 @@ class InfoScreen : public Screen {
     f.MakeToolTip(kPrevious, info_->Get(7), panel);
     f.MakeToolTip(kNext, info_->Get(8), panel);
     f.MakeToolTip(kBack, info_->Get(9), panel);
+    next_->FocusPath();  // the keyboard and pads start on the next page
     Refresh();
+  }
+
+  // Escape or a pad's B: back to the title, as the back button.
+  void Update() override {
+    GameFrame& f = GameFrame::Get();
+    if (f.Input().IsAction(GameSettings::kBack)) f.ReplaceScreen(MakeTitleScreen());
   }
 
   void Leave() override {
@@ -73,6 +81,9 @@ class InfoScreen : public Screen {
     previous_->Enable(page_ > 0);
     next_->Enable(page_ < kPages - 1);
     text_->SetText(GameFrame::Get().WithKeyNames(info_->Get(page_ + 1)));
+    // An arrow that has just been disabled hands the focus to the other one.
+    if (!next_->IsEnabled() && next_->IsOnFocusPath()) previous_->FocusPath();
+    if (!previous_->IsEnabled() && previous_->IsOnFocusPath()) next_->FocusPath();
   }
 
   const StringList* info_ = nullptr;

@@ -8,6 +8,7 @@
 #include "engine/gui/Button.h"
 #include "engine/gui/EditField.h"
 #include "engine/gui/Label.h"
+#include "engine/input/QELInput.h"
 #include "game/app/GameFrame.h"
 #include "game/screens/Screens.h"
 #include "game/model/TextTable.h"
@@ -84,6 +85,11 @@ void LevelCodeScreen::OnEvent(const WidgetMessage& m) {
   } else if (m.code == BN_CLICKED && m.senderId == kBack) {
     GameFrame::Get().ReplaceScreen(MakeTitleScreen());
   }
+}
+
+void LevelCodeScreen::Update() {
+  GameFrame& f = GameFrame::Get();
+  if (f.Input().IsAction(GameSettings::kBack)) f.ReplaceScreen(MakeTitleScreen());
 }
 
 void LevelCodeScreen::StartGame() {

@@ -21,6 +21,8 @@ class LevelCodeScreen : public Screen {
   void Leave() override;
   void Draw(CQELGfxPage* page, float seconds) override;
   void OnEvent(const WidgetMessage& notification) override;
+  // Escape or a pad's B: back to the title, as the back button.
+  void Update() override;
 
   // The level whose code (entries 1 to 99 of `codes`) equals `text` exactly, case and length
   // included; the first such entry wins. 0 (no level) when none does.

@@ -1,12 +1,18 @@
-// OptionsScreen: sound volume, difficulty, look, wall indicator, language and the keys of the five
-// controls. Every change goes to the frame's variables at once (saved with the settings at exit);
-// volume, look, language (the screen is built again in it) and key bindings take effect at once
-// too. A double click on a row of the key list waits for the next key: the held input code with
-// the lowest number is bound; Escape cancels the choice and stays on the screen. A key that two
-// controls share is marked in the list. "Defaults" puts every option back after a question.
+// OptionsScreen: sound volume, difficulty, look, wall indicator, language and the keys and pad
+// buttons of the five controls. Every change goes to the frame's variables at once (saved when the
+// screen is left); volume, look, language (the screen is built again in it) and bindings take
+// effect at once too. Choosing a row of the key list (a double click, Return or Space, or a pad's
+// A) waits for an input: on the key column (a click there, or the keyboard) the held key or mouse
+// button with the lowest number is bound, never mouse motion; on the pad column (a click there, or
+// a pad) the first pad input pressed once every pad is let go. The other column keeps its binding.
+// Escape cancels the choice and stays on the screen. A key that two controls share is marked in
+// the list. "Defaults" puts every option back after a question.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/graphics/Image.h"
 #include "engine/gui/Button.h"
@@ -85,6 +91,8 @@ enum : int {
   kResetText = 41,
   kCancelText = 42,
   kAlsoText = 43,
+  kPadColumn = 44,
+  kChooseButton = 45,
 };
 
 constexpr uint32_t kLabelStyle = 15;
@@ -107,6 +115,12 @@ class OptionsScreen : public Screen {
   void ShowChoice(int id, int base, int count, int value);
   void ShowVolume();
   void FillKeyList();
+  // Starts waiting for a key (or, with `pad`, a pad input) for the control in `row`.
+  void StartCapture(int row, bool pad);
+  // The key to bind: the lowest key or mouse button held that is not being ignored; 0 for none.
+  int CapturedKey();
+  // Binds `code` (a key code, or a pad input code of the first pad) to the selected row, unless
+  // it is Escape (0 for a pad), and ends the wait.
   void Capture(int code);
   void ArrowPair(int x, int y, int leftId, int rightId);
   // Switches to the language `step` places on in the text table's list (wrapping), at once: the
@@ -117,10 +131,20 @@ class OptionsScreen : public Screen {
   void ResetToDefaults();
 
   QuestionBox question_;
+  enum class Waiting { kNo, kKey, kPad };
   Panel* panel_ = nullptr;
   ListView* list_ = nullptr;
-  bool waitingForKey_ = false;
+  Waiting waiting_ = Waiting::kNo;
+  // While waiting for a key chosen with the keyboard: the keys held at the first look (the
+  // Return or Space that chose the row) count only once let go.
+  bool firstLook_ = false;
+  std::vector<int> ignored_;
+  // While waiting for a pad input: every pad has been let go since the wait began.
+  bool padsReleased_ = false;
 };
+
+constexpr int kKeyListColumn = 1;
+constexpr int kPadListColumn = 2;
 
 void OptionsScreen::ArrowPair(int x, int y, int leftId, int rightId) {
   GameFrame& f = GameFrame::Get();
@@ -134,7 +158,7 @@ void OptionsScreen::ArrowPair(int x, int y, int leftId, int rightId) {
 void OptionsScreen::Enter() {
   GameFrame& f = GameFrame::Get();
   const GameAssets& a = f.Assets();
-  waitingForKey_ = false;
+  waiting_ = Waiting::kNo;
 
   panel_ = new Panel(0, 0, 640, 480, "", kPanel);
   panel_->SetFont(f.MainFont());
@@ -173,9 +197,11 @@ void OptionsScreen::Enter() {
   list_ = new ListView(100, 270, 440, 110, kListStyle, kKeyList);
   list_->SetFont(f.MainFont());
   list_->AddColumn(Text(kControlColumn), 150, 0);
-  list_->AddColumn(Text(kKeyColumn), -1, 0);
+  list_->AddColumn(Text(kKeyColumn), 140, 0);
+  list_->AddColumn(Text(kPadColumn), -1, 0);
   panel_->AddChild(list_);
   ShowAll();
+  list_->SelectRow(0);  // a row to start from for the keyboard and pads
 
   const std::pair<int, int> tips[] = {
       {kVolumeDown, kVolumeDownTip},
@@ -198,11 +224,13 @@ void OptionsScreen::Enter() {
   };
   // Inside the panel, so that closing the panel takes them along.
   for (const auto& [id, text] : tips) f.MakeToolTip(id, Text(text), panel_);
+  // The keyboard and pads start on the first arrow.
+  if (Control* first = panel_->FindById(kVolumeDown)) first->FocusPath();
 }
 
 void OptionsScreen::Leave() {
   GameFrame& f = GameFrame::Get();
-  if (waitingForKey_) f.Gui().SetInputEnabled(true);
+  if (waiting_ != Waiting::kNo) f.Gui().SetInputEnabled(true);
   question_.Close();
   f.Gui().CloseById(kPanel);
   panel_ = nullptr;
@@ -262,16 +290,52 @@ void OptionsScreen::FillKeyList() {
         break;
       }
     }
-    list_->SetCellText(i, 1, key);
+    list_->SetCellText(i, kKeyListColumn, key);
+    list_->SetCellText(i, kPadListColumn,
+                       QELInput::PadInputName(QELInput::PadInputOf(settings.ControlPad(i))));
   }
+}
+
+void OptionsScreen::StartCapture(int row, bool pad) {
+  GameFrame& f = GameFrame::Get();
+  waiting_ = pad ? Waiting::kPad : Waiting::kKey;
+  firstLook_ = f.LastMenuInput() == GameFrame::MenuInput::kKeyboard;
+  ignored_.clear();
+  padsReleased_ = false;
+  list_->SetCellText(row, pad ? kPadListColumn : kKeyListColumn,
+                    Text(pad ? kChooseButton : kChooseKey));
+  f.Gui().SetInputEnabled(false);
+}
+
+int OptionsScreen::CapturedKey() {
+  const QELInput& input = GameFrame::Get().Input();
+  if (firstLook_) {
+    firstLook_ = false;
+    for (int code = 1; code <= QELInput::kMouseMiddleButton; ++code) {
+      if (input.IsDown(code)) ignored_.push_back(code);
+    }
+  }
+  std::erase_if(ignored_, [&](int code) { return !input.IsDown(code); });
+  for (int code = 1; code <= QELInput::kMouseMiddleButton; ++code) {
+    // Mouse motion is never a binding; the left button is the one that chose the row.
+    if (code >= QELInput::kMouseMoveLeft && code <= QELInput::kMouseLeftButton) continue;
+    if (input.IsDown(code) && std::find(ignored_.begin(), ignored_.end(), code) == ignored_.end())
+      return code;
+  }
+  return 0;
 }
 
 void OptionsScreen::Capture(int code) {
   GameFrame& f = GameFrame::Get();
   const int row = list_->GetSelectedRow();
-  if (code != plat::DIK_ESCAPE && row >= 0 && row < kControlCount)
-    f.Prefs().SetControlKey(row, code);
-  waitingForKey_ = false;
+  if (code != 0 && code != plat::DIK_ESCAPE && row >= 0 && row < kControlCount) {
+    if (waiting_ == Waiting::kPad) {
+      f.Prefs().SetControlPad(row, code);
+    } else {
+      f.Prefs().SetControlKey(row, code);
+    }
+  }
+  waiting_ = Waiting::kNo;
   FillKeyList();
   f.Gui().SetInputEnabled(true);
 }
@@ -279,26 +343,50 @@ void OptionsScreen::Capture(int code) {
 void OptionsScreen::Update() {
   GameFrame& f = GameFrame::Get();
   QELInput& input = f.Input();
-  if (waitingForKey_) {
-    // A tap of Escape may come and go between two ticks: its press still cancels.
-    const int code =
-        input.WasPressed(plat::DIK_ESCAPE) ? int{plat::DIK_ESCAPE} : input.FirstKeyDown();
-    if (code == 0 || code == QELInput::kMouseLeftButton) return;
+  if (waiting_ == Waiting::kKey) {
+    const int code = CapturedKey();
+    if (code == 0) return;
     Capture(code);
-    return;  // an Escape that cancelled the choice does not leave the screen too
+    // The Escape that cancels is a new press too: it leaves the screen as well.
+    if (code == plat::DIK_ESCAPE && input.WasPressed(plat::DIK_ESCAPE))
+      f.ReplaceScreen(MakeTitleScreen());
+    return;
   }
-  if (!input.WasPressed(plat::DIK_ESCAPE)) return;
-  if (question_.IsOpen()) question_.Close();
-  else f.ReplaceScreen(MakeTitleScreen());
+  if (waiting_ == Waiting::kPad) {
+    if (input.WasPressed(plat::DIK_ESCAPE)) {
+      Capture(0);
+      f.ReplaceScreen(MakeTitleScreen());
+      return;
+    }
+    const int padInput = input.FirstPadInputDown();
+    if (!padsReleased_) {
+      padsReleased_ = padInput < 0;
+      return;
+    }
+    if (padInput < 0) return;
+    Capture(QELInput::PadCode(0, padInput));
+    // The press that was bound is not also a press in the menus.
+    for (int pad = 0; pad < plat::kMaxJoysticks; ++pad)
+      input.WasPressed(QELInput::PadCode(pad, padInput));
+    return;
+  }
+  if (input.IsAction(GameSettings::kBack)) f.ReplaceScreen(MakeTitleScreen());
+  question_.Close();
 }
 
 void OptionsScreen::OnEvent(const WidgetMessage& message) {
   GameFrame& f = GameFrame::Get();
   GameSettings& settings = f.Prefs();
   if (message.code == LN_DOUBLE_CLICK && message.senderId == kKeyList && !question_.IsOpen()) {
-    waitingForKey_ = true;
-    list_->SetCellText(message.p1, 1, Text(kChooseKey));
-    f.Gui().SetInputEnabled(false);
+    // The column: the one clicked, the key column for the keyboard, the pad column for a pad.
+    bool pad = f.LastMenuInput() == GameFrame::MenuInput::kPad;
+    if (f.LastMenuInput() == GameFrame::MenuInput::kMouse) {
+      GuiPoint at{f.Input().MouseX(), f.Input().MouseY()};
+      f.Gui().ScreenToClient(at, list_);
+      const std::optional<GuiRect> cell = list_->GetCellRect(message.p1, kPadListColumn);
+      pad = cell && at.x >= cell->x;
+    }
+    StartCapture(message.p1, pad);
     return;
   }
   if (message.code != BN_CLICKED) return;

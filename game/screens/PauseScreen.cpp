@@ -1,7 +1,8 @@
 // PauseScreen: lies over the play screen while a game is paused. The game shows through dimmed,
 // still and as it was, under the word "Paused"; a panel over the whole page holds two buttons:
-// resume (also Escape and Enter) and quit to the title. The sounds pause with the game and go on
-// where they were when it resumes. Quitting ends the game without a highscore entry.
+// resume (also Escape, a pad's Start or B; the focus starts there, so Enter and a pad's A resume
+// too) and quit to the title. The sounds pause with the game and go on where they were when it
+// resumes. Quitting ends the game without a highscore entry.
 // Relies on GameFrame (stack, factories, texts, input, sound, main font).
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "engine/gui/Button.h"
 #include "engine/gui/Label.h"
+#include "engine/input/QELInput.h"
 #include "game/app/GameFrame.h"
 #include "game/screens/Screens.h"
 #include "game/model/TextTable.h"
@@ -33,13 +35,17 @@ class PauseScreen : public Screen {
     f.Gui().AddChild(panel);
     panel_ = panel;
     const GuiImageSet& b = f.Assets().button;
-    f.MakeImageButton(270, 180, 100, 30, b.normal, b.hover, b.down, menu.Get(10), kResume, panel);
+    Button* resume = f.MakeImageButton(270, 180, 100, 30, b.normal, b.hover, b.down, menu.Get(10),
+                                       kResume, panel);
     f.MakeImageButton(270, 230, 100, 30, b.normal, b.hover, b.down, menu.Get(12), kQuit, panel);
     f.MakeToolTip(kResume, menu.Get(11), panel);
     f.MakeToolTip(kQuit, menu.Get(13), panel);
     heading_ = menu.Get(kPausedText);
     f.ShowMouseCursor(true);
     f.Sound().PauseAll();
+    // The keyboard and pads start on Resume; what had the focus below gets it back on Leave.
+    before_ = f.Gui().GetFocus();
+    resume->FocusPath();
   }
 
   void Leave() override {
@@ -47,6 +53,8 @@ class PauseScreen : public Screen {
     // By the pointer, not the id: the play screen below may hold a control with the same id.
     if (panel_) f.Gui().CloseControl(panel_);
     panel_ = nullptr;
+    if (before_ && f.Gui().IsChild(before_)) f.Gui().SetFocus(before_);
+    before_ = nullptr;
     f.ShowMouseCursor(false);
     f.Sound().ResumeAll();
   }
@@ -67,10 +75,8 @@ class PauseScreen : public Screen {
 
   void Update() override {
     GameFrame& f = GameFrame::Get();
-    QELInput& in = f.Input();
-    if (in.WasPressed(plat::DIK_ESCAPE) || in.WasPressed(plat::DIK_RETURN) ||
-        in.WasPressed(plat::DIK_NUMPADENTER))
-      f.PopScreen();
+    QELInput& input = f.Input();
+    if (input.IsAction(GameSettings::kPause) || input.IsAction(GameSettings::kBack)) f.PopScreen();
   }
 
   void OnEvent(const WidgetMessage& m) override {
@@ -87,6 +93,7 @@ class PauseScreen : public Screen {
  private:
   Panel* panel_ = nullptr;
   std::string heading_;
+  Control* before_ = nullptr;
 };
 
 }  // namespace

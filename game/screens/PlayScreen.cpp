@@ -178,11 +178,12 @@ void PlayScreen::LoseLife() {
 
 void PlayScreen::Update() {
   GameFrame& f = GameFrame::Get();
-  // A player who switches to another window must not lose a life meanwhile.
+  // A player who switches to another window, or whose pad comes out, must not lose a life
+  // meanwhile.
   const bool active = f.Active() != 0;
   const bool lostFocus = wasActive_ && !active;
   wasActive_ = active;
-  if (lostFocus && !testPlay_) {
+  if ((lostFocus || f.PadUnplugged()) && !testPlay_) {
     f.PushScreen(MakePauseScreen());
     return;
   }
@@ -194,7 +195,7 @@ void PlayScreen::Update() {
   keys.right = in.IsAction("right");
   keys.action = in.IsAction("action");
   keys.ok = in.IsAction("ok");
-  keys.escape = in.WasPressed(plat::DIK_ESCAPE);
+  keys.escape = in.IsAction(GameSettings::kPause);
   Tick(keys);
 }
 

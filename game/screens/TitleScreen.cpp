@@ -54,8 +54,10 @@ class TitleScreen : public Screen {
     menu_ = &f.Texts().Section("Menu");
     const GuiImageSet& b = f.Assets().button;
     for (int i = 0; i < 5; ++i) {
-      f.MakeImageButton(30 + 120 * i, kButtonY, kButtonWidth, kButtonHeight, b.normal, b.hover,
-                        b.down, menu_->Get(i), kIds[i]);
+      Button* button = f.MakeImageButton(30 + 120 * i, kButtonY, kButtonWidth, kButtonHeight,
+                                         b.normal, b.hover, b.down, menu_->Get(i), kIds[i]);
+      // The keyboard and pads start on Play.
+      if (kIds[i] == kPlay) button->FocusPath();
     }
     for (int i = 0; i < 5; ++i) f.MakeToolTip(kIds[i], menu_->Get(5 + i));
     notes_ = f.TakeFileNotes();

@@ -109,10 +109,11 @@ InputMessage NoteMouseWheel(int delta) {
   return {WM_MOUSEWHEEL, wParam, PackPosition(s.x, s.y)};
 }
 
-void NoteJoystickPresent(int slot, bool present) {
+void NoteJoystickPresent(int slot, bool present, bool gamepad) {
   if (!ValidSlot(slot)) return;
   S().joysticks[slot] = Joystick{};
   S().joysticks[slot].present = present;
+  S().joysticks[slot].state.gamepad = present && gamepad;
 }
 
 void NoteJoystickAxis(int slot, int axis, int value) {
@@ -129,6 +130,17 @@ void NoteJoystickButton(int slot, int button, bool down) {
   S().joysticks[slot].state.buttons[button] = down;
 }
 
+void NotePadAxis(int slot, int axis, int value) {
+  if (!ValidSlot(slot) || !S().joysticks[slot].present) return;
+  JoystickState& state = S().joysticks[slot].state;
+  if (!state.gamepad || axis < 0 || axis >= kPadAxisCount) return;
+  if (value < 0) value = 0;
+  if (value > 0xFFFF) value = 0xFFFF;
+  state.axes[axis] = value;
+  if (axis == kPadLeftX) state.x = value;
+  if (axis == kPadLeftY) state.y = value;
+}
+
 void ResetInputState() {
   State& s = S();
   std::memset(s.keys, 0, sizeof(s.keys));
@@ -137,9 +149,11 @@ void ResetInputState() {
   for (bool& b : s.buttons) b = false;
   for (bool& b : s.buttonTapped) b = false;
   for (Joystick& j : s.joysticks) {
-    bool present = j.present;
+    const bool present = j.present;
+    const bool gamepad = j.state.gamepad;
     j = Joystick{};
     j.present = present;
+    j.state.gamepad = gamepad;
   }
 }
 
@@ -227,6 +241,20 @@ int JoystickCount() {
   for (const Joystick& j : S().joysticks) n += j.present ? 1 : 0;
   return n;
 }
+
+int AttachVirtualPad() { return Services().attachVirtualPad(); }
+
+bool SetVirtualPadButton(int handle, int button, bool down) {
+  if (button < 0 || button >= kPadButtonCount) return false;
+  return Services().setVirtualPadButton(handle, button, down);
+}
+
+bool SetVirtualPadAxis(int handle, int axis, int value) {
+  if (axis < 0 || axis >= kPadAxisCount) return false;
+  return Services().setVirtualPadAxis(handle, axis, value);
+}
+
+bool DetachVirtualPad(int handle) { return Services().detachVirtualPad(handle); }
 
 bool OpenInputDevices() { return Services().openInputDevices(); }
 

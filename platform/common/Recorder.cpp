@@ -98,5 +98,16 @@ void Focus(bool gained) { Line("focus %s", gained ? "on" : "off"); }
 
 void Close() { Line("close"); }
 
+void Pad(int slot, bool present) { Line("pad %s %d", present ? "add" : "remove", slot); }
+
+void PadButton(int slot, int button, bool down) {
+  if (const char* name = PadButtonName(button))
+    Line("pad %s %s %d", down ? "down" : "up", name, slot);
+}
+
+void PadAxis(int slot, int axis, int value) {
+  if (const char* name = PadAxisName(axis)) Line("pad axis %s %d %d", name, value, slot);
+}
+
 }  // namespace record
 }  // namespace plat

@@ -21,5 +21,9 @@ void Button(MouseButton button, bool down);
 void Wheel(int notches);
 void Focus(bool gained);
 void Close();
+// A gamepad was plugged into or pulled from a slot; one of its buttons or axes (SDL's range).
+void Pad(int slot, bool present);
+void PadButton(int slot, int button, bool down);
+void PadAxis(int slot, int axis, int value);
 
 }  // namespace plat::record

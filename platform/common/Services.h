@@ -47,6 +47,11 @@ struct BackendServices {
   // Input devices beyond the window's keyboard and mouse (joysticks).
   bool (*openInputDevices)();
   void (*closeInputDevices)();
+  // Virtual gamepads (input.h, AttachVirtualPad and the calls after it).
+  int (*attachVirtualPad)();
+  bool (*setVirtualPadButton)(int handle, int button, bool down);
+  bool (*setVirtualPadAxis)(int handle, int axis, int value);
+  bool (*detachVirtualPad)(int handle);
 
   // A modal dialog; false when none can be shown (the caller writes the text to stderr).
   bool (*messageBox)(Window* owner, const std::string& text, const std::string& caption,

@@ -1,12 +1,13 @@
 // The headless backend's table of services: record-only windows played by the input script
 // (HeadlessWindow.cpp), the presented page kept as the latest frame for captures, audio mixed into
-// memory on the virtual clock (HeadlessAudio.cpp), a clipboard in memory, no joysticks, no
+// memory on the virtual clock (HeadlessAudio.cpp), a clipboard in memory, the script's pads, no
 // dialog (message boxes go to stderr) and the locale from the environment. Relies on
 // common/Services.h.
 #include "platform/common/Mixer.h"
 #include "platform/common/Services.h"
 #include "platform/headless/HeadlessClipboard.h"
 #include "platform/headless/HeadlessServices.h"
+#include "platform/input.h"
 
 namespace plat::headless {
 
@@ -49,6 +50,36 @@ bool SetClipboardText(const std::string& text) {
 bool OpenInputDevices() { return true; }
 void CloseInputDevices() {}
 
+// Virtual pads are pads of the input state, the handle their slot (as the script's pads).
+int AttachVirtualPad() {
+  JoystickState state;
+  for (int slot = 0; slot < kMaxJoysticks; ++slot) {
+    if (ReadJoystick(slot, state)) continue;
+    NoteJoystickPresent(slot, true, true);
+    return slot;
+  }
+  return -1;
+}
+bool IsPad(int handle) {
+  JoystickState state;
+  return ReadJoystick(handle, state) && state.gamepad;
+}
+bool SetVirtualPadButton(int handle, int button, bool down) {
+  if (!IsPad(handle)) return false;
+  NoteJoystickButton(handle, button, down);
+  return true;
+}
+bool SetVirtualPadAxis(int handle, int axis, int value) {
+  if (!IsPad(handle)) return false;
+  NotePadAxis(handle, axis, value + 0x8000);
+  return true;
+}
+bool DetachVirtualPad(int handle) {
+  if (!IsPad(handle)) return false;
+  NoteJoystickPresent(handle, false);
+  return true;
+}
+
 bool NoMessageBox(Window*, const std::string&, const std::string&, uint32_t, int&) { return false; }
 
 }  // namespace
@@ -76,6 +107,10 @@ const BackendServices& HeadlessServices() {
       headless::GetClipboard,
       headless::OpenInputDevices,
       headless::CloseInputDevices,
+      headless::AttachVirtualPad,
+      headless::SetVirtualPadButton,
+      headless::SetVirtualPadAxis,
+      headless::DetachVirtualPad,
       headless::NoMessageBox,
       nullptr,  // the locale variables give the preferred locale
   };

@@ -1,7 +1,7 @@
 // Input scripts: parsing into a list of steps and playing them back on the headless message
 // queue. Each step runs when the queue is empty; a wait advances the virtual clock by one
 // millisecond per empty poll, so the main loop makes one pass per virtual millisecond.
-// Relies on platform/input.h and headless/HeadlessInput.h (keys, mouse), platform/clock.h.
+// Relies on platform/input.h and headless/HeadlessInput.h (keys, mouse, pads), platform/clock.h.
 #include "platform/inputscript.h"
 
 #include <cstdio>
@@ -32,13 +32,17 @@ enum class Op {
   Wheel,
   Focus,
   Close,
-  Capture
+  Capture,
+  PadPresent,
+  PadButton,
+  PadAxis
 };
 
 struct Step {
   Op op = Op::Wait;
   std::string text;  // key name, text to type, capture file
-  int a = 0, b = 0;  // milliseconds, coordinates, button, notches, focus flag
+  int a = 0, b = 0;  // milliseconds, coordinates, button, notches, focus flag; pad slot, button
+  int c = 0;         // pad: down or present flag, axis value
 };
 
 struct Player {
@@ -89,6 +93,44 @@ std::string ToLatin1(const std::string& text) {
     }
   }
   return out;
+}
+
+// "pad add|remove [N]", "pad button|down|up NAME [N]", "pad axis NAME VALUE [N]": pad N (0 by
+// default) plugged in, unplugged, a button pressed and released, held, let go, an axis moved.
+bool ParsePad(const std::vector<std::string>& args, uint32_t holdMs, std::vector<Step>& out,
+              std::string& why) {
+  const std::string verb = args.empty() ? "" : args[0];
+  if (verb != "add" && verb != "remove" && verb != "axis" && verb != "button" && verb != "down" &&
+      verb != "up")
+    return why = "pad add, remove, button, down, up or axis", false;
+  const size_t fixed = verb == "add" || verb == "remove" ? 1 : verb == "axis" ? 3 : 2;
+  int slot = 0;
+  if (args.size() == fixed + 1) {
+    if (!ParseInt(args[fixed], slot) || slot < 0 || slot >= kMaxJoysticks)
+      return why = "pad number must be 0 to 15", false;
+  } else if (args.size() != fixed) {
+    return why = "pad add|remove [N], pad button|down|up NAME [N] or pad axis NAME VALUE [N]",
+           false;
+  }
+  if (verb == "add" || verb == "remove") {
+    out.push_back({Op::PadPresent, "", slot, 0, verb == "add" ? 1 : 0});
+    return true;
+  }
+  if (verb == "axis") {
+    const int axis = FindPadAxis(args[1]);
+    int value = 0;
+    if (axis < 0) return why = "unknown pad axis", false;
+    if (!ParseInt(args[2], value) || value < -32768 || value > 32767)
+      return why = "pad axis value must be -32768 to 32767", false;
+    out.push_back({Op::PadAxis, "", slot, axis, value});
+    return true;
+  }
+  const int button = FindPadButton(args[1]);
+  if (button < 0) return why = "unknown pad button", false;
+  if (verb != "up") out.push_back({Op::PadButton, "", slot, button, 1});
+  if (verb == "button") out.push_back({Op::Wait, "", int(holdMs), 0});
+  if (verb != "down") out.push_back({Op::PadButton, "", slot, button, 0});
+  return true;
 }
 
 // Parses one line into steps; false with a reason on error.
@@ -150,6 +192,8 @@ bool ParseLine(const std::string& line, uint32_t& holdMs, std::vector<Step>& out
   } else if (cmd == "capture") {
     if (args.size() != 1) return why = "capture needs one file name", false;
     out.push_back({Op::Capture, args[0], 0, 0});
+  } else if (cmd == "pad") {
+    return ParsePad(args, holdMs, out, why);
   } else {
     return why = "unknown command \"" + cmd + "\"", false;
   }
@@ -164,7 +208,8 @@ void PostAll(const std::vector<InputMessage>& messages) {
   }
 }
 
-// Runs one step; true when it queued messages or started a wait (the poll then returns).
+// Runs one step; true when it queued messages, started a wait or changed a pad (the poll then
+// returns).
 bool RunStep(Player& p, const Step& s) {
   std::vector<InputMessage> out;
   Window* w = MainWindowRecord();
@@ -188,6 +233,11 @@ bool RunStep(Player& p, const Step& s) {
       PostMessage(w, WM_ACTIVATE, s.a ? WA_ACTIVE : WA_INACTIVE, 0);
       return w != nullptr;
     case Op::Close: PostMessage(w, WM_CLOSE, 0, 0); return w != nullptr;
+    // Pads change state only, as on SDL2: the program sees them at its next input poll, so the
+    // step ends the pass like a message would.
+    case Op::PadPresent: NoteJoystickPresent(s.a, s.c != 0, true); return true;
+    case Op::PadButton: NoteJoystickButton(s.a, s.b, s.c != 0); return true;
+    case Op::PadAxis: NotePadAxis(s.a, s.b, s.c + 0x8000); return true;
     case Op::Capture:
       if (p.capture && p.capture(s.text)) return false;
       // A capture that was asked for and not written fails the run: the rest of the script is

@@ -1,5 +1,5 @@
-// SDL2 input events to the shared input state and to window messages; joystick hot-plug.
-// Relies on: SDL2 (events, joysticks), platform/input.h.
+// SDL2 input events to the shared input state and to window messages; joystick and gamepad
+// hot-plug. Relies on: SDL2 (events, joysticks, game controllers), platform/input.h.
 #include "platform/sdl2/SdlInput.h"
 
 #include "platform/common/Recorder.h"
@@ -7,12 +7,23 @@
 namespace plat::sdl {
 namespace {
 
+// A joystick in one of the 16 slots: a game controller when SDL has a mapping for it (its
+// joystick events are then ignored in favour of the controller's), else a plain joystick.
 struct Slot {
   SDL_Joystick* joystick = nullptr;
+  SDL_GameController* controller = nullptr;
   SDL_JoystickID id = -1;
 };
 Slot g_slots[kMaxJoysticks];
 bool g_joystickStarted = false;
+
+// Our pad numbering is SDL's.
+static_assert(int(kPadA) == SDL_CONTROLLER_BUTTON_A &&
+              int(kPadStart) == SDL_CONTROLLER_BUTTON_START);
+static_assert(int(kPadDpadRight) == SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+static_assert(int(kPadButtonCount) == SDL_CONTROLLER_BUTTON_MAX);
+static_assert(int(kPadRightTrigger) == SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+static_assert(int(kPadAxisCount) == SDL_CONTROLLER_AXIS_MAX);
 
 int SlotOf(SDL_JoystickID id) {
   for (int i = 0; i < kMaxJoysticks; ++i) {
@@ -21,29 +32,52 @@ int SlotOf(SDL_JoystickID id) {
   return -1;
 }
 
+bool IsController(int slot) { return slot >= 0 && g_slots[slot].controller != nullptr; }
+
 void AddJoystick(int deviceIndex) {
   for (int i = 0; i < kMaxJoysticks; ++i) {
     if (g_slots[i].joystick) continue;
-    SDL_Joystick* joystick = SDL_JoystickOpen(deviceIndex);
+    if (SlotOf(SDL_JoystickGetDeviceInstanceID(deviceIndex)) >= 0) return;  // already open
+    SDL_GameController* controller = nullptr;
+    SDL_Joystick* joystick = nullptr;
+    if (SDL_IsGameController(deviceIndex)) {
+      controller = SDL_GameControllerOpen(deviceIndex);
+      if (controller) joystick = SDL_GameControllerGetJoystick(controller);
+    }
+    if (!joystick) joystick = SDL_JoystickOpen(deviceIndex);
     if (!joystick) return;
     SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
     if (SlotOf(id) >= 0) {  // already open: SDL reports devices present at start-up twice
-      SDL_JoystickClose(joystick);
+      if (controller) {
+        SDL_GameControllerClose(controller);
+      } else {
+        SDL_JoystickClose(joystick);
+      }
       return;
     }
-    g_slots[i] = {joystick, id};
-    NoteJoystickPresent(i, true);
+    g_slots[i] = {joystick, controller, id};
+    NoteJoystickPresent(i, true, controller != nullptr);
+    if (controller) record::Pad(i, true);
     return;
   }
   // More than 16 joysticks: the rest are ignored.
 }
 
+void CloseSlot(int slot) {
+  if (g_slots[slot].controller) {
+    SDL_GameControllerClose(g_slots[slot].controller);
+  } else if (g_slots[slot].joystick) {
+    SDL_JoystickClose(g_slots[slot].joystick);
+  }
+  g_slots[slot] = Slot{};
+  NoteJoystickPresent(slot, false);
+}
+
 void RemoveJoystick(SDL_JoystickID id) {
   int slot = SlotOf(id);
   if (slot < 0) return;
-  SDL_JoystickClose(g_slots[slot].joystick);
-  g_slots[slot] = Slot{};
-  NoteJoystickPresent(slot, false);
+  if (IsController(slot)) record::Pad(slot, false);
+  CloseSlot(slot);
 }
 
 // SDL axes run -32768..32767; the engine's run 0..65535 with the centre at 0x8000.
@@ -154,15 +188,33 @@ int TranslateInputEvent(const SDL_Event& event, InputMessage out[kMaxMessagesPer
     case SDL_JOYDEVICEREMOVED: RemoveJoystick(event.jdevice.which); return 0;
     case SDL_JOYAXISMOTION: {
       int slot = SlotOf(event.jaxis.which);
-      if (slot >= 0 && event.jaxis.axis < 2)
+      if (slot >= 0 && !IsController(slot) && event.jaxis.axis < 2)
         NoteJoystickAxis(slot, event.jaxis.axis, AxisValue(event.jaxis.value));
       return 0;
     }
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP: {
       int slot = SlotOf(event.jbutton.which);
-      if (slot >= 0)
+      if (slot >= 0 && !IsController(slot))
         NoteJoystickButton(slot, event.jbutton.button, event.jbutton.state == SDL_PRESSED);
+      return 0;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+      int slot = SlotOf(event.caxis.which);
+      if (IsController(slot)) {
+        NotePadAxis(slot, event.caxis.axis, AxisValue(event.caxis.value));
+        record::PadAxis(slot, event.caxis.axis, event.caxis.value);
+      }
+      return 0;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      int slot = SlotOf(event.cbutton.which);
+      if (IsController(slot)) {
+        const bool down = event.cbutton.state == SDL_PRESSED;
+        NoteJoystickButton(slot, event.cbutton.button, down);
+        record::PadButton(slot, event.cbutton.button, down);
+      }
       return 0;
     }
     default: return 0;
@@ -171,20 +223,21 @@ int TranslateInputEvent(const SDL_Event& event, InputMessage out[kMaxMessagesPer
 
 bool OpenInputDevices() {
   if (!g_joystickStarted) {
-    // Without joystick support the keyboard and mouse still work.
-    g_joystickStarted = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
-    if (g_joystickStarted) SDL_JoystickEventState(SDL_ENABLE);
+    // Without joystick support the keyboard and mouse still work. The game-controller layer
+    // reads SDL's built-in mappings and those of SDL_GAMECONTROLLERCONFIG as it starts.
+    g_joystickStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (g_joystickStarted) {
+      SDL_JoystickEventState(SDL_ENABLE);
+      SDL_GameControllerEventState(SDL_ENABLE);
+    }
   }
   return true;
 }
 
 void CloseInputDevices() {
-  for (int i = 0; i < kMaxJoysticks; ++i) {
-    if (g_slots[i].joystick) SDL_JoystickClose(g_slots[i].joystick);
-    g_slots[i] = Slot{};
-    NoteJoystickPresent(i, false);
-  }
-  if (g_joystickStarted) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+  DetachVirtualPads();
+  for (int i = 0; i < kMaxJoysticks; ++i) CloseSlot(i);
+  if (g_joystickStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   g_joystickStarted = false;
 }
 

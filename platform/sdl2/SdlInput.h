@@ -1,5 +1,6 @@
-// SDL2 side of the platform input: turns SDL keyboard, text, mouse and joystick events into the
-// shared input state (platform/input.h) and the window messages Windows would send for them.
+// SDL2 side of the platform input: turns SDL keyboard, text, mouse, joystick and game-controller
+// events into the shared input state (platform/input.h) and the window messages Windows would
+// send for them.
 // The event pump calls TranslateInputEvent for every event it takes from SDL.
 // Relies on: SDL2, platform/input.h. Only platform/sdl2/ includes this header.
 #pragma once
@@ -25,8 +26,18 @@ constexpr int kMaxMessagesPerEvent = 32;
 // joystick events, which change state only). Never fails.
 int TranslateInputEvent(const SDL_Event& event, InputMessage out[kMaxMessagesPerEvent]);
 
-// Starts the joystick subsystem (hot-plug arrives as events); true even without joysticks.
+// Starts the game-controller subsystem (hot-plug arrives as events); true even without joysticks.
+// Pads SDL knows (built-in mappings, SDL_GAMECONTROLLERCONFIG) are opened as game controllers
+// and report the standard layout; other joysticks report their raw first two axes and buttons.
 bool OpenInputDevices();
+// Closes every joystick and detaches the virtual pads.
 void CloseInputDevices();
+
+// Virtual pads (platform/input.h, AttachVirtualPad): SdlVirtualPad.cpp.
+int AttachVirtualPad();
+bool SetVirtualPadButton(int handle, int button, bool down);
+bool SetVirtualPadAxis(int handle, int axis, int value);
+bool DetachVirtualPad(int handle);
+void DetachVirtualPads();
 
 }  // namespace plat::sdl

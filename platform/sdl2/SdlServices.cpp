@@ -57,6 +57,10 @@ const BackendServices& SdlServices() {
       sdl::GetClipboard,
       sdl::OpenInputDevices,
       sdl::CloseInputDevices,
+      sdl::AttachVirtualPad,
+      sdl::SetVirtualPadButton,
+      sdl::SetVirtualPadAxis,
+      sdl::DetachVirtualPad,
       sdl::ShowMessageBox,
       sdl::PreferredLocale,
   };

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "engine/frame/VariableStore.h"
 #include "tests/support/GameSandbox.h"
@@ -103,6 +104,52 @@ TEST(GameEndToEnd, Level1IsWonWithTheScriptsWallAndOkBeginsLevel2) {
   EXPECT_EQ(settings.GetValue("Lives"), "3");
   EXPECT_GT(std::stoi(settings.GetValue("Score")), 10000);
   EXPECT_EQ(run.ReadFile("data/high.hsc").size(), 340u);
+}
+
+// The same level won without a mouse: once with pad commands only, once with keys only. Both
+// reach the finished picture of the scripted win (the wall where the mouse-driven run built it)
+// and answer it into level 2.
+TEST(GameEndToEnd, Level1IsWonFromTheTitleWithAPadOnlyAndWithTheKeyboardOnly) {
+  for (const std::string input : {"pad", "keys"}) {
+    SCOPED_TRACE(input);
+    GameSandbox run;
+    ASSERT_NO_FATAL_FAILURE(Make(run));
+    ASSERT_EQ(RunScript(run, "level1_" + input + ".txt"), 0) << run.Output();
+    if (input == "pad") ExpectCapture(run, "levelcode_pad.png");
+    EXPECT_EQ(testsupport::CompareWithReference(
+                  run.Path("finished_" + input + ".png"),
+                  testsupport::SourcePath("tests/e2e_game/data/finished.png")),
+              "");
+    const VariableStore settings = SavedSettings(run);
+    EXPECT_EQ(settings.GetValue("Level"), "2");
+    EXPECT_EQ(settings.GetValue("Lives"), "3");
+    EXPECT_GT(std::stoi(settings.GetValue("Score")), 10000);
+  }
+}
+
+// Pulling the pad out during play (after the opening) pauses the game as Escape does, at the same
+// moment and with the same picture; Start on the pad plugged in again resumes it as a second
+// Escape does.
+TEST(GameEndToEnd, AnUnpluggedPadPausesAndStartResumesLikeEscape) {
+  const std::string start = "pad add\nwait 300\nkey Return\nwait 300\nkey Return\nwait 6000\n";
+  const std::pair<std::string, std::string> ways[] = {
+      {"pad remove\n", "pad add\npad button start\n"},
+      {"key Escape\n", "key Escape\n"},
+  };
+  std::string captures[2][2];
+  for (int i = 0; i < 2; ++i) {
+    GameSandbox run;
+    ASSERT_NO_FATAL_FAILURE(Make(run));
+    const std::string script = start + ways[i].first + "wait 300\ncapture paused.png\n" +
+                               ways[i].second + "wait 300\ncapture resumed.png\n";
+    ASSERT_EQ(run.RunScript(run.WriteScript("script.txt", script)), 0) << run.Output();
+    captures[i][0] = run.ReadFile("paused.png");
+    captures[i][1] = run.ReadFile("resumed.png");
+    ASSERT_FALSE(captures[i][0].empty());
+  }
+  EXPECT_TRUE(captures[0][0] == captures[1][0]) << "unplugging does not pause as Escape does";
+  EXPECT_TRUE(captures[0][1] == captures[1][1]) << "Start does not resume as Escape does";
+  EXPECT_FALSE(captures[0][0] == captures[0][1]) << "the pause screen never showed";
 }
 
 TEST(GameEndToEnd, EveryLifeLostLeadsThroughTheNameBoxToTheTitleWithTheName) {

@@ -113,9 +113,10 @@ TEST_F(OptionsEffectTest, VolumeDownMakesTheWaterLoopQuieterByTheTable) {
 }
 
 // Space drives "action" and "ok" at first; after the action control is captured as Q, Q drives
-// both (ok once per press) and Space neither.
+// both (ok once per press) and Space neither. (Space is pressed on the options screen, where it
+// presses the focused volume arrow: on the title it would press Play.)
 TEST_F(OptionsEffectTest, CapturedActionKeyDrivesBothOkAndAction) {
-  LoadScript("key Space\nwait 100\n" + kOpenOptions +
+  LoadScript(kOpenOptions + "key Space\nwait 100\n" +
              "click 200 365\nwait 100\nclick 200 365\nwait 100\n" + "key Q\nwait 100\n" +
              kBackToTitle + "hold 200\nkey Space\nwait 100\nkey Q\nwait 100\n");
   ProbedGame game(dir_);

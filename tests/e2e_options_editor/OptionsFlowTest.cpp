@@ -36,6 +36,12 @@ std::string ChooseRow(int row) {
   return click + "wait 100\n" + click + "wait 50\n";
 }
 
+// The same on the row's pad column, which waits for a pad input.
+std::string ChoosePadRow(int row) {
+  const std::string click = "click 450 " + std::to_string(301 + 16 * row) + "\n";
+  return click + "wait 100\n" + click + "wait 50\n";
+}
+
 std::string OpenOptions() { return "wait 300\n" + ClickAt(kTitleOptions) + "wait 300\n"; }
 
 using OptionsTest = GameCopyTest;
@@ -80,7 +86,8 @@ struct CaptureCase {
   std::vector<std::pair<const char*, const char*>> expected;
 };
 
-// How a key is captured, and the limits of the arrows.
+// How a key or a pad button is captured (mouse, keyboard or pad alone), and the limits of the
+// arrows. Each case checks that the other bindings are kept.
 TEST_F(OptionsTest, CaptureRulesAndLimits) {
   const std::vector<CaptureCase> cases = {
       // S, A and D held (in that order): A has the lowest code, neither first nor last pressed.
@@ -98,6 +105,40 @@ TEST_F(OptionsTest, CaptureRulesAndLimits) {
       {"escape",
        ChooseRow(0) + "key Escape\nwait 300\n" + kVolumeDown,
        {{"ControlLeft", "203"}, {"Volume", "90"}}},
+      // Moving the mouse while waiting binds nothing: the key pressed after it is bound.
+      {"mouse motion",
+       ChooseRow(2) + "move 600 40\nwait 100\nmove 20 400\nwait 100\nkey X\n",
+       {{"ControlUp", "45"}}},
+      // The pad column takes a pad button and leaves the key; pad B is an ordinary button there.
+      {"pad column",
+       "pad add 3\n" + ChoosePadRow(1) + "key W\npad button b 3\n",
+       {{"PadRight", "224"},
+        {"ControlRight", "205"},
+        {"ControlLeft", "203"},
+        {"ControlUp", "200"},
+        {"ControlDown", "208"},
+        {"ControlAction", "57"},
+        {"PadLeft", "219"}}},
+      // The key column ignores pads.
+      {"key column",
+       "pad add\n" + ChooseRow(4) + "pad button x\nkey Q\n",
+       {{"ControlAction", "16"}, {"PadAction", "223"}}},
+      // Without a mouse: the first D-pad press shows the focus on the first arrow, four more go
+      // down to the list, A on its first row waits for a pad button (A itself, held until then,
+      // is not taken), Y is bound.
+      {"pad only",
+       "pad add\n" + Repeat("pad button dpdown\nwait 50\n", 5) +
+           "pad down a\nwait 100\npad up a\nwait 100\npad button y\n",
+       {{"PadLeft", "226"}, {"ControlLeft", "203"}}},
+      // The keyboard alike: the first Down shows the focus, four more reach the list, Down again
+      // selects its second row, Return waits for a key (Return itself is not taken).
+      {"keys only",
+       Repeat("key Down\n", 6) + "key Return\nwait 100\nkey W\n",
+       {{"ControlRight", "17"}, {"PadRight", "220"}}},
+      // Escape cancels a pad capture and stays on the screen.
+      {"escape on the pad column",
+       "pad add\n" + ChoosePadRow(0) + "key Escape\nwait 300\n" + kVolumeDown,
+       {{"PadLeft", "219"}, {"Volume", "90"}}},
       {"volume stops at 100", kVolumeUp + kVolumeUp, {{"Volume", "100"}}},
       {"volume stops at 0", Repeat(kVolumeDown, 12), {{"Volume", "0"}}},
       {"difficulty stops at 2", Repeat(kDifficultyUp, 4), {{"Difficulty", "2"}}},

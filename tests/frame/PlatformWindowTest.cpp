@@ -106,6 +106,14 @@ TEST_F(PlatformWindowTest, ScriptErrorsNameTheLine) {
       {"focus maybe", "line 1: focus on|off"},
       {"capture", "line 1: capture needs one file name"},
       {"type", "line 1: type needs text"},
+      {"pad", "line 1: pad add, remove, button, down, up or axis"},
+      {"pad button z", "line 1: unknown pad button"},
+      {"pad axis leftz 5", "line 1: unknown pad axis"},
+      {"pad axis leftx 32768", "line 1: pad axis value must be -32768 to 32767"},
+      {"pad add 16", "line 1: pad number must be 0 to 15"},
+      {"pad down",
+       "line 1: pad add|remove [N], pad button|down|up NAME [N] or pad axis NAME "
+       "VALUE [N]"},
   };
   for (const auto& [script, message] : cases) {
     std::string error;
@@ -116,7 +124,8 @@ TEST_F(PlatformWindowTest, ScriptErrorsNameTheLine) {
   EXPECT_TRUE(plat::LoadInputScript(
       "  # all commands\r\nwait 0\nhold 10\nkey esc\ndown shift\nup Shift\ntype Hi!\n"
       "move 3 4\nclick\nclick right 5 6\nmousedown middle\nmouseup middle\nwheel -2\n"
-      "focus off\nfocus on\nclose\ncapture x.png\n",
+      "focus off\nfocus on\nclose\ncapture x.png\npad add\npad add 15\npad button A\n"
+      "pad down dpleft 15\npad up dpleft 15\npad axis lefttrigger -32768\npad remove 15\n",
       &error))
       << error;
   EXPECT_FALSE(plat::LoadInputScriptFile("/nonexistent/script.txt", &error));

@@ -10,10 +10,13 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/frame/VariableStore.h"
 #include "engine/gui/Widget.h"
+#include "engine/input/QELInput.h"
+#include "platform/input.h"
 #include "tests/game_play/GameHarness.h"
 
 namespace {
@@ -105,6 +108,64 @@ TEST_F(GameFrameTest, ASettingsFileWithOnlyVolumeBindsNoKey) {
       EXPECT_FALSE(frame.Input().IsAction(name)) << name << " " << code;
     frame.Input().SetKey(code, false);
   }
+}
+
+// A settings file from before the pad bindings: its keys stay, the pads get the default layout,
+// and a pad in any slot plays beside the keyboard.
+TEST_F(GameFrameTest, AnOldSettingsFileKeepsItsKeysAndGetsTheDefaultPadLayout) {
+  VariableStore old;
+  for (const auto& [name, code] : {std::pair<const char*, int>{"ControlLeft", 30},
+                                   {"ControlRight", 32},
+                                   {"ControlUp", 17},
+                                   {"ControlDown", 31},
+                                   {"ControlAction", 28}})
+    old.SetInt(name, code);
+  old.SetInt("Volume", 60);
+  ASSERT_TRUE(old.Save(frame.SettingsPath().c_str()));
+  frame.Variables().Clear();
+  frame.LoadSettings();
+  EXPECT_EQ(Var("ControlLeft"), 30);
+  EXPECT_EQ(Var("ControlAction"), 28);
+  EXPECT_EQ(Var("Volume"), 60);
+  EXPECT_EQ(Var("PadLeft"), 219);
+  EXPECT_EQ(Var("PadRight"), 220);
+  EXPECT_EQ(Var("PadUp"), 221);
+  EXPECT_EQ(Var("PadDown"), 222);
+  EXPECT_EQ(Var("PadAction"), 223);
+
+  QELInput& input = frame.Input();
+  const int pad = QELInput::PadCode(5, 0);
+  struct Case {
+    int code;
+    const char* action;
+  } cases[] = {{30, "left"},
+               {pad + QELInput::kPadLeft, "left"},
+               {28, "action"},
+               {pad + QELInput::kPadFirstButton + plat::kPadA, "action"},
+               {pad + QELInput::kPadFirstButton + plat::kPadA, "ok"},
+               {pad + QELInput::kPadFirstButton + plat::kPadB, "back"},
+               {1, "back"},
+               {pad + QELInput::kPadFirstButton + plat::kPadStart, "pause"}};
+  for (const Case& c : cases) {
+    input.SetKey(c.code, true);
+    EXPECT_TRUE(input.IsAction(c.action)) << c.code << " " << c.action;
+    input.SetKey(c.code, false);
+  }
+  input.SetKey(203, true);  // the default key of left is not bound any more
+  EXPECT_FALSE(input.IsAction("left"));
+  input.SetKey(203, false);
+
+  // Saved and read again after one pad button is rebound: every key is still there.
+  frame.Prefs().SetControlPad(GameSettings::kAction, pad + QELInput::kPadFirstButton + plat::kPadX);
+  ASSERT_TRUE(frame.Variables().Save(frame.SettingsPath().c_str()));
+  frame.Variables().Clear();
+  frame.LoadSettings();
+  EXPECT_EQ(Var("PadAction"), QELInput::PadCode(5, QELInput::kPadFirstButton + plat::kPadX));
+  EXPECT_EQ(Var("ControlLeft"), 30);
+  EXPECT_EQ(Var("ControlRight"), 32);
+  EXPECT_EQ(Var("ControlUp"), 17);
+  EXPECT_EQ(Var("ControlDown"), 31);
+  EXPECT_EQ(Var("ControlAction"), 28);
 }
 
 TEST_F(GameFrameTest, DamagedSettingsAndHighscoresAreKeptAsideAndTheDefaultsUsed) {

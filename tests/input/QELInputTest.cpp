@@ -1,5 +1,6 @@
 // QELInput in both modes on the headless backend: press reporting, code ranges, joystick dead
-// zone and hot-plug, mouse thresholds and wheel notches, bindings, message-mode translation.
+// zone and hot-plug, the gamepad layout, key capture, mouse thresholds and wheel notches,
+// bindings, message-mode translation.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -119,6 +120,99 @@ TEST_F(InputTest, JoystickDeadZoneButtonsAndUnplug) {
   EXPECT_FALSE(input.IsDown(base + 3));
   EXPECT_FALSE(input.IsDown(base + 4));
   EXPECT_FALSE(input.IsDown(base + 35));
+}
+
+// A gamepad fills its joystick's 36 codes with the standard layout: the directions from the left
+// stick or the D-pad, the buttons from code 4 on in SDL's order, the right stick and the triggers
+// after them; pulling it out releases everything and tells the callback.
+TEST_F(InputTest, GamepadLayoutAnyPadBindingsAndUnplug) {
+  QELInput input;
+  ASSERT_TRUE(input.Init(nullptr, nullptr, true, false));
+  input.SetCallback(Record);
+  plat::NoteJoystickPresent(0, true);  // a plain joystick keeps slot 0
+  const int pad = plat::AttachVirtualPad();
+  ASSERT_EQ(pad, 1);
+  const auto code = [&](int k) { return QELInput::PadCode(pad, k); };
+  struct Case {
+    const char* what;
+    int button, axis, value;  // button -1: move the axis; axis -1: press the button
+    int k;                    // the code that goes down
+  } cases[] = {
+      {"stick left", -1, plat::kPadLeftX, -16001, QELInput::kPadLeft},
+      {"stick down", -1, plat::kPadLeftY, 32767, QELInput::kPadDown},
+      {"D-pad left", plat::kPadDpadLeft, -1, 0, QELInput::kPadLeft},
+      {"D-pad up", plat::kPadDpadUp, -1, 0, QELInput::kPadUp},
+      {"A", plat::kPadA, -1, 0, 4},
+      {"Start", plat::kPadStart, -1, 0, 10},
+      {"right shoulder", plat::kPadRightShoulder, -1, 0, 14},
+      {"D-pad right", plat::kPadDpadRight, -1, 0, QELInput::kPadRight},
+      {"right stick up", -1, plat::kPadRightY, -20000, QELInput::kPadRightStick + 2},
+      {"left trigger", -1, plat::kPadLeftTrigger, 32767, QELInput::kPadLeftTrigger},
+      {"right trigger", -1, plat::kPadRightTrigger, 16001, QELInput::kPadRightTrigger},
+  };
+  for (const Case& c : cases) {
+    if (c.button >= 0) {
+      ASSERT_TRUE(plat::SetVirtualPadButton(pad, c.button, true)) << c.what;
+    } else {
+      ASSERT_TRUE(plat::SetVirtualPadAxis(pad, c.axis, c.value)) << c.what;
+    }
+    input.Poll();
+    EXPECT_TRUE(input.IsDown(code(c.k))) << c.what;
+    EXPECT_EQ(input.FirstPadInputDown(), c.k) << c.what;
+    EXPECT_EQ(QELInput::PadInputOf(input.FirstKeyDown()), c.k) << c.what;
+    if (c.button >= 0) plat::SetVirtualPadButton(pad, c.button, false);
+    if (c.axis >= 0) plat::SetVirtualPadAxis(pad, c.axis, 0);
+    input.Poll();
+    EXPECT_EQ(input.FirstPadInputDown(), -1) << c.what << ": stays down after release";
+  }
+  // Inside the dead zone, and a trigger at rest or below it, nothing is down.
+  plat::SetVirtualPadAxis(pad, plat::kPadLeftX, -16000);
+  plat::SetVirtualPadAxis(pad, plat::kPadLeftTrigger, 16000);
+  plat::SetVirtualPadAxis(pad, plat::kPadRightTrigger, -32768);
+  input.Poll();
+  EXPECT_EQ(input.FirstPadInputDown(), -1);
+  EXPECT_STREQ(QELInput::PadInputName(4), "A");
+  EXPECT_STREQ(QELInput::PadInputName(QELInput::kPadFirstButton + plat::kPadDpadLeft),
+               "D-pad Left");
+  EXPECT_STREQ(QELInput::PadInputName(36), "");
+
+  // A binding to an input of any pad: the pad in slot 1 plays; each press is reported once.
+  input.BindAnyPad("ok", QELInput::kPadFirstButton + plat::kPadA, QELInput::kBindPressed);
+  plat::SetVirtualPadButton(pad, plat::kPadA, true);
+  input.Poll();
+  EXPECT_TRUE(input.IsAction("ok"));
+  EXPECT_FALSE(input.IsAction("ok"));
+
+  // Pulled out with A held: released, and the callback hears which slot went.
+  ASSERT_TRUE(plat::DetachVirtualPad(pad));
+  EXPECT_FALSE(plat::DetachVirtualPad(pad));
+  input.Poll();
+  EXPECT_FALSE(input.IsDown(code(4)));
+  ASSERT_EQ(g_calls.size(), 1u);
+  EXPECT_EQ(g_calls[0].kind, QELInput::kCallbackPadRemoved);
+  EXPECT_EQ(g_calls[0].a, pad);
+  input.Poll();
+  EXPECT_EQ(g_calls.size(), 1u) << "an unplugged pad is reported once";
+}
+
+// Capturing a key takes keys and mouse buttons, never mouse motion or joysticks.
+TEST_F(InputTest, CaptureKeyIgnoresMouseMotionAndPads) {
+  QELInput input;
+  ASSERT_TRUE(input.Init(nullptr, nullptr, true, false));
+  plat::NoteJoystickPresent(0, true, true);
+  plat::NoteJoystickButton(0, plat::kPadB, true);
+  plat::NoteMouseMove(200, 0, 200, 0);
+  input.Poll();
+  EXPECT_EQ(input.FirstKeyDown(), QELInput::kMouseMoveRight);
+  EXPECT_EQ(input.FirstCaptureKey(), 0);
+  plat::NoteMouseButton(plat::kMouseRight, true);
+  Key("Z", true);
+  plat::NoteMouseMove(0, 0, -200, 0);
+  input.Poll();
+  EXPECT_EQ(input.FirstCaptureKey(), plat::DIK_Z);
+  Key("Z", false);
+  input.Poll();
+  EXPECT_EQ(input.FirstCaptureKey(), QELInput::kMouseRightButton);
 }
 
 TEST_F(InputTest, MouseThresholdsButtonsAndWheelNotches) {
