@@ -31,15 +31,16 @@ enum : int {
 }  // namespace
 
 int LevelCodeScreen::LookUp(const StringList& codes, const std::string& text) {
-  for (int level = 0; level <= LevelData::kLastLevel; ++level) {
+  // Level 0 has a code but is never played: its code is refused like one of no level.
+  for (int level = 1; level <= LevelData::kLastLevel; ++level) {
     if (uint64_t(level) >= codes.Count()) break;
     if (codes.Get(level) == text) return level;
   }
-  return 1;
+  return 0;
 }
 
 int LevelCodeScreen::LookUp(const std::string& text) const {
-  return codes_ ? LookUp(*codes_, text) : 1;
+  return codes_ ? LookUp(*codes_, text) : 0;
 }
 
 void LevelCodeScreen::Enter() {
@@ -54,11 +55,10 @@ void LevelCodeScreen::Enter() {
   codeBox_->SetFont(f.MainFont());
   f.Gui().AddChild(codeBox_);
   codeBox_->FocusSelf();
+  // The code of the highest level reached, or of level 1 for a new player: Enter starts there.
   const int highest = f.Prefs().HighestReachedLevel();
-  if (highest >= 1 && highest <= LevelData::kLastLevel) {
-    codeBox_->SetText(codes_->Get(highest));
-    codeBox_->SetSelection(-1, -1);
-  }
+  codeBox_->SetText(codes_->Get(highest >= 1 && highest <= LevelData::kLastLevel ? highest : 1));
+  codeBox_->SetSelection(-1, -1);
   f.MakeLabel(50, 200, 540, 30, codes_->Get(kExplanationText), kExplanation, AL_HCENTER);
   answer_ = f.MakeLabel(50, 270, 540, 30, "", kAnswer, AL_HCENTER);
   f.MakeToolTip(kOk, codes_->Get(kOkTip));

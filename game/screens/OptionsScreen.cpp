@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/Font.h"
 #include "engine/graphics/Image.h"
 #include "engine/gui/Button.h"
 #include "engine/gui/HotTip.h"
@@ -145,6 +146,9 @@ class OptionsScreen : public Screen {
 
 constexpr int kKeyListColumn = 1;
 constexpr int kPadListColumn = 2;
+// The key column's width, and the room its text has (a cell keeps 2 pixels on either side).
+constexpr int kKeyColumnWidth = 250;
+constexpr int kKeyColumnRoom = kKeyColumnWidth - 4;
 
 void OptionsScreen::ArrowPair(int x, int y, int leftId, int rightId) {
   GameFrame& f = GameFrame::Get();
@@ -194,10 +198,10 @@ void OptionsScreen::Enter() {
   ArrowPair(340, 210, kLanguageLeft, kLanguageRight);
 
   f.MakeLabel(150, 240, 340, 20, Text(kKeyListHeading), 0, kLabelStyle, panel_);
-  list_ = new ListView(100, 270, 440, 110, kListStyle, kKeyList);
+  list_ = new ListView(40, 270, 560, 110, kListStyle, kKeyList);
   list_->SetFont(f.MainFont());
-  list_->AddColumn(Text(kControlColumn), 150, 0);
-  list_->AddColumn(Text(kKeyColumn), 140, 0);
+  list_->AddColumn(Text(kControlColumn), 130, 0);
+  list_->AddColumn(Text(kKeyColumn), kKeyColumnWidth, 0);
   list_->AddColumn(Text(kPadColumn), -1, 0);
   panel_->AddChild(list_);
   ShowAll();
@@ -282,11 +286,15 @@ void OptionsScreen::FillKeyList() {
   for (int i = 0; i < kControlCount; ++i) {
     list_->SetCellText(i, 0, Text(kControlNames + i));
     std::string key = f.Input().KeyName(settings.ControlKey(i));
-    // A key that another control has too acts on both: name the first such control.
+    // A key that another control has too acts on both: name the first such control, or only
+    // mark the key where a long key name leaves no room for the name.
     for (int other = 0; other < kControlCount; ++other) {
       if (other != i && settings.ControlKey(other) != 0 &&
           settings.ControlKey(other) == settings.ControlKey(i)) {
-        key += "  (" + Text(kAlsoText) + " " + Text(kControlNames + other) + ")";
+        const std::string named =
+            key + "  (" + Text(kAlsoText) + " " + Text(kControlNames + other) + ")";
+        CQELFont* font = f.MainFont();
+        key = font && font->GetTextWidth(named.c_str()) > kKeyColumnRoom ? key + "  (!)" : named;
         break;
       }
     }
@@ -303,7 +311,7 @@ void OptionsScreen::StartCapture(int row, bool pad) {
   ignored_.clear();
   padsReleased_ = false;
   list_->SetCellText(row, pad ? kPadListColumn : kKeyListColumn,
-                    Text(pad ? kChooseButton : kChooseKey));
+                     Text(pad ? kChooseButton : kChooseKey));
   f.Gui().SetInputEnabled(false);
 }
 
@@ -344,18 +352,15 @@ void OptionsScreen::Update() {
   GameFrame& f = GameFrame::Get();
   QELInput& input = f.Input();
   if (waiting_ == Waiting::kKey) {
-    const int code = CapturedKey();
+    // A tap of Escape may come and go between two ticks: its press still cancels.
+    const int code = input.WasPressed(plat::DIK_ESCAPE) ? int{plat::DIK_ESCAPE} : CapturedKey();
     if (code == 0) return;
     Capture(code);
-    // The Escape that cancels is a new press too: it leaves the screen as well.
-    if (code == plat::DIK_ESCAPE && input.WasPressed(plat::DIK_ESCAPE))
-      f.ReplaceScreen(MakeTitleScreen());
-    return;
+    return;  // an Escape that cancelled the choice does not leave the screen too
   }
   if (waiting_ == Waiting::kPad) {
     if (input.WasPressed(plat::DIK_ESCAPE)) {
       Capture(0);
-      f.ReplaceScreen(MakeTitleScreen());
       return;
     }
     const int padInput = input.FirstPadInputDown();
@@ -370,8 +375,9 @@ void OptionsScreen::Update() {
       input.WasPressed(QELInput::PadCode(pad, padInput));
     return;
   }
-  if (input.IsAction(GameSettings::kBack)) f.ReplaceScreen(MakeTitleScreen());
-  question_.Close();
+  if (!input.IsAction(GameSettings::kBack)) return;
+  if (question_.IsOpen()) question_.Close();
+  else f.ReplaceScreen(MakeTitleScreen());
 }
 
 void OptionsScreen::OnEvent(const WidgetMessage& message) {

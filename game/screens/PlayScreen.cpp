@@ -39,8 +39,8 @@ enum : int {
   kNeedText = 0,  // "You need %03d%%"
   kNewHighscoreText = 1,
   kEnterNameText = 2,
-  kLevelCodeText = 3,  // the banner's "Level Code: %s"
-  kContinueText = 4,   // "Press %s to continue"
+  kLevelCodeText = 3,    // the banner's "Level Code: %s"
+  kContinueText = 4,     // "Press %s to continue"
   kDefaultNameText = 5,  // the name taken when the box is left empty
 };
 

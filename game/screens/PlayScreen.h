@@ -74,7 +74,7 @@ class PlayScreen : public Screen, public PlayLink {
     int x, y, w, h;
   };
   static std::vector<BannerBox> BannerLayout(bool trees, const std::string& text, int banner);
-  // The banner's text: "Level Code: " and the code of the level played.
+  // The banner's text: "Level Code: %s" in the chosen language, with the code of the level.
   std::string BannerText() const;
 
   // State, for drawing and tests.
@@ -110,7 +110,8 @@ class PlayScreen : public Screen, public PlayLink {
   void DrawTexts(CQELGfxPage* page);
   void DrawBanner(CQELGfxPage* page);
   void ReturnToEditor();
-  EditField* nameBox_ = nullptr;  // the name box while name entry is open (the GUI owns it)
+  void DrawNameEntry(CQELGfxPage* page);
+  void DrawContinuePrompt(CQELGfxPage* page, const CQELImage* picture);
 
   // Fields in the order of the play state.
   int direction_ = 0;  // 0 down, 1 up, 2 left, 3 right

@@ -70,7 +70,7 @@ TEST_F(LanguageTest, OptionsAndEditorInGerman) {
   SetLocale("de_DE.UTF-8");
   ASSERT_EQ(Run(kOpenOptions + "move 560 445\nwait 1500\ncapture @/options.png\n" +
                 "click 200 301\nwait 100\nclick 200 301\nwait 50\ncapture @/choose.png\n" +
-                "key Escape\nwait 300\n" + ClickAt(kTitleEditor) +
+                "key Escape\nwait 300\nkey Escape\nwait 300\n" + ClickAt(kTitleEditor) +
                 "wait 300\nmove 600 400\nwait 300\ncapture @/editor.png\n"),
             0)
       << Output();

@@ -123,17 +123,17 @@ TEST_F(OptionsTest, CaptureRulesAndLimits) {
       {"key column",
        "pad add\n" + ChooseRow(4) + "pad button x\nkey Q\n",
        {{"ControlAction", "16"}, {"PadAction", "223"}}},
-      // Without a mouse: the first D-pad press shows the focus on the first arrow, four more go
+      // Without a mouse: the first D-pad press shows the focus on the first arrow, five more go
       // down to the list, A on its first row waits for a pad button (A itself, held until then,
       // is not taken), Y is bound.
       {"pad only",
-       "pad add\n" + Repeat("pad button dpdown\nwait 50\n", 5) +
+       "pad add\n" + Repeat("pad button dpdown\nwait 50\n", 6) +
            "pad down a\nwait 100\npad up a\nwait 100\npad button y\n",
        {{"PadLeft", "226"}, {"ControlLeft", "203"}}},
-      // The keyboard alike: the first Down shows the focus, four more reach the list, Down again
+      // The keyboard alike: the first Down shows the focus, five more reach the list, Down again
       // selects its second row, Return waits for a key (Return itself is not taken).
       {"keys only",
-       Repeat("key Down\n", 6) + "key Return\nwait 100\nkey W\n",
+       Repeat("key Down\n", 7) + "key Return\nwait 100\nkey W\n",
        {{"ControlRight", "17"}, {"PadRight", "220"}}},
       // Escape cancels a pad capture and stays on the screen.
       {"escape on the pad column",
@@ -193,10 +193,10 @@ TEST_F(OptionsTest, AKeyTwoControlsShareIsShownAsAConflict) {
                              "capture @/resolved.png\n";
   ASSERT_EQ(Run(script), 0) << Output();
   const plat::RgbFrame plain = ReadCapture(Path("plain.png"));
-  // The key column of the list (x 250..520); row Left at y 293..309, row Right below it.
-  EXPECT_FALSE(SameArea(plain, ReadCapture(Path("conflict.png")), 250, 293, 270, 16))
+  // The key column of the list (x 170..420); row Left at y 293..309, row Right below it.
+  EXPECT_FALSE(SameArea(plain, ReadCapture(Path("conflict.png")), 170, 293, 250, 16))
       << "row Left does not show the conflict";
-  EXPECT_TRUE(SameArea(plain, ReadCapture(Path("resolved.png")), 100, 270, 440, 110));
+  EXPECT_TRUE(SameArea(plain, ReadCapture(Path("resolved.png")), 40, 270, 560, 110));
   ExpectReference(Path("conflict.png"), "options-key-conflict.png");
 }
 

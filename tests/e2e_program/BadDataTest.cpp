@@ -151,12 +151,13 @@ TEST_P(BadDataTest, StopsWithTheFileNamedOrStartsWithDefaults) {
     }
     return;
   }
-  // What is written at the end is whole: the defaults for what could not be read.
+  // What is written at the end is whole: the defaults for what could not be read. A file that
+  // could not be read is not saved over, and the log says so.
   const bool unreadable = fs::is_directory(game + "/data/config.dat");
   if (unreadable) {
-    EXPECT_NE(TempDirTest::ReadBytes(game + "/log.txt").find("could not save the settings"),
+    EXPECT_NE(TempDirTest::ReadBytes(game + "/log.txt").find("the settings are not saved"),
               std::string::npos)
-        << "a failed save was not logged";
+        << "the skipped save was not logged";
     return;
   }
   const Fresh& fresh = FreshFiles();

@@ -33,6 +33,10 @@ struct Box {
 
 constexpr int kTip = 0;
 constexpr int kButton = 100 - 4;  // a caption keeps 2 pixels to the button's rounded ends
+constexpr int kControlColumn = 130 - 4;
+constexpr int kKeyColumn = 250 - 4;
+constexpr int kPadColumn = 160 - 4;  // what the scroll bar leaves of the last 180 pixels
+constexpr int kQuestion = 390;       // a question box's caption and line (the box is 400 wide)
 
 const Box kBoxes[] = {
     // Title and pause buttons, their tool tips.
@@ -42,20 +46,24 @@ const Box kBoxes[] = {
     {"Menu", 11, 11, kTipFont, kTip},
     {"Menu", 12, 12, kMainFont, kButton},
     {"Menu", 13, 13, kTipFont, kTip},
+    // The pause screen's heading, the title's notes about files (one line each, centred).
+    {"Menu", 14, 14, kMainFont, 640},
+    {"Menu", 15, 16, kMainFont, 640 - 20},
     // Info: heading, the five pages in their 600 x 330 label, the buttons and tips.
     {"Info", 0, 0, kMainFont, 340},
     {"Info", 1, 5, kMainFont, 600, 330},
     {"Info", 6, 6, kMainFont, kButton},
     {"Info", 7, 9, kTipFont, kTip},
-    // Options: heading, key list columns (150 and 290 pixels), row labels (140), values, tips.
+    // Options: heading, key list columns (130, 250 and 180 pixels), row labels (140), values,
+    // tips.
     {"Options", 0, 0, kMainFont, 340},
-    {"Options", 1, 1, kMainFont, 150 - 4},
-    {"Options", 2, 2, kMainFont, 290 - 4},
+    {"Options", 1, 1, kMainFont, kControlColumn},
+    {"Options", 2, 2, kMainFont, kKeyColumn},
     {"Options", 3, 4, kMainFont, 140},
     {"Options", 5, 7, kMainFont, 120},
     {"Options", 8, 8, kMainFont, 340},
     {"Options", 9, 16, kTipFont, kTip},
-    {"Options", 17, 21, kMainFont, 150 - 4},
+    {"Options", 17, 21, kMainFont, kControlColumn},
     {"Options", 22, 22, kMainFont, 140},
     {"Options", 23, 24, kMainFont, 180},
     {"Options", 25, 25, kTipFont, kTip},
@@ -63,9 +71,15 @@ const Box kBoxes[] = {
     {"Options", 27, 29, kMainFont, 180},
     {"Options", 30, 31, kTipFont, kTip},
     {"Options", 32, 32, kMainFont, kButton},
-    {"Options", 33, 33, kMainFont, 290 - 4},
+    {"Options", 33, 33, kMainFont, kKeyColumn},
     {"Options", 34, 34, kMainFont, 140},
     {"Options", 35, 36, kTipFont, kTip},
+    // The defaults button, its tip, the question (caption, text, two answers), the pad column.
+    {"Options", 37, 37, kMainFont, kButton},
+    {"Options", 38, 38, kTipFont, kTip},
+    {"Options", 39, 40, kMainFont, kQuestion},
+    {"Options", 41, 42, kMainFont, kButton},
+    {"Options", 44, 45, kMainFont, kPadColumn},
     {"Language", 1, 1, kMainFont, 180},  // the language's name in the options row
     // Editor: the tool window's caption (104 pixels less its frame), buttons, tips, the fill
     // label, and the lines drawn over the board at x 10.
@@ -82,15 +96,27 @@ const Box kBoxes[] = {
     {"Editor", 10, 10, kTipFont, kTip},
     {"Editor", 11, 11, kMainFont, 100},
     {"Editor", 12, 13, kMainFont, 620},
+    // Test play and revert: buttons and tips; the save messages over the board; the questions.
+    {"Editor", 14, 14, kMainFont, kButton},
+    {"Editor", 15, 15, kTipFont, kTip},
+    {"Editor", 16, 16, kMainFont, kButton},
+    {"Editor", 17, 17, kTipFont, kTip},
+    {"Editor", 18, 21, kMainFont, 620},
+    {"Editor", 22, 23, kMainFont, kQuestion},
+    {"Editor", 24, 26, kMainFont, kButton},
+    {"Editor", 28, 29, kMainFont, kQuestion},
+    {"Editor", 30, 30, kMainFont, kButton},
+    {"Editor", 31, 31, kMainFont, 636},
     // Level codes: buttons, tips, the explanation label.
     {"Codes", 100, 100, kMainFont, kButton},
     {"Codes", 101, 101, kTipFont, kTip},
     {"Codes", 102, 102, kMainFont, kButton},
     {"Codes", 103, 104, kTipFont, kTip},
-    {"Codes", 105, 105, kMainFont, 540},
+    {"Codes", 105, 106, kMainFont, 540},
     // Play: the share needed, right of the score (x 440 to the edge), the lines across the page.
     {"Play", 0, 0, kMainFont, 200},
-    {"Play", 1, 3, kMainFont, 640},
+    {"Play", 1, 4, kMainFont, 640},
+    {"Play", 5, 5, kMainFont, 390},
     // The highscore names between the score column (to x 150) and their right edge at x 550.
     {"Scores", 0, 9, kMainFont, 390},
 };
@@ -116,11 +142,8 @@ class TextFit : public ::testing::Test {
       for (size_t at; (at = text.find(place)) != std::string::npos;)
         text.replace(at, std::string(place).size(), longestKey);
     }
+    for (size_t at; (at = text.find("%s")) != std::string::npos;) text.replace(at, 2, "WWWW");
     char out[1024];
-    if (text.find("%s") != std::string::npos) {
-      std::snprintf(out, sizeof out, text.c_str(), "WWWW");
-      return out;
-    }
     if (text.find('%') != std::string::npos) {
       std::snprintf(out, sizeof out, text.c_str(), 100);
       return out;
@@ -137,8 +160,17 @@ class TextFit : public ::testing::Test {
       const std::string name = keytables::BuiltInName(code, keys);
       if (main.GetTextWidth(name.c_str()) > main.GetTextWidth(longestKey.c_str()))
         longestKey = name;
-      if (main.GetTextWidth(name.c_str()) > 290 - 4)
+      if (main.GetTextWidth(name.c_str()) > kKeyColumn)
         faults.push_back("key name " + name + " is wider than the key column");
+    }
+    // A key two controls share is marked in the key column: "  (also CONTROL)" after the name
+    // where it fits (the screen measures it), "  (!)" always.
+    {
+      const std::string shared = longestKey + "  (!)";
+      if (main.GetTextWidth(shared.c_str()) > kKeyColumn)
+        faults.push_back("shared key \"" + shared + "\" is " +
+                         std::to_string(main.GetTextWidth(shared.c_str())) +
+                         " pixels wide, the key column " + std::to_string(kKeyColumn));
     }
     for (const Box& box : kBoxes) {
       const StringList& list = table_.Section(prefix + box.section);

@@ -224,8 +224,8 @@ std::vector<std::string> LanguagePrefixes(const TextTable& table) {
 }
 
 const std::pair<const char*, int> kSectionsUsed[] = {
-    {"Language", 2}, {"Menu", 14}, {"Info", 10},   {"Options", 37}, {"Editor", 14},
-    {"Codes", 106},  {"Play", 4},  {"Scores", 10}, {"Messages", 1}, {"Banners", 5}};
+    {"Language", 2}, {"Menu", 17}, {"Info", 10},   {"Options", 46}, {"Editor", 32},
+    {"Codes", 107},  {"Play", 6},  {"Scores", 10}, {"Messages", 1}, {"Banners", 5}};
 
 TEST_F(ArchiveTest, TextTableHoldsEveryIndexTheScreensUseInEveryLanguage) {
   TextTable table;

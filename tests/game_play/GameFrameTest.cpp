@@ -195,7 +195,7 @@ TEST_F(GameFrameTest, DamagedSettingsAndHighscoresAreKeptAsideAndTheDefaultsUsed
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(
         notes[0],
-        "config.dat was damaged: it was kept as config.dat.damaged and the defaults are used");
+        "config.dat was damaged: kept as config.dat.damaged, the defaults are used");
     EXPECT_TRUE(frame.TakeFileNotes().empty()) << "a note is given once";
     // The defaults may then be saved: the player's bytes are safe beside them.
     EXPECT_TRUE(frame.SaveSettings());
@@ -233,7 +233,7 @@ TEST_F(GameFrameTest, UnreadableSettingsAndHighscoresAreLeftAlone) {
   const std::vector<std::string> notes = frame.TakeFileNotes();
   ASSERT_EQ(notes.size(), 2u);
   EXPECT_EQ(notes[1],
-            "high.hsc cannot be read (its permissions?): it is left as it is and not saved over");
+            "high.hsc cannot be read: it is left as it is and not saved over");
   EXPECT_FALSE(frame.SaveSettings());
   EXPECT_FALSE(frame.SaveHighscores());
   for (const std::string& path : {frame.SettingsPath(), frame.HighscorePath()}) {
