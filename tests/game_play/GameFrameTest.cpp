@@ -193,9 +193,8 @@ TEST_F(GameFrameTest, DamagedSettingsAndHighscoresAreKeptAsideAndTheDefaultsUsed
     EXPECT_EQ(ReadFile(frame.SettingsPath() + ".damaged"), file);
     const std::vector<std::string> notes = frame.TakeFileNotes();
     ASSERT_EQ(notes.size(), 1u);
-    EXPECT_EQ(
-        notes[0],
-        "config.dat was damaged: kept as config.dat.damaged, the defaults are used");
+    EXPECT_EQ(notes[0],
+              "config.dat was damaged: kept as config.dat.damaged, the defaults are used");
     EXPECT_TRUE(frame.TakeFileNotes().empty()) << "a note is given once";
     // The defaults may then be saved: the player's bytes are safe beside them.
     EXPECT_TRUE(frame.SaveSettings());
@@ -232,8 +231,7 @@ TEST_F(GameFrameTest, UnreadableSettingsAndHighscoresAreLeftAlone) {
   EXPECT_EQ(frame.Highscores().ScoreAt(1), 100000);
   const std::vector<std::string> notes = frame.TakeFileNotes();
   ASSERT_EQ(notes.size(), 2u);
-  EXPECT_EQ(notes[1],
-            "high.hsc cannot be read: it is left as it is and not saved over");
+  EXPECT_EQ(notes[1], "high.hsc cannot be read: it is left as it is and not saved over");
   EXPECT_FALSE(frame.SaveSettings());
   EXPECT_FALSE(frame.SaveHighscores());
   for (const std::string& path : {frame.SettingsPath(), frame.HighscorePath()}) {
