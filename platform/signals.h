@@ -3,7 +3,8 @@
 // signal; the message queue turns it into WM_CLOSE for the main window (WM_QUIT when there is
 // none) the next time it is polled, on every backend. A second signal while the first is still
 // being handled ends the process at once, as the signal would without us. A signal the program
-// was started with ignored (nohup) stays ignored. Relies on POSIX signals.
+// was started with ignored (nohup) stays ignored. posix/Signals.cpp and windows/Signals.cpp (no
+// SIGHUP there) install them.
 #pragma once
 
 namespace plat {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdio>
 
+#include "platform/common/TempNames.h"
 #include "platform/windows/WinApi.h"
 
 namespace plat {
@@ -171,6 +172,34 @@ bool CreateDirectory(const char* path) {
 bool DeleteFile(const char* path) {
   if (!::DeleteFileW(WidePath(path).c_str())) return FailLast();
   return Succeed();
+}
+
+bool MoveFile(const char* from, const char* to) {
+  if (!::MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), MOVEFILE_REPLACE_EXISTING))
+    return FailLast();
+  return Succeed();
+}
+
+// A temporary file that a running save still holds cannot be deleted: AtomicFile opens it without
+// sharing, so Windows refuses the deletion, and only the files of ended saves go.
+int RemoveLeftoverTempFiles(const char* folder) {
+  std::string dir = HostPath(folder);
+  if (!dir.empty() && dir.back() != '\\' && dir.back() != '/') dir += '\\';
+  WIN32_FIND_DATAW found;
+  HANDLE search = ::FindFirstFileW(win::Wide(dir + "*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return 0;
+  int removed = 0;
+  const long self = static_cast<long>(::GetCurrentProcessId());
+  do {
+    if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+      continue;
+    const std::string name = win::Utf8(found.cFileName);
+    const long owner = TempFileOwner(name.c_str());
+    if (owner <= 0 || owner == self) continue;
+    if (::DeleteFileW(win::Wide(dir + name).c_str())) ++removed;
+  } while (::FindNextFileW(search, &found));
+  ::FindClose(search);
+  return removed;
 }
 
 // ---- AtomicFile ----

@@ -1,5 +1,5 @@
 // Internal to the platform layer's Windows files: the Windows API from mingw-w64's own headers,
-// without the macros that would rename our own functions (CreateDirectory, DeleteFile,
+// without the macros that would rename our own functions (CreateDirectory, DeleteFile, MoveFile,
 // GetModuleFileName, GetCommandLine, MessageBox: the W functions are called by name), and the
 // conversions between our UTF-8 text and the UTF-16 the API takes. Nothing outside
 // platform/windows includes it.
@@ -14,6 +14,7 @@
 
 #undef CreateDirectory
 #undef DeleteFile
+#undef MoveFile
 #undef GetModuleFileName
 #undef GetCommandLine
 #undef MessageBox
