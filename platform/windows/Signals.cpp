@@ -1,6 +1,7 @@
 // The termination signals of platform/signals.h on Windows: the C runtime's SIGINT (Ctrl+C in the
 // console the game was started from) and SIGTERM, through its signal(); Windows has no SIGHUP.
 #include <csignal>
+#include <initializer_list>
 
 #include "platform/signals.h"
 

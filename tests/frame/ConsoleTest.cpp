@@ -187,7 +187,9 @@ TEST_F(ConsoleTest, HelpSpeaksTheChosenLanguage) {
       "play [number]", "loop [number]",          "stop [number]",    "toggle", "quit"};
   for (size_t i = 0; i < commands.size(); ++i) EXPECT_EQ(english[2 * i], commands[i]);
   for (size_t i = 0; i < 20; ++i) {
-    if (i % 2 == 1) EXPECT_NE(english[i], german[i]) << i;
+    if (i % 2 == 1) {
+      EXPECT_NE(english[i], german[i]) << i;
+    }
     for (char c : english[i]) EXPECT_LT(uint8_t(c), 0x80) << english[i];
   }
   EXPECT_EQ(english[5], " -delete a variable");
