@@ -84,6 +84,8 @@ stage "tests under address and undefined-behaviour sanitizers"
 # that bring trees, clocks and springs, and the last. All 99 run in the normal build above.
 SANITIZED_REPLAYS=${SANITIZED_REPLAYS:-'Level(1|4|5|13|50|99)$'}
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+# Leaks inside system libraries (not ours) are listed in tests/lsan.supp.
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 run_ctest build-asan "unit and end-to-end tests (sanitized)" --timeout 900 -LE replay
 run_ctest build-asan "level replays (sanitized)" --timeout 900 -L replay -R "$SANITIZED_REPLAYS"
 

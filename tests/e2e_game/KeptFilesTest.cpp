@@ -47,9 +47,10 @@ pid_t StartGame(const GameSandbox& box, const std::string& script) {
                             setup);
 }
 
-// Waits (at most a minute) for the file the script captures when it reached its point.
+// Waits for the file the script captures when it reached its point: at most three minutes, as a
+// sanitized build on a busy machine plays the two levels before the name box slowly.
 bool WaitForFile(const GameSandbox& box, const std::string& file) {
-  for (int i = 0; i < 1200; ++i) {
+  for (int i = 0; i < 3600; ++i) {
     if (std::filesystem::exists(box.Path(file))) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
