@@ -94,6 +94,11 @@ Proof Prove(const std::string& levelPath, const std::string& planPath, std::FILE
                                " ticks of margin (needs " + std::to_string(kMinMargin) + ")");
     if (levelplan::WinsWithoutWalls(level, proof.outcome))
       proof.problems.push_back(levelPath + ": the level is won without building a wall");
+    for (const levelplan::Built& w : levelplan::SpareWalls(level, proof.outcome))
+      proof.problems.push_back(planPath + ":" + std::to_string(w.line) + ": the wall " +
+                               std::to_string(w.c) + " " + std::to_string(w.r) + " " +
+                               levelplan::SideName(w.side) +
+                               " is not needed: the level is won without it");
   }
   for (const std::string& p : levelplan::LookProblems(level))
     proof.problems.push_back(levelPath + ": " + p);
