@@ -40,7 +40,7 @@ struct Built {
   int tick = 0;
   int c = 0, r = 0;
   uint32_t side = 0;
-  int line = 0;       // the plan's line
+  int line = 0;        // the plan's line
   int floodSteps = 0;  // steps the water had taken when the wall went up
 };
 
