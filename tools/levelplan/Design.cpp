@@ -131,14 +131,24 @@ class Board {
   }
 
   // A free rectangle of the given size range with `halo` free cells around, or false.
+  // Parts after the first are looked for close to it first, so that the walk between them is
+  // short.
   bool Place(Rng& rng, int wMin, int wMax, int hMin, int hMax, int halo, Rect& out) {
-    for (int attempt = 0; attempt < 200; ++attempt) {
+    for (int attempt = 0; attempt < 300; ++attempt) {
       const int w = rng.In(wMin, wMax), h = rng.In(hMin, hMax);
-      const Rect rc{rng.In(1, 19 - w), rng.In(1, 14 - h), w, h};
-      if (Free(rc, halo)) return out = rc, true;
+      Rect rc{rng.In(1, 19 - w), rng.In(1, 14 - h), w, h};
+      if (anchorC >= 0 && attempt < 200) {
+        rc.x0 = std::clamp(anchorC + rng.In(-5 - w, 5), 1, 19 - w);
+        rc.y0 = std::clamp(anchorR + rng.In(-4 - h, 4), 1, 14 - h);
+      }
+      if (!Free(rc, halo)) continue;
+      if (anchorC < 0) anchorC = rc.x0 + w / 2, anchorR = rc.y0 + h / 2;
+      out = rc;
+      return true;
     }
     return false;
   }
+  int anchorC = -1, anchorR = -1;
 
   // Whether a tree may stand in (c, r): not in the top row, nothing in the cell above it and no
   // wall between them, and nothing in the cell below (whose crown would cover this one).
@@ -163,7 +173,8 @@ bool SpringPen(Board& b, Rng& rng, int doors, int springs = 1) {
   const int sc = rc.x0 + rng.In(0, rc.w - 1), sr = rc.y0 + rng.In(0, rc.h - 1);
   b.Pen(rc, doors, rng, sc, sr, rng.In(40, 90));
   b.Put(sc, sr, Faucet);
-  for (int i = 1; i < springs; ++i) b.Put(rc.x0 + rng.In(0, rc.w - 1), rc.y0 + rng.In(0, rc.h - 1), Faucet);
+  for (int i = 1; i < springs; ++i)
+    b.Put(rc.x0 + rng.In(0, rc.w - 1), rc.y0 + rng.In(0, rc.h - 1), Faucet);
   return true;
 }
 
@@ -230,14 +241,22 @@ void Bank(Board& b, Rng& rng, int gaps, int springs) {
 // cheap fence: the fill limit asks for the small pen.
 bool Decoy(Board& b, Rng& rng, int doors) {
   Rect outer;
-  if (!b.Place(rng, 6, 9, 5, 7, 1, outer)) return false;
-  const Rect inner{outer.x0 + rng.In(2, outer.w - 4), outer.y0 + rng.In(2, outer.h - 4), 2, 2};
+  if (!b.Place(rng, 8, 10, 7, 8, 1, outer)) return false;
+  const Rect inner{outer.x0 + rng.In(2, outer.w - 5), outer.y0 + rng.In(2, outer.h - 5), 3, 3};
   Board ring;  // the ring's own walls and gaps, copied onto the board without its doors
   ring.Pen(outer, rng.In(1, 2), rng);
   for (int c = 0; c < 20; ++c)
     for (int r = 0; r < 15; ++r) b.level.Set(c, r, b.level.Get(c, r) | ring.level.Get(c, r));
-  b.Pen(inner, doors, rng);
-  b.Put(inner.x0 + rng.In(0, 1), inner.y0 + rng.In(0, 1), Faucet);
+  const int sc = inner.x0 + 1, sr = inner.y0 + 1;
+  b.Pen(inner, doors, rng, sc, sr, 48);
+  b.Put(sc, sr, Faucet);
+  // The player starts between the ring and the pen.
+  for (int tries = 0; tries < 100; ++tries) {
+    const int c = outer.x0 + rng.In(0, outer.w - 1), r = outer.y0 + rng.In(0, outer.h - 1);
+    if (inner.Inside(c, r)) continue;
+    b.Put(c, r, PlayerStart);
+    break;
+  }
   b.Hold(outer);
   return true;
 }
@@ -247,7 +266,7 @@ bool Split(Board& b, Rng& rng, int gaps) {
   Rect rc;
   if (!b.Place(rng, 7, 12, std::max(3, gaps), 6, 1, rc)) return false;
   b.Pen(rc, 0, rng);
-  const int at = rc.x0 + rng.In(2, rc.w - 3);  // first column of the trees' part
+  const int at = rc.x0 + rng.In(3, rc.w - 3);  // first column of the trees' part
   // The way in, on the trees' side: the water never gets there once the parting wall stands.
   const int way = rng.In(at, rc.x0 + rc.w - 1);
   const bool top = rng.Chance(50);
@@ -258,18 +277,26 @@ bool Split(Board& b, Rng& rng, int gaps) {
   b.level.Set(way, nr, b.level.Get(way, nr) & ~Opposite(ws));
   std::vector<int> rows;
   for (int r = rc.y0; r < rc.y0 + rc.h; ++r) rows.push_back(r);
-  for (int i = static_cast<int>(rows.size()) - 1; i > 0; --i) std::swap(rows[i], rows[rng.In(0, i)]);
+  for (int i = static_cast<int>(rows.size()) - 1; i > 0; --i)
+    std::swap(rows[i], rows[rng.In(0, i)]);
   for (size_t i = 0; i < rows.size(); ++i) {
     if (static_cast<int>(i) < gaps) b.doors.push_back({at, rows[i], WallLeft});
     else b.Wall(at, rows[i], WallLeft);
   }
-  b.Put(rc.x0 + rng.In(0, at - rc.x0 - 1), rc.y0 + rng.In(0, rc.h - 1), Faucet);
+  b.Put(rc.x0 + rng.In(0, 1), rc.y0 + rng.In(0, rc.h - 1), Faucet);
   int planted = 0;
   for (int tries = 0; tries < 30 && planted < 3; ++tries) {
     const int c = rng.In(at + 1, rc.x0 + rc.w - 1), r = rc.y0 + 1 + rng.In(0, rc.h - 2);
     if ((c != way || r != wr) && b.TreeFits(c, r)) b.Put(c, r, Tree), ++planted;
   }
-  return planted > 0;
+  // The player starts in the trees' part.
+  for (int tries = 0; tries < 100; ++tries) {
+    const int c = rng.In(at, rc.x0 + rc.w - 1), r = rng.In(rc.y0, rc.y0 + rc.h - 1);
+    if ((b.level.Get(c, r) & 0x1F0) || (r < 14 && (b.level.Get(c, r + 1) & Tree))) continue;
+    b.Put(c, r, PlayerStart);
+    return planted > 0;
+  }
+  return false;
 }
 
 bool PutStart(Board& b, Rng& rng, const Rect* inside = nullptr) {
@@ -320,7 +347,8 @@ std::vector<int> Share(Rng& rng, int total, int parts) {
 bool Roll(const std::string& kind, int walls, Rng& rng, Board& b, std::string& note) {
   const bool hedges = walls >= 6 && rng.Chance(35);
   if (kind == "pens" || kind == "inside" || kind == "clocks") {
-    const int pens = std::min(walls, rng.In(kind == "inside" ? 1 : 2, 3 + (walls > 8)));
+    const int pens =
+        std::min(walls, kind == "inside" ? rng.In(1, 2) : rng.In(1 + (walls > 4), 2 + walls / 5));
     const std::vector<int> share = Share(rng, walls, pens);
     Rect first{};
     for (int i = 0; i < pens; ++i) {
@@ -344,19 +372,17 @@ bool Roll(const std::string& kind, int walls, Rng& rng, Board& b, std::string& n
     if (kind == "inside")
       note = "You start in a spring's pen: the first door is shut from inside or behind you.";
     else if (kind == "clocks")
-      note = std::to_string(pens) + " springs and clocks: take the clocks in the order that buys "
+      note = std::to_string(pens) +
+             " springs and clocks: take the clocks in the order that buys "
              "the most time.";
     else
       note = std::to_string(pens) + " springs in pens with " + std::to_string(walls) +
              " doors: the water reaches them at different times.";
   } else if (kind == "bank") {
-    const int gaps = std::max(1, walls - (walls > 7 ? rng.In(1, 3) : 0));
+    // Every gap: tree pens on the dry side would make the gaps spare (the fill limit plays no
+    // part with trees), hedges do not (the water would reach them).
+    const int gaps = std::min(walls, 14);
     Bank(b, rng, gaps, rng.In(1, 2));
-    for (int i = gaps; i < walls;) {
-      const int d = std::min(walls - i, rng.In(1, 2));
-      if (!TreePen(b, rng, d)) return false;
-      i += d;
-    }
     if (hedges && !Hedge(b, rng)) return false;
     if (!PutStart(b, rng)) return false;
     note = "A bank with " + std::to_string(gaps) +
@@ -375,18 +401,17 @@ bool Roll(const std::string& kind, int walls, Rng& rng, Board& b, std::string& n
     note = "Springs in the open and " + std::to_string(pens) +
            " tree pens: shut every pen before the water gets there.";
   } else if (kind == "greedy") {
-    const int inner = std::max(1, walls - (walls > 5 ? rng.In(1, 3) : 0));
+    const int inner = std::min(rng.In(2, 4), walls);
     if (!Decoy(b, rng, inner)) return false;
     if (walls > inner && !SpringPen(b, rng, walls - inner)) return false;
-    if (!PutStart(b, rng)) return false;
-    note = "The ring round the spring is the cheap fence, but it keeps too little dry: shut the "
-           "small pen inside it.";
+    note =
+        "The ring round the spring is the cheap fence, but it keeps too little dry: shut the "
+        "small pen inside it.";
   } else if (kind == "split") {
     const int gaps = std::min(walls, rng.In(2, 4));
     if (!Split(b, rng, gaps)) return false;
     if (walls > gaps && !SpringPen(b, rng, walls - gaps)) return false;
     if (hedges && !Hedge(b, rng)) return false;
-    if (!PutStart(b, rng)) return false;
     note = "A spring and trees share a pen: finish the wall between them, from inside.";
   } else {
     return false;
@@ -486,14 +511,17 @@ bool Search(const Recipe& recipe, int tries, Draft& out, std::FILE* log) {
     std::stable_sort(items.begin(), items.end(),
                      [](const Item& a, const Item& b) { return a.deadline < b.deadline; });
     // Start near the door the water reaches first; the margin is tuned by moving away from it.
-    if (recipe.kind != "inside" && recipe.kind != "split") {
+    if (recipe.kind != "inside" && recipe.kind != "split" && recipe.kind != "greedy") {
       for (int i = 0; i < 20; ++i)
         if (MoveStart(b.level, b, items[0].door.c, items[0].door.r, 2, rng)) break;
     }
     // Clocks go first in the order; the search moves or drops them.
     for (const auto& c : b.clocks) items.insert(items.begin(), Item{true, {c.first, c.second, 0}});
+    // Improve the order until it wins: the margin is tuned afterwards by the start. An order that
+    // fails in its first half is not worth the time.
     long best = Score(b.level, items);
-    for (int i = 0; i < 16; ++i) {
+    if (best < -100000 + 100 * static_cast<long>(b.doors.size() / 2)) continue;
+    for (int i = 0; i < 16 && best < 0; ++i) {
       std::vector<Item> next = items;
       const int n = static_cast<int>(next.size());
       const int move = rng.In(0, 3);
@@ -543,10 +571,12 @@ bool Search(const Recipe& recipe, int tries, Draft& out, std::FILE* log) {
       // earlier only delay the water): measure the margin only when it may fit.
       int slack = 100000;
       for (size_t w = 0, i = 0; i < items.size() && w < played.built.size(); ++i)
-        if (!items[i].clock) slack = std::min(slack, items[i].deadline - played.built[w++].floodSteps);
+        if (!items[i].clock)
+          slack = std::min(slack, items[i].deadline - played.built[w++].floodSteps);
       if (slack > recipe.marginMax + 2 || slack < recipe.marginMin - 25) continue;
       const int margin = Margin(level, played);
-      if (log) std::fprintf(log, "  try %d.%d: %d walls, margin %d\n", t, move, played.walls, margin);
+      if (log)
+        std::fprintf(log, "  try %d.%d: %d walls, margin %d\n", t, move, played.walls, margin);
       if (margin < recipe.marginMin || margin > recipe.marginMax) continue;
       if (!SpareWalls(level, played).empty() || WinsWithoutWalls(level, played) ||
           !LookProblems(level).empty())

@@ -24,14 +24,16 @@ LevelData Mirror(const LevelData& level, bool leftRight, bool topBottom) {
       uint32_t w = level.Get(c, r);
       if (leftRight) {
         const uint32_t l = w & WallLeft, rt = w & WallRight;
-        w = (w & ~uint32_t(WallLeft | WallRight)) | (l ? uint32_t(WallRight) : 0u) | (rt ? uint32_t(WallLeft) : 0u);
+        w = (w & ~uint32_t(WallLeft | WallRight)) | (l ? uint32_t(WallRight) : 0u) |
+            (rt ? uint32_t(WallLeft) : 0u);
       }
       if (topBottom) {
         const uint32_t t = w & WallTop, b = w & WallBottom;
-        w = (w & ~uint32_t(WallTop | WallBottom)) | (t ? uint32_t(WallBottom) : 0u) | (b ? uint32_t(WallTop) : 0u);
+        w = (w & ~uint32_t(WallTop | WallBottom)) | (t ? uint32_t(WallBottom) : 0u) |
+            (b ? uint32_t(WallTop) : 0u);
       }
-      out.Set(leftRight ? LevelData::kColumns - 1 - c : c,
-              topBottom ? LevelData::kRows - 1 - r : r, w);
+      out.Set(leftRight ? LevelData::kColumns - 1 - c : c, topBottom ? LevelData::kRows - 1 - r : r,
+              w);
     }
   }
   return out;
@@ -69,8 +71,7 @@ std::vector<std::string> SetProblems(const std::vector<LevelFacts>& levels, int 
   std::vector<std::string> problems;
   for (size_t i = 0; i < levels.size(); ++i) {
     const LevelFacts& l = levels[i];
-    if (l.idea.empty())
-      problems.push_back("level " + std::to_string(l.number) + " names no idea");
+    if (l.idea.empty()) problems.push_back("level " + std::to_string(l.number) + " names no idea");
     else if (i >= 2 && levels[i - 1].idea == l.idea && levels[i - 2].idea == l.idea)
       problems.push_back("levels " + std::to_string(levels[i - 2].number) + " to " +
                          std::to_string(l.number) + " are all on the idea " + l.idea);
