@@ -147,7 +147,7 @@ std::vector<levelplan::LevelFacts> Facts(const std::vector<Proof>& proofs) {
 std::string Table(const std::vector<Proof>& proofs) {
   std::ostringstream t;
   t << "# Difficulty of the levels\n\n"
-    << "Written by `levelplan set assets/levels assets/texts/texts.txt --write`; the test "
+    << "Written by `levelplan set assets/levels --write`; the test "
        "`level_set`\nfails when it is not current. Walls: walls the plan builds, every one "
        "needed. Margin: flood\nsteps the water may be given ahead at difficulty 0 (50 ms a tick) "
        "and the plan still wins.\n\n"
