@@ -1,6 +1,7 @@
 // Time for the engine: the 32-bit millisecond tick that wraps like GetTickCount, local time with
 // milliseconds like GetLocalTime, and a sleep. The tick can be made virtual: it then moves only
-// when the driver advances it, so a headless run is deterministic. Relies on the C++ clock only.
+// when the driver advances it, so a headless run is deterministic. The tick and sleep rely on the
+// C++ clock only; the local time comes from the system (posix/ and windows/LocalTime.cpp).
 #pragma once
 #include <cstdint>
 

@@ -1,8 +1,11 @@
-// The debug channel: the engine's debug reports go to an outside viewer ("DebugHost"). Here the
-// viewer listens on a Unix-domain datagram socket that only the current user can reach: in
-// $XDG_RUNTIME_DIR, else in a 0700 folder /tmp/rivulon-<uid>; never a network port. The variable
-// RIVULON_DEBUG_SOCKET names another socket path (tests use it). Sending never waits: with no
-// listener, or a listener that is not keeping up, the message is dropped. Relies on POSIX sockets.
+// The debug channel: the engine's debug reports go to an outside viewer ("DebugHost"), never over
+// a network port. On POSIX (posix/DebugChannel.cpp) the viewer listens on a Unix-domain datagram
+// socket that only the current user can reach: in $XDG_RUNTIME_DIR, else in a 0700 folder
+// /tmp/rivulon-<uid>. On Windows (windows/DebugChannel.cpp) it listens on a local message-mode
+// named pipe, \\.\pipe\rivulon-debughost-<user>, one message per connection. The variable
+// RIVULON_DEBUG_SOCKET names another path (tests use it; on Windows it becomes a pipe name).
+// Sending never waits: with no listener, or a listener that is not keeping up, the message is
+// dropped.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -35,7 +38,9 @@ class DebugListener {
   const std::string& Path() const { return path_; }
 
  private:
-  int fd_ = -1;
+  intptr_t fd_ = -1;                       // the socket (POSIX) or the pipe (Windows)
+  [[maybe_unused]] void* wait_ = nullptr;  // Windows: the pipe's pending connection
+                                           // (an OVERLAPPED of its own); unused on POSIX
   std::string path_;
 };
 

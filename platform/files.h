@@ -3,7 +3,7 @@
 // flush and close over a small integer handle. Paths may be written Windows-style
 // ("data\\config.dat"); backslashes are mapped to slashes for the host. Also the atomic writer
 // that every file the game keeps is saved through (temporary file beside the target, flush,
-// rename over it). Relies on POSIX only.
+// rename over it). posix/Files.cpp and windows/Files.cpp implement it.
 #pragma once
 #include <cstddef>
 #include <cstdint>

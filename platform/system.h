@@ -1,5 +1,6 @@
 // The running program: the executable's path and directory, and the command line, as
-// GetModuleFileName and GetCommandLine give them. Relies on /proc/self/exe.
+// GetModuleFileName and GetCommandLine give them: /proc/self/exe on POSIX, the Windows calls of
+// the same names on Windows (as UTF-8 with slashes).
 #pragma once
 #include <string>
 

@@ -1,7 +1,7 @@
 // The folder that holds the files one user's game writes (settings, highscores, edited levels)
 // when the game is installed: $XDG_DATA_HOME/rivulon, or ~/.local/share/rivulon when that variable
-// is unset, empty or not an absolute path. Every user has their own, root included. Relies on
-// POSIX (the password database when HOME is unset).
+// is unset, empty or not an absolute path. Every user has their own, root included. On Windows:
+// %APPDATA%\Rivulon (posix/UserDirs.cpp, windows/UserDirs.cpp).
 #pragma once
 #include <string>
 

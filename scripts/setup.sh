@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Rivulon need, when they are
 # missing. Safe to run again: it only calls apt-get when a package is absent.
+#   bash scripts/setup.sh            the Linux build, its tests and running the game
+#   bash scripts/setup.sh packages   also the Windows cross-build (mingw-w64), Wine to test it,
+#                                    NSIS and zip for the Windows downloads, lintian for the .deb
 set -euo pipefail
 
 PACKAGES=(
@@ -11,6 +14,12 @@ PACKAGES=(
   xvfb xdotool x11-utils openbox librsvg2-bin
   desktop-file-utils appstream man-db
 )
+if [ "${1:-}" = packages ]; then
+  PACKAGES+=(
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    dpkg-dev wine wine64 nsis zip unzip lintian file x11-apps netpbm
+  )
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

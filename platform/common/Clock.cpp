@@ -1,8 +1,8 @@
-// The millisecond tick (real or virtual), local time and sleeping of platform/clock.h.
+// The millisecond tick (real or virtual) and sleeping of platform/clock.h; the local time is the
+// system's business (posix/LocalTime.cpp, windows/LocalTime.cpp).
 #include "platform/clock.h"
 
 #include <chrono>
-#include <ctime>
 #include <thread>
 
 namespace plat {
@@ -34,25 +34,6 @@ void AdvanceClock(uint32_t ms) {
 void Sleep(uint32_t ms) {
   if (g_virtual) return;
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-SystemTime GetLocalTime() {
-  using namespace std::chrono;
-  auto now = system_clock::now();
-  auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count();
-  std::time_t secs = static_cast<std::time_t>(ms / 1000);
-  std::tm tm{};
-  if (!localtime_r(&secs, &tm)) tm = std::tm{};
-  SystemTime t{};
-  t.year = static_cast<uint16_t>(tm.tm_year + 1900);
-  t.month = static_cast<uint16_t>(tm.tm_mon + 1);
-  t.dayOfWeek = static_cast<uint16_t>(tm.tm_wday);
-  t.day = static_cast<uint16_t>(tm.tm_mday);
-  t.hour = static_cast<uint16_t>(tm.tm_hour);
-  t.minute = static_cast<uint16_t>(tm.tm_min);
-  t.second = static_cast<uint16_t>(tm.tm_sec);
-  t.milliseconds = static_cast<uint16_t>(ms % 1000);
-  return t;
 }
 
 }  // namespace plat

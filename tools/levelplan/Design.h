@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "LevelPlan.h"
-#include "game/LevelData.h"
+#include "game/model/LevelData.h"
 
 namespace levelplan {
 

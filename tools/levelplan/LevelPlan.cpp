@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "engine/frame/VariableStore.h"
-#include "game/GameState.h"
-#include "game/LevelData.h"
+#include "game/model/GameState.h"
+#include "game/model/LevelData.h"
 
 namespace levelplan {
 namespace {

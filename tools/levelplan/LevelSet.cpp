@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "game/LevelData.h"
+#include "game/model/LevelData.h"
 
 namespace levelplan {
 namespace {

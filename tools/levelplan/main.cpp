@@ -15,7 +15,7 @@
 #include "Design.h"
 #include "LevelPlan.h"
 #include "LevelSet.h"
-#include "game/LevelData.h"
+#include "game/model/LevelData.h"
 
 namespace {
 

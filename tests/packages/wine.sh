@@ -1,0 +1,180 @@
+#!/usr/bin/env bash
+# The Windows game under Wine (Debian's wine64), in one fresh WINEPREFIX in a temporary folder and
+# one Wine session (a persistent wineserver) inside one Xvfb display:
+#   1. test_windows.exe: the platform's files, paths and debug channel, a kill during a save, the
+#      99 level replays and the captures from the title to level 2, against the Linux results;
+#   2. the zip unpacked into an empty folder with the level-1 replay script beside it: the game
+#      plays it headless, exits 0 and leaves data\config.dat with level 2 and the planned score;
+#   3. the SDL backend in a real (X) window: the title appears as the Linux title capture, a real
+#      click on Play shows the level-code screen, Alt+F4 ends the game with 0, and the settings
+#      land beside Rivulon.exe (portable) or in %APPDATA%\Rivulon (installed by the setup program,
+#      which also makes the Start-menu entry and an uninstaller that removes what it installed).
+# Usage: bash tests/packages/wine.sh PACKAGES_DIR WIN_BUILD_DIR LEVELS_DIR
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+ROOT=$PWD
+source tests/packages/common.sh
+PACKAGES=$(realpath "$1")
+WIN_BUILD=$(realpath "$2")
+LEVELS=$(realpath "$3")
+VERSION=$(sed -n 's/^project(Rivulon VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+ZIP=$PACKAGES/Rivulon-$VERSION-windows-x64.zip
+SETUP=$PACKAGES/Rivulon-$VERSION-windows-x64-setup.exe
+
+WINE=${WINE:-/usr/lib/wine/wine64}
+WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver64}
+WORK=$(mktemp -d /tmp/rivulon-wine-XXXXXX)
+export WINEPREFIX=$WORK/prefix WINEARCH=win64 WINEDEBUG=-all
+# No Mono or Gecko: nothing here needs them, and Wine would offer to download them.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+XVFB_PID=""
+cleanup() {
+  "$WINESERVER" -k 2>/dev/null || true
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && wait "$XVFB_PID" 2>/dev/null
+  if [ "${KEEP_WINE_WORK:-0}" = 1 ] || [ "$FAILED" -ne 0 ]; then
+    echo "wine: files kept in $WORK"
+  else
+    rm -rf "$WORK"
+  fi
+}
+trap cleanup EXIT
+
+# One X display for the whole session, with a window manager for focus and Alt+F4 delivery.
+for n in $(seq 90 140); do
+  [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] || { DISPLAY_NUMBER=$n; break; }
+done
+Xvfb ":$DISPLAY_NUMBER" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+XVFB_PID=$!
+export DISPLAY=":$DISPLAY_NUMBER"
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >/dev/null 2>&1 &
+
+start=$SECONDS
+mkdir -p "$WINEPREFIX"
+"$WINESERVER" -p || true  # one server for the whole session, kept between the programs
+"$WINE" wineboot -i >/dev/null 2>&1
+echo "wine: a fresh WINEPREFIX took $((SECONDS - start))s to start"
+winpath() { "$WINE" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
+
+# ---- 1. the Windows suite ----
+GAME=$WORK/game
+mkdir -p "$GAME"
+unzip -q "$ZIP" -d "$GAME"
+start=$SECONDS
+suite() {
+  RIVULON_WIN_GAME=$(winpath "$GAME") RIVULON_LEVEL_PROOFS=$(winpath "$LEVELS") \
+    RIVULON_E2E=$(winpath "$ROOT/tests/e2e_game") \
+    "$WINE" "$WIN_BUILD/bin/test_windows.exe" --gtest_brief=1 --gtest_filter=-WinSaveChild.* 2>&1 | tr -d '\r' | tee "$WORK/suite.txt"
+  [ "${PIPESTATUS[0]}" -eq 0 ] && grep -q '\[  PASSED  \]' "$WORK/suite.txt" &&
+    ! grep -q '\[  SKIPPED \]' "$WORK/suite.txt"
+}
+check "Windows suite (files, paths, debug channel, kill during save, 99 replays, captures)" suite
+echo "wine: the Windows suite took $((SECONDS - start))s"
+
+# ---- 2. the zip as a player unpacks it, and the level-1 replay ----
+PORTABLE=$WORK/portable
+mkdir -p "$PORTABLE"
+unzip -q "$ZIP" -d "$PORTABLE"
+zip_contents() {
+  [ -f "$PORTABLE/Rivulon.exe" ] && [ -f "$PORTABLE/Rivulon.wad" ] && [ -f "$PORTABLE/README.txt" ] &&
+    [ -f "$PORTABLE/LICENSE.txt" ] && [ "$(ls "$PORTABLE/level" | wc -l)" -eq 99 ] &&
+    [ "$(find "$PORTABLE" -iname '*.dll' | wc -l)" -eq 0 ]
+}
+check "the zip holds Rivulon.exe (no DLLs), Rivulon.wad, 99 levels, README.txt, LICENSE.txt" zip_contents
+cp "$LEVELS/level1.script" "$PORTABLE/"
+read -r NEXT SCORE <<<"$(expected_outcome "$LEVELS" 1)"
+level1() {
+  (cd "$PORTABLE" && "$WINE" Rivulon.exe --backend=headless --script=level1.script >"$WORK/level1.txt" 2>&1) &&
+    [ "$(setting "$PORTABLE/data/config.dat" Level)" = "$NEXT" ] &&
+    [ "$(setting "$PORTABLE/data/config.dat" Score)" = "$SCORE" ]
+}
+check "wine Rivulon.exe --backend=headless --script=level1.script: exit 0, Level $NEXT, Score $SCORE" level1
+
+# ---- 3. the SDL backend in a window ----
+APPDATA_UNIX=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming
+[ -d "$APPDATA_UNIX" ] || APPDATA_UNIX=$(find "$WINEPREFIX/drive_c/users" -maxdepth 3 -type d -name Roaming | head -n 1)
+
+# A picture of the game window's 640 x 480 client area as PPM.
+shoot() {
+  xwd -silent -id "$1" | xwdtopnm 2>/dev/null | pnmcut -left "${2:-0}" -top "${3:-0}" -width 640 -height 480 >"$4" 2>/dev/null
+}
+# The headless captures of the same screens, made by the same Rivulon.exe.
+REF=$WORK/reference
+mkdir -p "$REF"
+unzip -q "$ZIP" -d "$REF"
+printf 'wait 1000\ncapture title.png\nclick 80 445\nwait 1000\ncapture code.png\n' >"$REF/shots.script"
+(cd "$REF" && "$WINE" Rivulon.exe --backend=headless --script=shots.script >/dev/null 2>&1) || true
+pngtopnm "$REF/title.png" >"$REF/title.ppm" 2>/dev/null || true
+pngtopnm "$REF/code.png" >"$REF/code.ppm" 2>/dev/null || true
+pngtopnm "$ROOT/tests/e2e_game/data/title.png" >"$REF/title-linux.ppm" 2>/dev/null || true
+
+# window_session DIR EXE NAME: starts the game with the SDL backend, finds its window, checks the
+# title and the click on Play against the captures, then Alt+F4; leaves "exit=N" in DIR/exit.
+window_session() {
+  local dir=$1 exe=$2 name=$3 pid win
+  (cd "$dir" && "$WINE" "$exe" -scale=1 >"$WORK/$name.out" 2>&1; echo "exit=$?" >"$WORK/$name.exit") &
+  pid=$!
+  win=$(timeout 60 xdotool search --sync --onlyvisible --name '^Rivulon' 2>/dev/null | head -n 1) || true
+  echo "$win" >"$WORK/$name.window"
+  if [ -z "$win" ]; then
+    kill "$pid" 2>/dev/null
+    return 1
+  fi
+  sleep 2
+  # The client area: where a window of exactly 640 x 480 inside the frame starts.
+  local geometry x y
+  geometry=$(xwininfo -id "$win" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
+  read -r x y <<<"$geometry"
+  x=$(((x - 640) / 2))
+  y=$((y - 480 - x))
+  echo "$x $y" >"$WORK/$name.offset"
+  shoot "$win" "$x" "$y" "$WORK/$name-title.ppm"
+  xdotool mousemove --window "$win" $((x + 80)) $((y + 445)) click 1
+  sleep 2
+  shoot "$win" "$x" "$y" "$WORK/$name-code.ppm"
+  xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+  xdotool key --window "$win" alt+F4
+  for _ in $(seq 100); do [ -f "$WORK/$name.exit" ] && break; sleep 0.2; done
+  [ -f "$WORK/$name.exit" ] || kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null || true
+}
+same_picture() { [ -s "$1" ] && [ -s "$2" ] && cmp -s "$1" "$2"; }
+exited_zero() { [ "$(cat "$WORK/$1.exit" 2>/dev/null)" = "exit=0" ]; }
+
+window_session "$PORTABLE" Rivulon.exe portable || true
+check "portable: the window appears" test -s "$WORK/portable.window"
+check "portable: the title in the window is the Linux title capture" same_picture "$WORK/portable-title.ppm" "$REF/title-linux.ppm"
+check "portable: a click on Play shows the level-code screen" same_picture "$WORK/portable-code.ppm" "$REF/code.ppm"
+check "portable: Alt+F4 ends the game with 0" exited_zero portable
+check "portable: config.dat beside Rivulon.exe" test -f "$PORTABLE/data/config.dat"
+check "portable: nothing in %APPDATA%\\Rivulon" test ! -e "$APPDATA_UNIX/Rivulon"
+
+# The setup program, silently, into Program Files.
+INSTALL_WIN='C:\Program Files\Rivulon'
+INSTALL_UNIX=$WINEPREFIX/drive_c/Program\ Files/Rivulon
+check "the setup program installs silently" "$WINE" "$SETUP" /S
+check "installed: bin\\Rivulon.exe, share\\rivulon\\Rivulon.wad, 99 levels" \
+  test -f "$INSTALL_UNIX/bin/Rivulon.exe" -a -f "$INSTALL_UNIX/share/rivulon/Rivulon.wad" \
+  -a "$(ls "$INSTALL_UNIX/share/rivulon/level" 2>/dev/null | wc -l)" -eq 99
+check "installed: the Start-menu entry" test -f "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Rivulon.lnk"
+OTHER=$WORK/elsewhere
+mkdir -p "$OTHER"
+window_session "$OTHER" "$INSTALL_WIN\\bin\\Rivulon.exe" installed || true
+check "installed: the window appears" test -s "$WORK/installed.window"
+check "installed: the title in the window is the Linux title capture" same_picture "$WORK/installed-title.ppm" "$REF/title-linux.ppm"
+check "installed: Alt+F4 ends the game with 0" exited_zero installed
+check "installed: config.dat in %APPDATA%\\Rivulon\\data" test -f "$APPDATA_UNIX/Rivulon/data/config.dat"
+written_only_in_appdata() {
+  [ -z "$(find "$INSTALL_UNIX" -newer "$SETUP" -path '*data*' -o -newer "$SETUP" -name 'log.txt')" ] &&
+    [ -z "$(ls -A "$OTHER")" ]
+}
+check "installed: nothing written into Program Files or the working folder" written_only_in_appdata
+check "the uninstaller runs silently" "$WINE" "$INSTALL_WIN\\Uninstall.exe" /S
+uninstalled() {
+  for _ in $(seq 50); do [ -e "$INSTALL_UNIX" ] || break; sleep 0.2; done
+  [ ! -e "$INSTALL_UNIX" ] && [ ! -e "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Rivulon.lnk" ] &&
+    [ -f "$APPDATA_UNIX/Rivulon/data/config.dat" ]
+}
+check "uninstalled: the program and the menu entry are gone, the player's files stay" uninstalled
+finish
