@@ -398,8 +398,9 @@ bool Roll(const std::string& kind, int walls, Rng& rng, Board& b, std::string& n
     Bank(b, rng, gaps, 1);
     if (!SpringPen(b, rng, penDoors)) return false;
     if (!PutStart(b, rng)) return false;
-    note = "A bank with " + std::to_string(gaps) + " gaps and a spring penned on the dry side: " +
-           "shut the pen's " + std::to_string(penDoors) + " doors first, then the gaps.";
+    note = "A bank with " + std::to_string(gaps) +
+           " gaps and a spring penned on the dry side: " + "shut the pen's " +
+           std::to_string(penDoors) + " doors first, then the gaps.";
   } else if (kind == "bank-clocks") {
     // More gaps than the water leaves time for: the clocks on the dry side buy it, and the plan
     // is only kept when it loses without them.
