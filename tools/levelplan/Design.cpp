@@ -169,7 +169,10 @@ class Board {
 // Parts. Each returns false when it finds no room.
 bool SpringPen(Board& b, Rng& rng, int doors, int springs = 1) {
   Rect rc;
-  if (!b.Place(rng, 3, 6, 3, 5, 1, rc)) return false;
+  // A pen with many doors is drawn larger, so that its far doors leave time to reach them.
+  const int grow = std::max(0, doors - 3);
+  if (!b.Place(rng, 3 + grow / 2, std::min(9, 6 + grow), 3, std::min(7, 5 + grow / 2), 1, rc))
+    return false;
   const int sc = rc.x0 + rng.In(0, rc.w - 1), sr = rc.y0 + rng.In(0, rc.h - 1);
   b.Pen(rc, doors, rng, sc, sr, rng.In(40, 90));
   b.Put(sc, sr, Faucet);
@@ -387,6 +390,26 @@ bool Roll(const std::string& kind, int walls, Rng& rng, Board& b, std::string& n
     if (!PutStart(b, rng)) return false;
     note = "A bank with " + std::to_string(gaps) +
            " gaps: close them from the dry side, nearest to the spring first.";
+  } else if (kind == "bank-pen") {
+    // A bank across the board and a second spring penned on its dry side: the pen's doors come
+    // first, the bank's gaps after, and the fill limit needs them all.
+    const int penDoors = std::min(walls - 1, rng.In(2, 3));
+    const int gaps = std::min(walls - penDoors, 12);
+    Bank(b, rng, gaps, 1);
+    if (!SpringPen(b, rng, penDoors)) return false;
+    if (!PutStart(b, rng)) return false;
+    note = "A bank with " + std::to_string(gaps) +
+           " gaps and a spring penned on the dry side: " + "shut the pen's " +
+           std::to_string(penDoors) + " doors first, then the gaps.";
+  } else if (kind == "bank-clocks") {
+    // More gaps than the water leaves time for: the clocks on the dry side buy it, and the plan
+    // is only kept when it loses without them.
+    const int gaps = std::min(walls, 14);
+    Bank(b, rng, gaps, rng.In(1, 2));
+    PutClocks(b, rng, rng.In(1, 3));
+    if (b.clocks.empty() || !PutStart(b, rng)) return false;
+    note = "A bank with " + std::to_string(gaps) +
+           " gaps, too many to close in time: take the clocks on the way.";
   } else if (kind == "orchard") {
     const int pens = std::min(walls, rng.In(2, 4));
     for (int d : Share(rng, walls, pens))
@@ -521,7 +544,9 @@ bool Search(const Recipe& recipe, int tries, Draft& out, std::FILE* log) {
     // fails in its first half is not worth the time.
     long best = Score(b.level, items);
     if (best < -100000 + 100 * static_cast<long>(b.doors.size() / 2)) continue;
-    for (int i = 0; i < 16 && best < 0; ++i) {
+    // Boards with many doors need more rounds to find an order that wins.
+    const int rounds = 16 + 6 * static_cast<int>(items.size());
+    for (int i = 0; i < rounds && best < 0; ++i) {
       std::vector<Item> next = items;
       const int n = static_cast<int>(next.size());
       const int move = rng.In(0, 3);
@@ -544,7 +569,8 @@ bool Search(const Recipe& recipe, int tries, Draft& out, std::FILE* log) {
     }
     int clocksTaken = 0;
     for (const Item& it : items) clocksTaken += it.clock;
-    if (recipe.kind == "clocks" && clocksTaken == 0) continue;
+    const bool clockKind = recipe.kind.find("clocks") != std::string::npos;
+    if (clockKind && clocksTaken == 0) continue;
     // The fill limit: a little below what the plan keeps dry, so a leak loses.
     if (played.trees == 0) {
       const int share = static_cast<int>(played.dryTotal * 100 / 307200);
@@ -585,6 +611,14 @@ bool Search(const Recipe& recipe, int tries, Draft& out, std::FILE* log) {
       early.clockTicks = 99;
       const Outcome other = Replay(level, played.keys, early);
       if (!other.won || other.score != played.score) continue;
+      if (clockKind) {
+        // The clocks must be needed: the same walls without the walks to the clocks lose.
+        std::vector<Item> walls;
+        for (const Item& it : items)
+          if (!it.clock) walls.push_back(it);
+        const Outcome without = Play(level, ToPlan(walls));
+        if (without.won && !without.lostLife) continue;
+      }
       out.level = level;
       out.plan = plan;
       out.planText = PlanText(plan, recipe.kind);

@@ -19,7 +19,7 @@ namespace levelplan {
 // What one level of the set should be: its kind of board, how many walls and how much margin.
 struct Recipe {
   int number = 0;
-  std::string kind;  // pens, bank, orchard, clocks, greedy, inside, split
+  std::string kind;  // pens, bank, bank-pen, bank-clocks, orchard, clocks, greedy, inside, split
   uint32_t seed = 1;
   int wallsMin = 1, wallsMax = 1;
   int marginMin = 10, marginMax = 300;
