@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/graphics/GfxPage.h"
-#include "game/GameFrame.h"
-#include "game/PlayScreen.h"
-#include "game/Screens.h"
+#include "game/app/GameFrame.h"
+#include "game/screens/PlayScreen.h"
+#include "game/screens/Screens.h"
 #include "platform/platform.h"
 
 namespace {
@@ -22,7 +22,7 @@ GameFrame* StartedGame() {
     if (!f->OnInit()) return static_cast<GameFrame*>(nullptr);
     f->Variables().SetInt("GameMode", 1);
     f->Variables().SetInt("ShowIndicator", 1);
-    f->ApplyLook();
+    f->Prefs().ApplyLook();
     f->ReplaceScreen(MakePlayScreen(4));
     auto* play = static_cast<PlayScreen*>(f->TopScreen());
     play->Tick(PlayKeys{.ok = true});

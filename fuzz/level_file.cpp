@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "engine/frame/VariableStore.h"
-#include "game/LevelData.h"
+#include "game/model/LevelData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   VariableStore vars;

@@ -1,16 +1,19 @@
-// Fuzz target: the settings file's shape check; a file it calls whole must load into a variable
-// store with no more entries than it counts.
+// Fuzz target: the variables file's whole-file reader; bytes it calls whole must load into a
+// variable store as exactly the pairs it parsed.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "engine/frame/VariableStore.h"
-#include "game/SettingsFile.h"
+#include "engine/frame/VariableStoreFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  if (!SettingsFileIsWhole(bytes)) return 0;
+  const std::optional<VariableStore::Map> pairs = ParseVariableStoreFile(bytes);
+  if (pairs.has_value() != VariableStoreFileIsWhole(bytes)) std::abort();
+  if (!pairs) return 0;
   if (size < 4) std::abort();
   char path[] = "/tmp/fuzz-settings-XXXXXX";
   const int fd = mkstemp(path);
@@ -20,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fclose(f);
   VariableStore store;
   const uint32_t count = uint32_t(data[0] | data[1] << 8 | data[2] << 16 | uint32_t(data[3]) << 24);
-  if (!store.Load(path) || store.Size() > count) std::abort();
+  if (!store.Load(path) || store.Size() > count || store.Values() != *pairs) std::abort();
+  if (ReadVariableStoreFile(path) != pairs) std::abort();
   std::remove(path);
   return 0;
 }

@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "fuzz/MemoryStream.h"
-#include "game/TextTable.h"
+#include "game/model/TextTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MemoryStream stream(data, size);

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/frame/Log.h"
-#include "engine/frame/Tokenizer.h"
+#include "engine/core/Log.h"
+#include "engine/core/Tokenizer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FileLog.SetDisabled(true);  // the error of a line break in a string would go to log.txt

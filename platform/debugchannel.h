@@ -38,8 +38,9 @@ class DebugListener {
   const std::string& Path() const { return path_; }
 
  private:
-  intptr_t fd_ = -1;      // the socket (POSIX) or the pipe (Windows)
-  void* wait_ = nullptr;  // Windows: the pipe's pending connection (an OVERLAPPED of its own)
+  intptr_t fd_ = -1;                       // the socket (POSIX) or the pipe (Windows)
+  [[maybe_unused]] void* wait_ = nullptr;  // Windows: the pipe's pending connection
+                                           // (an OVERLAPPED of its own); unused on POSIX
   std::string path_;
 };
 

@@ -16,6 +16,9 @@ bool SetColourKey(Surface* surface, bool on, uint32_t key, bool rle);
 bool SetAlpha(Surface* surface, uint8_t alpha);
 // Blits the whole source at (x, y) of the destination, clipped there. False on an SDL error.
 bool Blit(Surface* source, Surface* destination, int x, int y);
+// Blends the colour 0xRRGGBB with weight alpha / 255 over the rectangle (SDL's software
+// renderer, blend mode BLEND), clipped to the surface. False on an SDL error.
+bool FillBlend(Surface* surface, int x, int y, int w, int h, uint32_t rgb, uint8_t alpha);
 void Free(Surface* surface);
 
 }  // namespace plat::peer

@@ -29,6 +29,21 @@ stage() {
   [ -n "$1" ] && echo "== $1"
   return 0
 }
+# Each CTest run's closing lines are kept and shown again under the summary, so the end of the
+# log says how many tests ran and passed.
+RESULTS=$(mktemp)
+trap 'rm -f "$RESULTS"' EXIT
+run_ctest() {
+  local dir=$1 what=$2
+  shift 2
+  local out
+  out=$(mktemp)
+  local rc=0
+  (cd "$dir" && ctest --output-on-failure --no-tests=error -j "$JOBS" "$@") 2>&1 | tee "$out" || rc=$?
+  { echo "  $what:"; grep -E 'tests passed|tests failed out of|No tests were found' "$out" | sed 's/^/    /'; } >>"$RESULTS"
+  rm -f "$out"
+  return "$rc"
+}
 summary() {
   stage ""
   echo "== stage times"
@@ -37,6 +52,8 @@ summary() {
     printf '  %-58s %5ss\n' "${STAGE_NAMES[$i]}" "${STAGE_SECONDS[$i]}"
   done
   printf '  %-58s %5ss\n' "whole run" "$((SECONDS - RUN_START))"
+  echo "== test results"
+  cat "$RESULTS"
 }
 
 stage "setup"
@@ -45,6 +62,8 @@ bash scripts/setup.sh packages
 JOBS=${JOBS:-$(nproc)}
 FUZZ_SECONDS=${FUZZ_SECONDS:-5}
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+# Programs under test open SDL's dummy video and audio drivers unless a test asks for others.
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 stage "format check (clang-format)"
 bash scripts/format.sh --check
@@ -54,7 +73,7 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$JOBS"
 
 stage "tests"
-(cd build && ctest --output-on-failure -j "$JOBS" --timeout 600)
+run_ctest build "all tests (normal build)" --timeout 600
 
 stage "packages: the .deb, the Windows zip and setup program (scripts/package.sh)"
 bash scripts/package.sh
@@ -74,8 +93,13 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRIVULON_SANITIZE=ON
 cmake --build build-asan -j "$JOBS"
 
 stage "tests under address and undefined-behaviour sanitizers"
-(cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --output-on-failure -j "$JOBS" --timeout 900)
+# Every unit and end-to-end suite runs sanitized; of the 99 level replays (about 10 s each under
+# the sanitizers, and each plays the same game code) a spread of levels does: the first, the ones
+# that bring trees, clocks and springs, and the last. All 99 run in the normal build above.
+SANITIZED_REPLAYS=${SANITIZED_REPLAYS:-'Level(1|4|5|13|50|99)$'}
+export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+run_ctest build-asan "unit and end-to-end tests (sanitized)" --timeout 900 -LE replay
+run_ctest build-asan "level replays (sanitized)" --timeout 900 -L replay -R "$SANITIZED_REPLAYS"
 
 stage "soak: the sanitized game with random input"
 SOAK_BUILD=build-asan SOAK_COMMANDS=${SOAK_COMMANDS:-200} bash scripts/soak.sh "${SOAK_MINUTES:-0.5}"

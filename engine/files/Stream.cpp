@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/frame/Log.h"
+#include "engine/core/Log.h"
 
 // ---- Stream: primitives ----
 

@@ -3,7 +3,7 @@
 // typed little-endian reads and writes, line, token, zero-terminated and sized-string texts on
 // them; FileStream supplies the primitives over one unbuffered file handle. A FileStream owns no
 // more than its handle and is move-only; its holder calls Close. Relies on platform/files.h and the
-// formatter and debug report of engine/frame/Log.h.
+// formatter and debug report of engine/core/Log.h.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/frame/Log.h"
+#include "engine/core/LittleEndian.h"
+#include "engine/core/Log.h"
 #include "platform/files.h"
 
 namespace {
@@ -145,12 +146,6 @@ bool CWADWriter::AddMember(const std::string& name, std::string data) {
   members_.emplace_back(name, std::move(data));
   return true;
 }
-
-namespace {
-void PutU32(std::string& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-}  // namespace
 
 bool CWADWriter::Build(WADFormat format, std::string& out) const {
   uint64_t directory = 0;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/frame/Log.h"
+#include "engine/core/Log.h"
 #include "engine/graphics/DirectXPage.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/GfxPalette.h"

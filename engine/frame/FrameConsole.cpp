@@ -1,10 +1,10 @@
 // The console's text side of QELMasterFrame: output into the history ring, typing into the input
 // line, and the frame's own commands in the command table (the sound system registers its own).
-// Drawing the console belongs to the display frame. Relies on engine/frame/Log.h (the wvsprintf
+// Drawing the console belongs to the display frame. Relies on engine/core/Format.h (the wvsprintf
 // formatter), ConsoleCommands, VariableStore, engine/sound/SoundCommands.h and platform/window.h.
 #include <cstdarg>
 
-#include "engine/frame/Log.h"
+#include "engine/core/Format.h"
 #include "engine/frame/QELMasterFrame.h"
 #include "engine/sound/SoundCommands.h"
 

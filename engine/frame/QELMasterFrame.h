@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/files/WADFileSystem.h"
-#include "engine/frame/ConsoleCommands.h"
-#include "engine/frame/Tokenizer.h"
+#include "engine/core/ConsoleCommands.h"
+#include "engine/core/Tokenizer.h"
 #include "engine/frame/VariableStore.h"
 #include "engine/input/QELInput.h"
 #include "engine/sound/CQELSound.h"

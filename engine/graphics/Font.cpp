@@ -55,14 +55,16 @@ bool CQELFont::Load(Stream& stream, int depth) {
   std::vector<std::unique_ptr<CQELImage>> loaded;
   int cellWidth = 0;
   int cellHeight = 0;
+  // The glyph records are small: read ahead in chunks rather than three reads a glyph.
+  ChunkReader reader(stream);
+  std::vector<uint8_t> pixels;
   for (int i = 0; i < count; ++i) {
-    uint16_t width = stream.ReadU16();
-    uint16_t height = stream.ReadU16();
-    std::vector<uint8_t> pixels;
+    uint16_t width = 0;
+    uint16_t height = 0;
+    const bool sized = reader.ReadU16(width) && reader.ReadU16(height);
     size_t size = CQELImage::RowBytes(depth, width) * height;
     auto glyph = std::make_unique<CQELImage>();
-    if (stream.EndReached() || !ReadBlock(stream, size, pixels) ||
-        !glyph->Create(width, height, depth, 0)) {
+    if (!sized || !reader.ReadBlock(size, pixels) || !glyph->Create(width, height, depth, 0)) {
       stream.Close();
       return false;
     }

@@ -5,7 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "engine/frame/Log.h"
+#include "engine/core/Log.h"
 
 namespace {
 GfxSink g_sink = nullptr;

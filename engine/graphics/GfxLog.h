@@ -1,6 +1,6 @@
 // Outlets for the messages of images, fonts, pages and the palette: the log file and the debug
 // report. A sink can be installed to capture the messages (tests do); without one they go to
-// LogLine and DebugReport of engine/frame/Log.h.
+// LogLine and DebugReport of engine/core/Log.h.
 #pragma once
 
 enum class GfxOutlet { LogFile, DebugReport };

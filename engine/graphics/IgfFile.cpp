@@ -1,9 +1,11 @@
 // IGF reading and writing: CQELImage::Load, Save and SaveAt, the multi-image reader and the
-// byte encoders used by Save and by the tools. Relies on Stream, ReadBlock, platform/files.h.
+// byte encoders used by Save and by the tools. Relies on Stream, ReadBlock, LittleEndian.h,
+// platform/files.h.
 #include "engine/graphics/IgfFile.h"
 
 #include <cstring>
 
+#include "engine/core/LittleEndian.h"
 #include "engine/files/Stream.h"
 #include "engine/graphics/GfxLog.h"
 #include "engine/graphics/GfxPalette.h"
@@ -24,23 +26,21 @@ bool ReadRecordHeader(Stream& stream, RecordHeader& header) {
   return !stream.EndReached();
 }
 
-// Reads one record's pixels into a fresh image. False (image untouched) when the file is short.
+// Reads one record's pixels into a fresh image. False (image left empty) when the file is short.
 bool ReadRecord(Stream& stream, int depth, const RecordHeader& header, CQELImage& image) {
-  std::vector<uint8_t> pixels;
   size_t size = CQELImage::RowBytes(depth, header.width) * header.height;
+  // A file that holds the pixels is read straight into the image, in one read.
+  if (size > 0 && size <= UINT32_MAX && StreamHolds(stream, size)) {
+    if (!image.Create(header.width, header.height, depth, header.colourKey)) return false;
+    if (stream.Read(image.GetData(), static_cast<uint32_t>(size)) == size) return true;
+    image.Reset();
+    return false;
+  }
+  std::vector<uint8_t> pixels;
   if (!ReadBlock(stream, size, pixels)) return false;
   if (!image.Create(header.width, header.height, depth, header.colourKey)) return false;
   if (size) std::memcpy(image.GetData(), pixels.data(), size);
   return true;
-}
-
-void PutU16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-  PutU16(out, v & 0xFFFF);
-  PutU16(out, v >> 16);
 }
 
 void PutRecord(std::vector<uint8_t>& out, const CQELImage& image) {

@@ -119,6 +119,43 @@ void StoreAt(uint8_t* p, int bytes, uint32_t v) {
     default: StorePixel32(p, v & 0xFFFFFF); break;  // fourth byte 0
   }
 }
+// The pixel loop of one depth pair: with both depths fixed at compile time the rule and the
+// pixel access fold into a straight loop.
+template <int From, int To>
+void ConvertPixels(const uint8_t* src, uint8_t* dst, size_t count, const QELGfxPalette* palette) {
+  const PixelRule rule{From, To, palette};
+  constexpr int kSrc = From == 8 ? 1 : From == 32 ? 4 : From == 24 ? 3 : 2;
+  constexpr int kDst = To == 8 ? 1 : To == 32 ? 4 : To == 24 ? 3 : 2;
+  for (size_t i = 0; i < count; ++i, src += kSrc, dst += kDst)
+    StoreAt(dst, kDst, rule(LoadAt(src, kSrc)));
+}
+
+// Converts count pixels of a supported pair; any other pair goes pixel by pixel with the rule.
+void ConvertAll(int from, int to, const uint8_t* src, uint8_t* dst, size_t count,
+                const QELGfxPalette* palette) {
+  switch (from * 100 + to) {
+    case 815: return ConvertPixels<8, 15>(src, dst, count, palette);
+    case 816: return ConvertPixels<8, 16>(src, dst, count, palette);
+    case 824: return ConvertPixels<8, 24>(src, dst, count, palette);
+    case 832: return ConvertPixels<8, 32>(src, dst, count, palette);
+    case 1516: return ConvertPixels<15, 16>(src, dst, count, palette);
+    case 1524: return ConvertPixels<15, 24>(src, dst, count, palette);
+    case 1532: return ConvertPixels<15, 32>(src, dst, count, palette);
+    case 1615: return ConvertPixels<16, 15>(src, dst, count, palette);
+    case 1624: return ConvertPixels<16, 24>(src, dst, count, palette);
+    case 2415: return ConvertPixels<24, 15>(src, dst, count, palette);
+    case 2416: return ConvertPixels<24, 16>(src, dst, count, palette);
+    case 2432: return ConvertPixels<24, 32>(src, dst, count, palette);
+    case 3224: return ConvertPixels<32, 24>(src, dst, count, palette);
+    default: {
+      const PixelRule rule{from, to, palette};
+      const int srcBytes = CQELImage::GetFaktor(from), dstBytes = CQELImage::GetFaktor(to);
+      for (size_t i = 0; i < count; ++i)
+        StoreAt(dst + i * dstBytes, dstBytes, rule(LoadAt(src + i * srcBytes, srcBytes)));
+    }
+  }
+}
+
 }  // namespace
 
 int CQELImage::Convert(int newDepth, const QELGfxPalette* palette) {
@@ -126,17 +163,16 @@ int CQELImage::Convert(int newDepth, const QELGfxPalette* palette) {
   int from = depth_;
   if (RefusePair(from, newDepth, palette)) return 0;
   PixelRule rule{from, newDepth, palette};
-  int srcBytes = GetFaktor(from);
   int dstBytes = GetFaktor(newDepth);
   size_t count = static_cast<size_t>(width_) * height_;
   uint8_t* fresh = nullptr;
   if (count != 0) {
-    fresh = new (std::nothrow) uint8_t[count * dstBytes]();
+    // Every byte is written by the conversion; only an image without pixels gets zeros.
+    fresh = data_ ? new (std::nothrow) uint8_t[count * dstBytes]
+                  : new (std::nothrow) uint8_t[count * dstBytes]();
     if (!fresh) return 0;
   }
-  const uint8_t* src = data_;
-  for (size_t i = 0; src && i < count; ++i)
-    StoreAt(fresh + i * dstBytes, dstBytes, rule(LoadAt(src + i * srcBytes, srcBytes)));
+  if (data_) ConvertAll(from, newDepth, data_, fresh, count, palette);
   delete[] data_;
   data_ = fresh;
   colourKey_ = ConvertKey(from, newDepth, colourKey_, rule);

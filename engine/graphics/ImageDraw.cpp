@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/graphics/BlitKernels.h"
 #include "engine/graphics/GfxLog.h"
 #include "engine/graphics/GfxPage.h"
 #include "engine/graphics/GfxPalette.h"
@@ -257,7 +258,10 @@ void CQELImage::PutKeyed(CQELGfxPage& page, const Visible& v, uint32_t mode) con
                          static_cast<size_t>(walk.firstCol) * bpp;
     switch (bpp) {
       case 1: KeyedRow<1>(src, walk.colStep, dst, v.w, colourKey_); break;
-      case 2: KeyedRow<2>(src, walk.colStep, dst, v.w, colourKey_); break;
+      case 2:
+        if (walk.colStep == 1) blit::Active().keyed16(src, dst, v.w, colourKey_ & 0xFFFF);
+        else KeyedRow<2>(src, walk.colStep, dst, v.w, colourKey_);
+        break;
       case 3: KeyedRow<3>(src, walk.colStep, dst, v.w, colourKey_); break;
       default: KeyedRow<4>(src, walk.colStep, dst, v.w, colourKey_); break;
     }

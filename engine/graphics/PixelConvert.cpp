@@ -214,17 +214,6 @@ void CopyRows(int32_t format, const uint8_t* src, int32_t srcPitch, int32_t srcX
 
 // ---- image depth rules ----
 
-int ImageBytes(int depth) {
-  switch (depth) {
-    case 8: return 1;
-    case 15:
-    case 16: return 2;
-    case 24: return 3;
-    case 32: return 4;
-    default: return 0;
-  }
-}
-
 uint32_t P555To565Image(uint32_t p) {
   uint32_t g6 = (((p >> 5) & 0x1F) * 63 + 15) / 31;
   return ((p >> 10) & 0x1F) << 11 | g6 << 5 | (p & 0x1F);
@@ -313,7 +302,7 @@ bool ConvertImagePixels(int fromDepth, int toDepth, const uint8_t* src, uint8_t*
                         const uint8_t* paletteRgb) {
   if (ClassifyImageConversion(fromDepth, toDepth) != ImageConversion::Supported) return false;
   if (fromDepth == 8 && !paletteRgb) return false;
-  const int inBytes = ImageBytes(fromDepth), outBytes = ImageBytes(toDepth);
+  const int inBytes = DepthBytes(fromDepth), outBytes = DepthBytes(toDepth);
   if (fromDepth == 8) {
     // One lookup per palette entry, then one table read per pixel.
     uint32_t table[256];

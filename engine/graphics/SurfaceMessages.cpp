@@ -1,8 +1,8 @@
 // Sends the surface messages through the graphics outlets, formatted by the engine's formatter.
-// Relies on engine/frame/Log.h (FormatTextV) and GfxLog.h.
+// Relies on engine/core/Format.h (FormatTextV) and GfxLog.h.
 #include "engine/graphics/SurfaceMessages.h"
 
-#include "engine/frame/Log.h"
+#include "engine/core/Format.h"
 #include "engine/graphics/GfxLog.h"
 
 namespace surfmsg {

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "engine/graphics/BlitKernels.h"
 #include "engine/graphics/PixelBlend.h"
 
 namespace {
@@ -270,12 +271,43 @@ void StretchAlphaMask(const StretchJob& job) {
   }
 }
 
-template <uint32_t (*Spread)(uint32_t), uint32_t (*Pack)(uint32_t)>
-void FillAlphaRow(uint8_t* row, int32_t x, int32_t n, uint32_t colourTimesAlpha, uint32_t a) {
-  uint8_t* d = row + x * 2;
-  uint32_t keep = 32 - a;
-  for (int32_t i = 0; i < n; ++i, d += 2)
-    Px<2>::Store(d, Pack(Spread(Px<2>::Load(d)) * keep + colourTimesAlpha));
+// ---- 15 and 16 bits through the row kernels (scalar, SSE2 or AVX2) ----
+
+// A row copied onto an overlapping part of itself, or a key outside 16 bits, keeps the plain
+// loops above: their results there depend on the pixel order.
+void KeyedRowCopy16(const uint8_t* src, int32_t sx, uint8_t* dst, int32_t dx, int32_t n,
+                    uint32_t key) {
+  const uint8_t* s = src + sx * 2;
+  uint8_t* d = dst + dx * 2;
+  if (key > 0xFFFF || blit::Overlap(s, d, n * 2)) return KeyedRowCopy<2>(src, sx, dst, dx, n, key);
+  blit::Active().keyed16(s, d, n, static_cast<uint16_t>(key));
+}
+
+template <bool Is555>
+void AlphaRowFast(const uint8_t* src, int32_t sx, uint8_t* dst, int32_t dx, int32_t n, uint32_t a) {
+  const uint8_t* s = src + sx * 2;
+  uint8_t* d = dst + dx * 2;
+  if (blit::Overlap(s, d, n * 2))
+    return AlphaRow16<(Is555 ? pix::Blend555 : pix::Blend565)>(src, sx, dst, dx, n, a);
+  (Is555 ? blit::Active().alpha555 : blit::Active().alpha565)(s, d, n, a);
+}
+
+template <bool Is555>
+void AlphaKeyedRowFast(const uint8_t* src, int32_t sx, uint8_t* dst, int32_t dx, int32_t n,
+                       uint32_t a, uint32_t key) {
+  const uint8_t* s = src + sx * 2;
+  uint8_t* d = dst + dx * 2;
+  if (key > 0xFFFF || blit::Overlap(s, d, n * 2))
+    return AlphaKeyedRow16<(Is555 ? pix::Blend555 : pix::Blend565)>(src, sx, dst, dx, n, a, key);
+  (Is555 ? blit::Active().alphaKeyed555 : blit::Active().alphaKeyed565)(s, d, n, a,
+                                                                        static_cast<uint16_t>(key));
+}
+
+void FillAlphaRow555(uint8_t* row, int32_t x, int32_t n, uint32_t colourTimesAlpha, uint32_t a) {
+  blit::Active().fill555(row + x * 2, n, colourTimesAlpha, a);
+}
+void FillAlphaRow565(uint8_t* row, int32_t x, int32_t n, uint32_t colourTimesAlpha, uint32_t a) {
+  blit::Active().fill565(row + x * 2, n, colourTimesAlpha, a);
 }
 
 // ---- the tables ----
@@ -288,26 +320,21 @@ const SurfaceRoutines kDepth4 = {
     nullptr,     nullptr, nullptr, nullptr,       nullptr};
 const SurfaceRoutines kDepth8 = {StorePixel<1>, Span8,   Rgb8,    KeyedRowCopy<1>, RowCopy<1>,
                                  nullptr,       nullptr, nullptr, nullptr,         nullptr};
-const SurfaceRoutines kDepth15 = {StorePixel<2>,
-                                  Span16,
-                                  Rgb15,
-                                  KeyedRowCopy<2>,
-                                  RowCopy<2>,
-                                  AlphaRow16<pix::Blend555>,
-                                  AlphaKeyedRow16<pix::Blend555>,
-                                  AlphaMaskRow15,
-                                  StretchAlphaMask<2, BlendPixel15>,
-                                  FillAlphaRow<pix::Spread555, pix::Pack555>};
+const SurfaceRoutines kDepth15 = {
+    StorePixel<2>,           Span16,         Rgb15,
+    KeyedRowCopy16,          RowCopy<2>,     AlphaRowFast<true>,
+    AlphaKeyedRowFast<true>, AlphaMaskRow15, StretchAlphaMask<2, BlendPixel15>,
+    FillAlphaRow555};
 const SurfaceRoutines kDepth16 = {StorePixel<2>,
                                   Span16,
                                   Rgb16,
-                                  KeyedRowCopy<2>,
+                                  KeyedRowCopy16,
                                   RowCopy<2>,
-                                  AlphaRow16<pix::Blend565>,
-                                  AlphaKeyedRow16<pix::Blend565>,
+                                  AlphaRowFast<false>,
+                                  AlphaKeyedRowFast<false>,
                                   nullptr,
                                   nullptr,
-                                  FillAlphaRow<pix::Spread565, pix::Pack565>};
+                                  FillAlphaRow565};
 const SurfaceRoutines kDepth24 = {StorePixel<3>,
                                   Span24,
                                   Rgb24,
@@ -331,11 +358,11 @@ const SurfaceRoutines kDepth32 = {StorePixel<4>,
 
 // ---- colour through a map ----
 
-template <uint32_t (*Blend)(uint32_t, uint32_t, uint32_t)>
-void BlendColorRow16(const uint8_t* map, uint8_t* dst, int32_t dx, int32_t n, uint32_t colour) {
-  dst += dx * 2;
-  for (int32_t i = 0; i < n; ++i, dst += 2)
-    Px<2>::Store(dst, Blend(Px<2>::Load(dst), colour, map[i] * 32u / 255));
+void BlendColorRow555(const uint8_t* map, uint8_t* dst, int32_t dx, int32_t n, uint32_t colour) {
+  blit::Active().mapColour555(map, dst + dx * 2, n, colour);
+}
+void BlendColorRow565(const uint8_t* map, uint8_t* dst, int32_t dx, int32_t n, uint32_t colour) {
+  blit::Active().mapColour565(map, dst + dx * 2, n, colour);
 }
 template <int B>
 void BlendColorRowBytes(const uint8_t* map, uint8_t* dst, int32_t dx, int32_t n, uint32_t colour) {
@@ -362,8 +389,8 @@ const SurfaceRoutines* RoutinesForDepth(int32_t depth) {
 
 BlendColorRowFn BlendColorRowFor(int32_t depth) {
   switch (depth) {
-    case 15: return BlendColorRow16<pix::Blend555>;
-    case 16: return BlendColorRow16<pix::Blend565>;
+    case 15: return BlendColorRow555;
+    case 16: return BlendColorRow565;
     case 24: return BlendColorRowBytes<3>;
     case 32: return BlendColorRowBytes<4>;
     default: return nullptr;

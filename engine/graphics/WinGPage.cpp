@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "engine/frame/Log.h"
+#include "engine/core/Log.h"
 #include "platform/presenter.h"
 
 CQELWinGPage::CQELWinGPage() = default;

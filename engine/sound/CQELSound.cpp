@@ -1,11 +1,9 @@
 // CQELSound: device life cycle, sample ids, playing, stopping and the volume table.
-// Relies on: platform/audio.h, engine/frame/Log.h. WAV reading is in WaveLoader.cpp.
+// Relies on: platform/audio.h. WAV reading is in WaveLoader.cpp.
 #include "engine/sound/CQELSound.h"
 
 #include <array>
 #include <cmath>
-
-#include "engine/frame/Log.h"
 
 namespace {
 
@@ -58,20 +56,27 @@ plat::SoundBuffer CQELSound::BufferOf(uint32_t id) const {
   return it == sounds_.end() ? 0 : it->second->buffer;
 }
 
-bool CQELSound::Start(uint32_t id, bool loop) {
-  if (!initialised_ || deviceBusy_) return false;
+template <class Action>
+bool CQELSound::WithBuffer(uint32_t id, Action action) {
   auto it = sounds_.find(id);
   if (it == sounds_.end()) return false;
   SoundEntry& entry = *it->second;
   if (!entry.buffer) return true;
   uint32_t status = 0;
   if (!plat::GetSoundBufferStatus(entry.buffer, status)) return false;
-  if (status & plat::kSoundPlaying) plat::StopSoundBuffer(entry.buffer);
-  entry.volume = 100;
-  plat::SetSoundBufferPosition(entry.buffer, 0);
-  plat::SetSoundBufferVolume(entry.buffer, VolumeTableEntry(masterVolume_));
-  plat::PlaySoundBuffer(entry.buffer, loop);
+  action(entry, status);
   return true;
+}
+
+bool CQELSound::Start(uint32_t id, bool loop) {
+  if (!initialised_ || deviceBusy_) return false;
+  return WithBuffer(id, [&](SoundEntry& entry, uint32_t status) {
+    if (status & plat::kSoundPlaying) plat::StopSoundBuffer(entry.buffer);
+    entry.volume = 100;
+    plat::SetSoundBufferPosition(entry.buffer, 0);
+    plat::SetSoundBufferVolume(entry.buffer, VolumeTableEntry(masterVolume_));
+    plat::PlaySoundBuffer(entry.buffer, loop);
+  });
 }
 
 bool CQELSound::Play(uint32_t id) { return Start(id, false); }
@@ -106,16 +111,11 @@ bool CQELSound::SetVolume(int volume) {
 
 bool CQELSound::ReleaseBuffer(uint32_t id) {
   if (!initialised_) return false;
-  auto it = sounds_.find(id);
-  if (it == sounds_.end()) return false;
-  SoundEntry& entry = *it->second;
-  if (!entry.buffer) return true;
-  uint32_t status = 0;
-  if (!plat::GetSoundBufferStatus(entry.buffer, status)) return false;
-  plat::StopSoundBuffer(entry.buffer);
-  plat::ReleaseSoundBuffer(entry.buffer);
-  entry.buffer = 0;
-  return true;
+  return WithBuffer(id, [](SoundEntry& entry, uint32_t /*status*/) {
+    plat::StopSoundBuffer(entry.buffer);
+    plat::ReleaseSoundBuffer(entry.buffer);
+    entry.buffer = 0;
+  });
 }
 
 bool CQELSound::Remove(uint32_t id) {

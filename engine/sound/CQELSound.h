@@ -2,8 +2,7 @@
 // (the smallest free id is reused), plays them once or looping, stops them, and applies a master
 // volume 0..100 through a table in hundredths of a decibel. Without an audio device it is a
 // working, silent system: Init succeeds and every load returns 0.
-// Relies on: platform/audio.h (device and buffers), engine/files/Stream.h (WAV input),
-// engine/frame/Log.h (debug report).
+// Relies on: platform/audio.h (device and buffers), engine/files/Stream.h (WAV input).
 #pragma once
 #include <cstdint>
 #include <map>
@@ -69,6 +68,11 @@ class CQELSound {
   };
 
   bool Start(uint32_t id, bool loop);
+  // The opening of Start and ReleaseBuffer: runs action(entry, status) on the sample when it has
+  // a buffer whose status can be read, and returns true. False when no sample has the id or the
+  // status cannot be read; true without the action for a sample without a buffer.
+  template <class Action>
+  bool WithBuffer(uint32_t id, Action action);
   uint32_t FreeId() const;
 
   bool initialised_ = false;

@@ -2,7 +2,7 @@
 // missing or not a number do nothing.
 #include "engine/sound/SoundCommands.h"
 
-#include "engine/frame/ConsoleCommands.h"
+#include "engine/core/ConsoleCommands.h"
 #include "engine/sound/CQELSound.h"
 
 namespace {

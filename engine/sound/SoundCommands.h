@@ -1,5 +1,5 @@
 // The sound system's console commands: "sound" (how many samples are loaded), "play N", "loop N",
-// "stop [N]" (no number: every sample). Relies on engine/frame/ConsoleCommands.h and CQELSound.
+// "stop [N]" (no number: every sample). Relies on engine/core/ConsoleCommands.h and CQELSound.
 #pragma once
 
 class ConsoleCommands;

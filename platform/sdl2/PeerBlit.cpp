@@ -7,6 +7,7 @@ namespace plat::peer {
 
 struct Surface {
   SDL_Surface* sdl = nullptr;
+  SDL_Renderer* renderer = nullptr;  // made at the first FillBlend
 };
 
 Surface* WrapPixels(void* pixels, int width, int height, int pitch, int depth) {
@@ -43,8 +44,25 @@ bool Blit(Surface* source, Surface* destination, int x, int y) {
   return SDL_BlitSurface(source->sdl, nullptr, destination->sdl, &dst) == 0;
 }
 
+bool FillBlend(Surface* surface, int x, int y, int w, int h, uint32_t rgb, uint8_t alpha) {
+  if (!surface) return false;
+  if (!surface->renderer) {
+    surface->renderer = SDL_CreateSoftwareRenderer(surface->sdl);
+    if (!surface->renderer ||
+        SDL_SetRenderDrawBlendMode(surface->renderer, SDL_BLENDMODE_BLEND) != 0)
+      return false;
+  }
+  SDL_Rect rect{x, y, w, h};
+  return SDL_SetRenderDrawColor(surface->renderer, static_cast<Uint8>(rgb >> 16),
+                                static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb),
+                                alpha) == 0 &&
+         SDL_RenderFillRect(surface->renderer, &rect) == 0 &&
+         SDL_RenderFlush(surface->renderer) == 0;
+}
+
 void Free(Surface* surface) {
   if (!surface) return;
+  if (surface->renderer) SDL_DestroyRenderer(surface->renderer);
   SDL_FreeSurface(surface->sdl);
   delete surface;
 }

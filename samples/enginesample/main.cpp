@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/frame/Log.h"
+#include "engine/core/Log.h"
 #include "engine/frame/QELMasterFrame.h"
 #include "platform/inputscript.h"
 #include "platform/program.h"

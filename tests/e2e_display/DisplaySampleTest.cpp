@@ -6,9 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "platform/presenter.h"
+#include "tests/support/Process.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -16,21 +19,21 @@ namespace fs = std::filesystem;
 
 struct SampleRun {
   int exitCode = -1;
+  std::shared_ptr<TempDir> folder;  // removed with the last copy (kept when the test failed)
   fs::path dir;
 };
 
 // Runs the sample with `script` in a fresh folder; captures land in that folder.
 SampleRun RunSample(const std::string& name, const std::string& script) {
   SampleRun run;
-  run.dir = fs::temp_directory_path() / ("rivulon_display_" + name);
-  fs::remove_all(run.dir);
-  fs::create_directories(run.dir);
+  run.folder = std::make_shared<TempDir>("rivulon-display-" + name);
+  run.dir = run.folder->Dir();
   std::ofstream(run.dir / "script.txt") << script;
-  const std::string cmd = "cd '" + run.dir.string() +
-                          "' && '" RIVULON_BIN_DIR
-                          "/displaysample' --backend=headless --script=script.txt > out.txt 2>&1";
-  const int status = std::system(cmd.c_str());
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  testsupport::ProcessSetup setup;
+  setup.cwd = run.dir.string();
+  setup.output = (run.dir / "out.txt").string();
+  run.exitCode = testsupport::RunProgram(
+      {RIVULON_BIN_DIR "/displaysample", "--backend=headless", "--script=script.txt"}, setup, 120);
   return run;
 }
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "tests/support/TempDir.h"
 #include "tests/support/XvfbSession.h"
 
 namespace {
@@ -69,7 +70,8 @@ TEST(XvfbDisplay, DefaultScaleAndFullScreenRoundTrip) {
   if (!x.Start(why, "1600x1200x24")) GTEST_SKIP() << why;
   if (!x.StartWindowManager())
     GTEST_SKIP() << "no window manager (scripts/setup.sh installs openbox)";
-  const std::string out = ::testing::TempDir() + std::to_string(getpid()) + "_xvfb_display.txt";
+  const TempDir folder("rivulon-xvfb-display");
+  const std::string out = folder.Path("out.txt");
   Child sample;
   testsupport::StartProgram(sample, x.Display(), RIVULON_BIN_DIR "/displaysample",
                             {"--backend=sdl2"}, out);
@@ -94,9 +96,8 @@ TEST(XvfbDisplay, DefaultScaleAndFullScreenRoundTrip) {
   EXPECT_EQ(back, windowed);
 
   ASSERT_TRUE(sample.Running()) << ReadFile(out);
-  kill(sample.pid, SIGTERM);
+  kill(sample.Pid(), SIGTERM);
   EXPECT_EQ(sample.Wait(20s), 0) << ReadFile(out);
-  std::remove(out.c_str());
 }
 
 }  // namespace

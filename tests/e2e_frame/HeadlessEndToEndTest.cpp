@@ -23,6 +23,8 @@
 #include "platform/platform.h"
 #include "platform/system.h"
 #include "platform/window.h"
+#include "tests/support/Process.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -93,48 +95,50 @@ std::string ReadFile(const std::string& path) {
 }
 
 TEST(HeadlessEndToEndTest, EngineSampleRunsTheScript) {
-  const std::string dir = ::testing::TempDir() + std::to_string(getpid()) + "_";
-  const std::string script = dir + "frame_e2e_script.txt";
-  const std::string out = dir + "frame_e2e_out.txt";
+  const TempDir folder("rivulon-frame-e2e");
+  const std::string script = folder.Path("script.txt");
+  const std::string out = folder.Path("out.txt");
   std::ofstream(script) << kScript;
-  const std::string command = std::string(RIVULON_BIN_DIR) +
-                              "/enginesample --backend=headless --trace --script=" + script +
-                              " > " + out + " 2>&1";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
+  const std::vector<std::string> command = {RIVULON_BIN_DIR "/enginesample", "--backend=headless",
+                                            "--trace", "--script=" + script};
+  testsupport::ProcessSetup setup;
+  setup.output = out;
+  const int status = testsupport::RunProgram(command, setup, 60);
+  ASSERT_TRUE(status >= 0 && status < 128) << status;
   const std::string text = ReadFile(out);
-  EXPECT_EQ(WEXITSTATUS(status), 0) << text;
+  EXPECT_EQ(status, 0) << text;
   for (const char* line : {"keydown vk=122\n", "input down 87\n", "console shown\n", "char 115\n",
                            "char=115\n", "console: >set x 5\n", "console: >quit\n", "exit\n"}) {
     EXPECT_NE(text.find(line), std::string::npos) << "missing: " << line << "in\n" << text;
   }
   // A broken script is refused before the program starts.
   std::ofstream(script) << "press F11\n";
-  EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2);
+  EXPECT_EQ(testsupport::RunProgram(command, setup, 60), 2);
   EXPECT_NE(ReadFile(out).find("line 1: unknown command \"press\""), std::string::npos);
-  std::remove(script.c_str());
-  std::remove(out.c_str());
 }
 
 // The debug viewer prints the report the engine sample sends at start-up, on a channel of this
 // test's own (RIVULON_DEBUG_SOCKET), so parallel runs do not meet.
 TEST(HeadlessEndToEndTest, DebugHostPrintsTheSamplesReport) {
-  const std::string dir = ::testing::TempDir() + std::to_string(getpid()) + "_";
-  const std::string socket = dir + "debug.sock";
-  const std::string script = dir + "debug_script.txt";
-  const std::string out = dir + "debug_out.txt";
+  const TempDir folder("rivulon-debug-e2e");
+  const std::string socket = folder.Path("debug.sock");
+  const std::string script = folder.Path("script.txt");
+  const std::string out = folder.Path("out.txt");
   std::ofstream(script) << "wait 100\n";
-  const std::string env = "RIVULON_DEBUG_SOCKET='" + socket + "' ";
-  const std::string host =
-      env + "timeout 20 '" RIVULON_BIN_DIR "/debughost' --count 1 > '" + out + "' 2>&1 &";
-  ASSERT_EQ(std::system(host.c_str()), 0);
+  testsupport::ProcessSetup hostSetup;
+  hostSetup.env = {"RIVULON_DEBUG_SOCKET=" + socket};
+  hostSetup.output = out;
+  testsupport::Child host;
+  ASSERT_TRUE(host.Start({RIVULON_BIN_DIR "/debughost", "--count", "1"}, hostSetup));
   for (int i = 0; i < 100 && ReadFile(out).find("listening") == std::string::npos; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  const std::string sample = env +
-                             "'" RIVULON_BIN_DIR "/enginesample' --backend=headless --script='" +
-                             script + "' > /dev/null 2>&1";
-  EXPECT_EQ(WEXITSTATUS(std::system(sample.c_str())), 0);
+  testsupport::ProcessSetup sampleSetup;
+  sampleSetup.env = hostSetup.env;
+  EXPECT_EQ(testsupport::RunProgram(
+                {RIVULON_BIN_DIR "/enginesample", "--backend=headless", "--script=" + script},
+                sampleSetup, 60),
+            0);
   std::string text;
   for (int i = 0; i < 100; ++i) {
     text = ReadFile(out);
@@ -144,9 +148,7 @@ TEST(HeadlessEndToEndTest, DebugHostPrintsTheSamplesReport) {
   EXPECT_NE(text.find("--luadh:log_style(1,[[enginesample: window open, main loop starting]])"),
             std::string::npos)
       << text;
-  std::remove(script.c_str());
-  std::remove(out.c_str());
-  std::remove(socket.c_str());
+  host.Wait(5);  // the host ends after its one report; the Child stops it otherwise
 }
 
 }  // namespace

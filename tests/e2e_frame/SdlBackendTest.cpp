@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/TempDir.h"
 #include "tests/support/XvfbSession.h"
 
 namespace {
@@ -21,12 +22,6 @@ using namespace std::chrono_literals;
 
 using testsupport::Child;
 using testsupport::XvfbSession;
-
-// A file name in the temporary folder that no other test process uses (tests of several build
-// trees may run at the same time on one machine).
-std::string UniqueTempPath(const std::string& name) {
-  return ::testing::TempDir() + std::to_string(getpid()) + "_" + name;
-}
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -42,18 +37,17 @@ void StartSample(Child& sample, const std::string& display, const std::string& o
 }
 
 TEST(SdlDummyTest, EngineSampleRunsAndEndsOnTerminate) {
-  const std::string out = UniqueTempPath("frame_sdl_dummy_out.txt");
+  const TempDir folder("rivulon-sdl-dummy");
+  const std::string out = folder.Path("out.txt");
   Child sample;
   StartSample(sample, "", out);
   std::this_thread::sleep_for(1500ms);
-  ASSERT_EQ(waitpid(sample.pid, nullptr, WNOHANG), 0) << "the sample ended by itself:\n"
-                                                      << ReadFile(out);
-  kill(sample.pid, SIGTERM);
+  ASSERT_TRUE(sample.Running()) << "the sample ended by itself:\n" << ReadFile(out);
+  kill(sample.Pid(), SIGTERM);
   EXPECT_EQ(sample.Wait(10s), 0) << ReadFile(out);
   const std::string text = ReadFile(out);
   EXPECT_NE(text.find("console: QELMasterFrame V0.99\n"), std::string::npos) << text;
   EXPECT_NE(text.find("exit\n"), std::string::npos) << text;
-  std::remove(out.c_str());
 }
 
 TEST(XvfbTest, RealKeyPressesAndClicksReachTheFrame) {
@@ -62,7 +56,8 @@ TEST(XvfbTest, RealKeyPressesAndClicksReachTheFrame) {
   if (!x.Start(why)) GTEST_SKIP() << why;
   const std::string& display = x.Display();
 
-  const std::string out = UniqueTempPath("frame_xvfb_out.txt");
+  const TempDir folder("rivulon-sdl-xvfb");
+  const std::string out = folder.Path("out.txt");
   Child sample;
   StartSample(sample, display, out);
 
@@ -94,7 +89,6 @@ TEST(XvfbTest, RealKeyPressesAndClicksReachTheFrame) {
                            "console: >set x 5\n", "console: >quit\n", "exit\n"}) {
     EXPECT_NE(text.find(line), std::string::npos) << "missing: " << line << "in\n" << text;
   }
-  std::remove(out.c_str());
 }
 
 }  // namespace

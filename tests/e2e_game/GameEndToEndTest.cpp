@@ -5,15 +5,43 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
-#include "tests/e2e_game/GameProcess.h"
+#include "engine/frame/VariableStore.h"
+#include "tests/support/GameSandbox.h"
+#include "tests/support/Process.h"
+#include "tests/support/ReferenceImage.h"
 
 namespace {
 
-using e2e::ExpectCapture;
-using e2e::ParseSettings;
-using e2e::SettingsFile;
+using testsupport::GameSandbox;
+
+// Fills the sandbox for a run; a fatal failure when it cannot.
+void Make(GameSandbox& box) {
+  std::string error;
+  ASSERT_TRUE(box.Create(&error)) << error;
+}
+
+// Runs the script of tests/e2e_game/scripts in the sandbox.
+int RunScript(const GameSandbox& box, const std::string& script) {
+  return box.RunScript(testsupport::SourcePath("tests/e2e_game/scripts/" + script));
+}
+
+// The run's capture `file` against the reference of the same name, pixel for pixel.
+void ExpectCapture(const GameSandbox& box, const std::string& file) {
+  EXPECT_EQ(testsupport::CompareWithReference(
+                box.Path(file), testsupport::SourcePath("tests/e2e_game/data/" + file)),
+            "")
+      << file;
+}
+
+// The settings file the run left, read by the engine's reader (empty when it cannot be read).
+VariableStore SavedSettings(const GameSandbox& box) {
+  VariableStore settings;
+  EXPECT_TRUE(box.LoadSettings(settings)) << "no readable data/config.dat";
+  return settings;
+}
 
 // The highscore file unscrambled: every byte XOR-ed with the low 8 bits of its offset.
 std::string Unscramble(std::string bytes) {
@@ -35,49 +63,54 @@ Record RecordAt(const std::string& table, int place) {
 }
 
 // The settings of the tests that choose a look: the default controls and volume.
-std::string Settings(int look, int indicator) {
-  return SettingsFile({{"ControlLeft", "203"},
-                       {"ControlRight", "205"},
-                       {"ControlUp", "200"},
-                       {"ControlDown", "208"},
-                       {"ControlAction", "57"},
-                       {"Volume", "100"},
-                       {"GameMode", std::to_string(look)},
-                       {"ShowIndicator", std::to_string(indicator)}});
+VariableStore Settings(int look, int indicator) {
+  VariableStore settings;
+  for (const auto& [name, value] : {std::pair<const char*, int>{"ControlLeft", 203},
+                                    {"ControlRight", 205},
+                                    {"ControlUp", 200},
+                                    {"ControlDown", 208},
+                                    {"ControlAction", 57},
+                                    {"Volume", 100},
+                                    {"GameMode", look},
+                                    {"ShowIndicator", indicator}}) {
+    settings.SetInt(name, value);
+  }
+  return settings;
 }
 
 }  // namespace
 
 TEST(GameEndToEnd, Level1IsWonWithTheScriptsWallAndOkBeginsLevel2) {
   // Without a data folder: the game makes it to keep its settings and highscores.
-  const e2e::fs::path dir = e2e::PrepareRun("level1");
-  e2e::fs::remove_all(dir / "data");
-  const e2e::GameRun run = e2e::RunIn(dir, "level1.txt");
-  ASSERT_EQ(run.exitCode, 0) << run.output;
+  GameSandbox run;
+  ASSERT_NO_FATAL_FAILURE(Make(run));
+  std::filesystem::remove_all(run.Path("data"));
+  ASSERT_EQ(RunScript(run, "level1.txt"), 0) << run.Output();
   ExpectCapture(run, "title.png");
   ExpectCapture(run, "banner_plain.png");
   ExpectCapture(run, "finished.png");
   ExpectCapture(run, "level2.png");
-  auto settings = ParseSettings(run.Read("data/config.dat"));
-  EXPECT_EQ(settings["Level"], "2");
-  EXPECT_EQ(settings["HighestReachedLevel"], "2");
-  EXPECT_EQ(settings["Lives"], "3");
-  EXPECT_GT(std::stoi(settings["Score"]), 10000);
-  EXPECT_EQ(run.Read("data/high.hsc").size(), 340u);
+  const VariableStore settings = SavedSettings(run);
+  EXPECT_EQ(settings.GetValue("Level"), "2");
+  EXPECT_EQ(settings.GetValue("HighestReachedLevel"), "2");
+  EXPECT_EQ(settings.GetValue("Lives"), "3");
+  EXPECT_GT(std::stoi(settings.GetValue("Score")), 10000);
+  EXPECT_EQ(run.ReadFile("data/high.hsc").size(), 340u);
 }
 
 TEST(GameEndToEnd, EveryLifeLostLeadsThroughTheNameBoxToTheTitleWithTheName) {
-  const e2e::GameRun run = e2e::Run("gameover", "gameover.txt");
-  ASSERT_EQ(run.exitCode, 0) << run.output;
+  GameSandbox run;
+  ASSERT_NO_FATAL_FAILURE(Make(run));
+  ASSERT_EQ(RunScript(run, "gameover.txt"), 0) << run.Output();
   ExpectCapture(run, "tryagain.png");
   ExpectCapture(run, "namebox.png");
   ExpectCapture(run, "title_name.png");
-  auto settings = ParseSettings(run.Read("data/config.dat"));
-  EXPECT_EQ(settings["Lives"], "0");
-  const std::string scrambled = run.Read("data/high.hsc");
+  const VariableStore settings = SavedSettings(run);
+  EXPECT_EQ(settings.GetValue("Lives"), "0");
+  const std::string scrambled = run.ReadFile("data/high.hsc");
   ASSERT_EQ(scrambled.size(), 340u);
   const std::string table = Unscramble(scrambled);
-  const int score = std::stoi(settings["Score"]);
+  const int score = std::stoi(settings.GetValue("Score"));
   int found = 0;
   for (int place = 1; place <= 10; ++place) {
     const Record r = RecordAt(table, place);
@@ -93,16 +126,18 @@ TEST(GameEndToEnd, EveryLifeLostLeadsThroughTheNameBoxToTheTitleWithTheName) {
 }
 
 TEST(GameEndToEnd, ClosingDuringAGameSavesTheCountersAndTheHighscores) {
-  const e2e::GameRun run = e2e::Run("close", "close.txt", {{"data/config.dat", Settings(1, 1)}});
-  ASSERT_EQ(run.exitCode, 0) << run.output;
+  GameSandbox run;
+  ASSERT_NO_FATAL_FAILURE(Make(run));
+  ASSERT_TRUE(run.SaveSettings(Settings(1, 1)));
+  ASSERT_EQ(RunScript(run, "close.txt"), 0) << run.Output();
   ExpectCapture(run, "play_enhanced.png");
-  auto settings = ParseSettings(run.Read("data/config.dat"));
-  EXPECT_EQ(settings["Level"], "1");
-  EXPECT_EQ(settings["Score"], "0");
-  EXPECT_EQ(settings["Lives"], "3");
-  EXPECT_EQ(settings["HighestReachedLevel"], "1");
-  EXPECT_EQ(settings["ShowIndicator"], "1");
-  const std::string scrambled = run.Read("data/high.hsc");
+  const VariableStore settings = SavedSettings(run);
+  EXPECT_EQ(settings.GetValue("Level"), "1");
+  EXPECT_EQ(settings.GetValue("Score"), "0");
+  EXPECT_EQ(settings.GetValue("Lives"), "3");
+  EXPECT_EQ(settings.GetValue("HighestReachedLevel"), "1");
+  EXPECT_EQ(settings.GetValue("ShowIndicator"), "1");
+  const std::string scrambled = run.ReadFile("data/high.hsc");
   ASSERT_EQ(scrambled.size(), 340u);
   // The first record's score, 100000 = 0x000186A0, scrambled with offsets 0..3.
   EXPECT_EQ(scrambled.substr(0, 4), std::string("\xA0\x87\x03\x03", 4));
@@ -113,21 +148,22 @@ TEST(GameEndToEnd, ClosingDuringAGameSavesTheCountersAndTheHighscores) {
 }
 
 TEST(GameEndToEnd, ClassicLookTreesClockPauseAndThePauseScreen) {
-  const e2e::GameRun run =
-      e2e::Run("classic", "classic.txt", {{"data/config.dat", Settings(0, 1)}});
-  ASSERT_EQ(run.exitCode, 0) << run.output;
+  GameSandbox run;
+  ASSERT_NO_FATAL_FAILURE(Make(run));
+  ASSERT_TRUE(run.SaveSettings(Settings(0, 1)));
+  ASSERT_EQ(RunScript(run, "classic.txt"), 0) << run.Output();
   ExpectCapture(run, "banner_trees.png");
   ExpectCapture(run, "play_classic.png");
   ExpectCapture(run, "clock_pause.png");
   ExpectCapture(run, "paused_a.png");
   // Under the pause nothing moves: two seconds later the picture is the same.
-  EXPECT_EQ(run.Read("paused_a.png"), run.Read("paused_b.png"));
+  EXPECT_EQ(run.ReadFile("paused_a.png"), run.ReadFile("paused_b.png"));
   // Resumed, the clock pause ran out and the water went on.
-  EXPECT_NE(run.Read("resumed.png"), run.Read("clock_pause.png"));
+  EXPECT_NE(run.ReadFile("resumed.png"), run.ReadFile("clock_pause.png"));
   ExpectCapture(run, "resumed.png");
-  auto settings = ParseSettings(run.Read("data/config.dat"));
-  EXPECT_EQ(settings["Level"], "5");
-  EXPECT_EQ(settings["HighestReachedLevel"], "5");
+  const VariableStore settings = SavedSettings(run);
+  EXPECT_EQ(settings.GetValue("Level"), "5");
+  EXPECT_EQ(settings.GetValue("HighestReachedLevel"), "5");
 }
 
 // Start-up without a file it needs names the file and ends with 1, writing nothing.
@@ -142,24 +178,21 @@ TEST(GameEndToEnd, AMissingGameFileIsNamedAndStartUpFails) {
                {"nofont", "images/hottipfont.fnh", "images\\hottipfont.fnh"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.run);
-    const e2e::fs::path dir = e2e::PrepareRun(c.run);
-    e2e::fs::remove(dir / "Rivulon.wad");
+    GameSandbox run;
+    ASSERT_NO_FATAL_FAILURE(Make(run));
+    const std::string wad = RIVULON_BIN_DIR "/wad";
+    std::filesystem::remove(run.Path("Rivulon.wad"));
     if (c.missing) {
-      const e2e::fs::path members = dir / "members";
-      ASSERT_EQ(std::system(("'" + (e2e::Bin() / "wad").string() + "' unpack '" +
-                             (e2e::Bin() / "Rivulon.wad").string() + "' '" + members.string() +
-                             "' > /dev/null")
-                                .c_str()),
-                0);
-      ASSERT_TRUE(e2e::fs::remove(members / c.missing));
-      ASSERT_EQ(std::system(("'" + (e2e::Bin() / "wad").string() + "' pack '" + members.string() +
-                             "' '" + (dir / "Rivulon.wad").string() + "' > /dev/null")
-                                .c_str()),
+      const std::string members = run.Path("members");
+      ASSERT_EQ(
+          testsupport::RunProgram({wad, "unpack", RIVULON_BIN_DIR "/Rivulon.wad", members}, {}, 60),
+          0);
+      ASSERT_TRUE(std::filesystem::remove(members + "/" + c.missing));
+      ASSERT_EQ(testsupport::RunProgram({wad, "pack", members, run.Path("Rivulon.wad")}, {}, 60),
                 0);
     }
-    const e2e::GameRun run = e2e::RunIn(dir, "close.txt");
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.output.find(std::string(c.named) + "\""), std::string::npos) << run.output;
-    EXPECT_FALSE(e2e::fs::exists(dir / "data" / "config.dat"));
+    EXPECT_EQ(RunScript(run, "close.txt"), 1);
+    EXPECT_NE(run.Output().find(std::string(c.named) + "\""), std::string::npos) << run.Output();
+    EXPECT_FALSE(std::filesystem::exists(run.Path("data/config.dat")));
   }
 }

@@ -10,7 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "tests/e2e_game/GameProcess.h"
+#include "engine/frame/VariableStore.h"
+#include "tests/support/GameSandbox.h"
 #include "tests/support/XvfbSession.h"
 
 namespace {
@@ -53,10 +54,12 @@ TEST(XvfbGame, TitleCodePlayPauseResumeQuitAndCloseBox) {
   if (!x.Start(why, "1024x768x24")) GTEST_SKIP() << why;
   if (!x.StartWindowManager())
     GTEST_SKIP() << "no window manager (scripts/setup.sh installs openbox)";
-  const e2e::fs::path dir = e2e::PrepareRun("xvfb");
+  testsupport::GameSandbox box;
+  std::string error;
+  ASSERT_TRUE(box.Create(&error)) << error;
   Child game;
-  testsupport::StartProgram(game, x.Display(), (dir / "Rivulon").string(), {"--backend=sdl2"},
-                            (dir / "output.txt").string());
+  testsupport::StartProgram(game, x.Display(), box.Path("Rivulon"), {"--backend=sdl2"},
+                            box.Path("output.txt"));
   const std::string id = x.WaitForWindow("^Rivulon$", 20s);
   ASSERT_FALSE(id.empty()) << "no window appeared";
   x.Xdotool("windowfocus --sync " + id);
@@ -86,9 +89,10 @@ TEST(XvfbGame, TitleCodePlayPauseResumeQuitAndCloseBox) {
   std::this_thread::sleep_for(300ms);
 
   x.Xdotool("key --window " + id + " alt+F4");  // openbox closes the window as its close box does
-  EXPECT_EQ(game.Wait(20s), 0) << e2e::GameRun{0, dir, ""}.Read("output.txt");
-  auto settings = e2e::ParseSettings(e2e::GameRun{0, dir, ""}.Read("data/config.dat"));
-  EXPECT_EQ(settings["Level"], "1");
-  EXPECT_EQ(settings["HighestReachedLevel"], "1");
-  EXPECT_EQ(settings["ControlLeft"], "203");
+  EXPECT_EQ(game.Wait(20s), 0) << box.Output();
+  VariableStore settings;
+  EXPECT_TRUE(box.LoadSettings(settings)) << "no readable data/config.dat";
+  EXPECT_EQ(settings.GetValue("Level"), "1");
+  EXPECT_EQ(settings.GetValue("HighestReachedLevel"), "1");
+  EXPECT_EQ(settings.GetValue("ControlLeft"), "203");
 }

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "game/LevelData.h"
+#include "game/model/LevelData.h"
 #include "tests/e2e_options_editor/GameCopy.h"
 
 namespace {
@@ -119,9 +119,9 @@ TEST_F(EditorTest, EditsAreSavedExactlyAndLevelChangesSaveFirst) {
 
   LevelData saved;
   ASSERT_TRUE(saved.Load(Path("level/level2.dat")));
-  ASSERT_EQ(RunProgram({std::string(RIVULON_BIN_DIR) + "/leveltext", "decompile",
-                        Path("level/level2.dat"), Path("level2.txt")},
-                       {}, "", 30),
+  ASSERT_EQ(testsupport::RunProgram({std::string(RIVULON_BIN_DIR) + "/leveltext", "decompile",
+                                     Path("level/level2.dat"), Path("level2.txt")},
+                                    {}, 30),
             0);
   const std::string printed = ReadBytes(Path("level2.txt"));
   for (int c = 0; c < LevelData::kColumns; ++c) {

@@ -1,20 +1,17 @@
-// A copy of the built game in a fresh temporary folder (the program, its archive and the shipped
-// levels), run headless with an input script. Unlike testsupport::GameSandbox, the levels are
-// copied, not linked: the editor writes them. So the settings, highscores and levels a run
-// writes stay in the test's own folder, tests run in parallel and the build stays untouched.
-// Also: reading the settings the run saved, and comparing captures with reference pictures.
+// The options screen and the editor run in a game sandbox whose archive and levels are copies
+// (the editor writes the levels), so that the settings, highscores and levels a run writes stay in
+// the test's own folder, tests run in parallel and the build stays untouched. Also: the title
+// screen's buttons, the settings the run saved, and captures against reference pictures.
 #pragma once
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
+#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "engine/frame/VariableStore.h"
 #include "platform/presenter.h"
-#include "tests/support/Process.h"
-#include "tests/support/GameRun.h"
+#include "tests/support/GameSandbox.h"
+#include "tests/support/ReferenceImage.h"
 #include "tests/support/TempDir.h"
 
 // Centres of the title screen's buttons (five buttons of 100 by 30 at y = 430).
@@ -29,34 +26,36 @@ inline std::string ClickAt(ScreenPoint p) {
   return "click " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
 }
 
-class GameCopyTest : public TempDirTest {
+class GameCopyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    TempDirTest::SetUp();
-    namespace fs = std::filesystem;
-    const fs::path bin = RIVULON_BIN_DIR;
-    fs::copy_file(bin / "Rivulon", Path("Rivulon"));
-    fs::copy_file(bin / "Rivulon.wad", Path("Rivulon.wad"));
-    fs::copy(bin / "level", Path("level"), fs::copy_options::recursive);
-    fs::create_directories(Path("data"));
+    std::string error;
+    ASSERT_TRUE(game_.Create(&error)) << error;
+    dir_ = game_.Dir();
+    // The game run in this process reports on a channel of the test's own, as the runs do.
+    setenv("RIVULON_DEBUG_SOCKET", Path("debug.sock").c_str(), 1);
   }
+  void TearDown() override { unsetenv("RIVULON_DEBUG_SOCKET"); }
+
+  std::string Path(const std::string& name) const { return game_.Path(name); }
+  static std::string ReadBytes(const std::string& path) { return TempDirTest::ReadBytes(path); }
 
   // Runs the game with the script; "@" in the script stands for the test's folder. The exit code,
-  // or -1 when the program did not end within a minute. Output goes to "out.txt".
+  // or -1 when the program did not end within a minute.
   int Run(std::string script) {
     for (size_t at = script.find('@'); at != std::string::npos; at = script.find('@', at)) {
       script.replace(at, 1, dir_);
     }
-    std::ofstream(Path("script.txt")) << script;
-    return RunProgram({Path("Rivulon"), "--backend=headless", "--script=" + Path("script.txt")}, {},
-                      Path("out.txt"), 60);
+    testsupport::GameRunSetup setup;
+    setup.seconds = 60;
+    return game_.RunScript(game_.WriteScript("script.txt", script), {}, setup);
   }
-  std::string Output() const { return ReadBytes(Path("out.txt")); }
+  std::string Output() const { return game_.Output(); }
 
   // The settings file the run left behind.
   VariableStore Settings() const {
     VariableStore settings;
-    EXPECT_TRUE(settings.Load(Path("data/config.dat").c_str())) << "no data/config.dat";
+    EXPECT_TRUE(game_.LoadSettings(settings)) << "no data/config.dat";
     return settings;
   }
 
@@ -85,4 +84,7 @@ class GameCopyTest : public TempDirTest {
         capture, testsupport::SourcePath("tests/e2e_options_editor/data/" + name));
     EXPECT_EQ(problem, "");
   }
+
+  testsupport::GameSandbox game_{testsupport::GameFiles::kCopied};
+  std::string dir_;
 };

@@ -10,7 +10,7 @@
 
 #include "engine/input/QELInput.h"
 #include "engine/sound/CQELSound.h"
-#include "game/GameFrame.h"
+#include "game/app/GameFrame.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/input.h"

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <string>
 
-#include "game/LevelData.h"
+#include "game/model/LevelData.h"
 #include "tests/e2e_options_editor/GameCopy.h"
 #include "tests/support/XvfbSession.h"
 
@@ -20,7 +20,7 @@ TEST_F(XvfbOptionsEditorTest, RealKeyRebindsAndRealDragDrawsAWall) {
   if (!x.Start(why)) GTEST_SKIP() << why;
   if (!x.StartWindowManager()) GTEST_SKIP() << "openbox cannot start";
   testsupport::Child game;
-  testsupport::StartProgram(game, x.Display(), Path("Rivulon"), {"-scale=1"}, Path("out.txt"));
+  testsupport::StartProgram(game, x.Display(), Path("Rivulon"), {"-scale=1"}, Path("output.txt"));
   const std::string window = x.WaitForWindow("Rivulon", std::chrono::seconds(20));
   ASSERT_FALSE(window.empty()) << Output();
   x.Xdotool("windowfocus --sync " + window);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 #include "engine/files/WADFileSystem.h"
 #include "platform/debugchannel.h"
@@ -192,7 +193,7 @@ TEST_F(WADTest, ToolPacksListsAndUnpacksInBothFormats) {
     std::string cmd = tool + " pack --format " + format + " " + Path("src") + " " + archive +
                       " >/dev/null && " + tool + " list " + archive + " >/dev/null && " + tool +
                       " unpack " + archive + " " + out + " >/dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    ASSERT_EQ(testsupport::RunProgram({"sh", "-c", cmd}, {}, 60), 0) << cmd;
     CWADFileSystem fs;
     ASSERT_TRUE(fs.AddArchive(archive.c_str()));
     EXPECT_EQ(fs.Archive(0).Format(),
@@ -207,7 +208,7 @@ TEST_F(WADTest, ToolPacksListsAndUnpacksInBothFormats) {
   std::string evil =
       MakeArchive("evil.wad", {{"..\\escaped.txt", "x"}, {"ok.txt", "y"}}, WADFormat::SizedNames);
   std::string cmd = tool + " unpack " + evil + " " + Path("safe") + " >/dev/null 2>&1";
-  EXPECT_NE(std::system(cmd.c_str()), 0);
+  EXPECT_NE(testsupport::RunProgram({"sh", "-c", cmd}, {}, 60), 0);
   EXPECT_FALSE(plat::PathExists(Path("escaped.txt").c_str()));
   EXPECT_EQ(ReadBytes(Path("safe/ok.txt")), "y");
 }

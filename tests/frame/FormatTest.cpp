@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/frame/Log.h"
+#include "engine/core/Format.h"
 
 TEST(Format, ConversionsAndFlags) {
   struct Case {

@@ -2,7 +2,7 @@
 // folder), and then nothing is written beside the program any more.
 #include <gtest/gtest.h>
 
-#include "engine/frame/Log.h"
+#include "engine/core/Log.h"
 #include "tests/support/TempDir.h"
 
 class LogFolderTest : public TempDirTest {};

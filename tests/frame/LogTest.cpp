@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/TempDir.h"
-#include "engine/frame/Log.h"
+#include "engine/core/Log.h"
 #include "platform/debugchannel.h"
 #include "platform/files.h"
 #include "platform/system.h"

@@ -10,7 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/frame/Tokenizer.h"
+#include "engine/core/Tokenizer.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -109,10 +110,10 @@ TEST(TokenizerTest, RemovesNewlinesAndComments) {
 
 TEST(TokenizerTest, LineBreakInAStringIsWrittenToTheFileLog) {
   // The file log is ".\\log.txt" in the current folder: work in a folder of this test's own.
-  char folder[] = "/tmp/tokenizer_log_XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
+  const TempDir folder("rivulon-tokenizer");
+  ASSERT_FALSE(folder.Dir().empty());
   char* previous = getcwd(nullptr, 0);
-  ASSERT_EQ(chdir(folder), 0);
+  ASSERT_EQ(chdir(folder.Dir().c_str()), 0);
   Tokenizer t;
   t.Tokenize("\"unfinished\r\n");
   std::ifstream log("log.txt", std::ios::binary);
@@ -123,7 +124,6 @@ TEST(TokenizerTest, LineBreakInAStringIsWrittenToTheFileLog) {
   std::remove("log.txt");
   EXPECT_EQ(chdir(previous), 0);
   std::free(previous);
-  rmdir(folder);
 }
 
 }  // namespace

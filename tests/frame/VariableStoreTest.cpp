@@ -1,8 +1,10 @@
 // VariableStore: integer view, order, the saved bytes, loading into a filled store, files that
-// end early or claim absurd lengths, and saves that fail or are killed half-way.
+// end early or claim absurd lengths, and saves that fail or are killed half-way; the reader that
+// takes only whole files.
 #include <csignal>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 
 #include "tests/support/TempDir.h"
 #include "engine/frame/VariableStore.h"
+#include "engine/frame/VariableStoreFile.h"
 
 using Map = std::map<std::string, std::string>;
 
@@ -198,4 +201,38 @@ TEST_F(VariableStoreTest, AnInterruptedSaveKeepsTheOldFileWhole) {
   VariableStore loaded;
   ASSERT_TRUE(loaded.Load(path.c_str()));
   EXPECT_EQ(Contents(loaded), Contents(BigStore("new value")));
+}
+
+// The whole-file reader takes exactly what Save writes and refuses every file Load would only
+// half read.
+TEST_F(VariableStoreTest, WholeFileReaderRefusesCutFiles) {
+  VariableStore saved;
+  saved.SetValue("Level", "3");
+  saved.SetValue("Bin", std::string("a\0b", 3));
+  saved.SetValue("Empty", "");
+  ASSERT_TRUE(saved.Save(Path("v.dat").c_str()));
+  EXPECT_EQ(ReadVariableStoreFile(Path("v.dat")), std::optional<Map>(Contents(saved)));
+  EXPECT_EQ(ReadVariableStoreFile(Path("missing.dat")), std::nullopt);
+
+  const std::string whole = ReadBytes(Path("v.dat"));
+  for (size_t cut = 0; cut < whole.size(); ++cut) {
+    EXPECT_FALSE(VariableStoreFileIsWhole(whole.substr(0, cut))) << cut;
+  }
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool whole;
+  };
+  const Case cases[] = {
+      {"count zero", U32(0), true},
+      {"a name twice", U32(2) + Sized("a") + Sized("1") + Sized("a") + Sized("2"), true},
+      {"bytes after the pairs", whole + "x", false},
+      {"count past the pairs", U32(2) + Sized("a") + Sized("1"), false},
+      {"absurd length", U32(1) + U32(0xFFFFFFF0) + "xyz", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(VariableStoreFileIsWhole(c.bytes), c.whole) << c.what;
+    EXPECT_EQ(ParseVariableStoreFile(c.bytes).has_value(), c.whole) << c.what;
+  }
+  EXPECT_EQ(ParseVariableStoreFile(cases[1].bytes), std::optional<Map>(Map{{"a", "2"}}));
 }

@@ -10,7 +10,7 @@
 
 #include "engine/frame/VariableStore.h"
 #include "engine/graphics/Image.h"
-#include "game/GameState.h"
+#include "game/model/GameState.h"
 
 // The play screen's side of GameState, recorded.
 struct FakePlay : PlayLink {

@@ -4,7 +4,8 @@
 
 #include <random>
 
-#include "game/WaterFront.h"
+#include "game/flood/FastFront.h"
+#include "game/flood/ReferenceFront.h"
 
 namespace {
 
@@ -12,10 +13,10 @@ namespace {
 struct OpenVisibility : WaterVisibilitySource {
   OpenVisibility() { map.Refresh(level, tiles, 1); }
   bool IsWaterVisible(int x, int y) const override { return WaterVisibleAt(level, tiles, x, y); }
-  const VisibilityMap& VisibleMap() const override { return map; }
+  const WaterVisibilityMap& VisibleMap() const override { return map; }
   LevelData level;
   MaskTileBits tiles;
-  VisibilityMap map;
+  WaterVisibilityMap map;
 };
 
 struct Pair {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/frame/VariableStore.h"
-#include "game/LevelData.h"
+#include "game/model/LevelData.h"
 #include "tests/support/TempDir.h"
 
 namespace {

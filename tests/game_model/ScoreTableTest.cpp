@@ -1,7 +1,7 @@
 // ScoreTable: placing and inserting in both orders, refusals, and the scrambled file.
 #include <gtest/gtest.h>
 
-#include "game/ScoreTable.h"
+#include "game/model/ScoreTable.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/files/Stream.h"
-#include "game/TextTable.h"
+#include "game/model/TextTable.h"
 #include "tests/support/TempDir.h"
 
 class TextTableFile : public TempDirTest {

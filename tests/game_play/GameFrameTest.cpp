@@ -192,7 +192,7 @@ TEST_F(GameFrameTest, NoColourKeyReachesThePageInEitherLookOrDepth) {
       SCOPED_TRACE(std::string(fullscreen ? "full screen" : "window") +
                    (look ? ", enhanced" : ", classic"));
       frame.Variables().SetInt("GameMode", look);
-      frame.ApplyLook();
+      frame.Prefs().ApplyLook();
       PlayScreen& play = Start(7);
       play.Tick(PlayKeys{.right = true});
       for (int i = 0; i < 40; ++i) play.Tick(PlayKeys{});

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "engine/graphics/GfxPage.h"
-#include "game/GameFrame.h"
-#include "game/LevelData.h"
-#include "game/PlayScreen.h"
-#include "game/Screens.h"
+#include "game/app/GameFrame.h"
+#include "game/model/LevelData.h"
+#include "game/screens/PlayScreen.h"
+#include "game/screens/Screens.h"
 #include "platform/platform.h"
 
 class GameHarness {
@@ -79,7 +79,7 @@ class PlayTest : public ::testing::Test {
     frame.Variables().SetInt("Difficulty", 0);
     frame.Variables().SetInt("GameMode", 1);
     frame.Variables().SetInt("ShowIndicator", 0);
-    frame.ApplyLook();
+    frame.Prefs().ApplyLook();
   }
   void TearDown() override {
     // Back to a title, so that the next test starts from the same stack.

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/gui/EditField.h"
-#include "game/TextTable.h"
+#include "game/model/TextTable.h"
 #include "platform/messages.h"
 #include "tests/game_play/GameHarness.h"
 

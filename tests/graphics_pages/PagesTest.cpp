@@ -12,6 +12,7 @@
 #include "engine/graphics/WinGPage.h"
 #include "engine/files/Stream.h"
 #include "platform/platform.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -209,8 +210,8 @@ TEST_F(DisplayFrame, SizeMessageRecreatesOnlyResizableFrames) {
 }
 
 TEST_F(DisplayFrame, ImageRegistryLoadsEachNameOnce) {
-  const auto dir = std::filesystem::temp_directory_path() / "rivulon_registry_test";
-  std::filesystem::create_directories(dir);
+  const TempDir folder("rivulon-registry");
+  const std::filesystem::path dir = folder.Dir();
   const std::string igf = (dir / "ball.igf").string();
   CQELImage ball(4, 3, 16, 0);
   ASSERT_EQ(ball.Save(igf.c_str(), false, nullptr), 1);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../../tools/levelplan/LevelPlan.cpp"
+#include "../../tools/levelplan/LevelSet.cpp"
 
 namespace {
 
@@ -135,6 +136,108 @@ TEST(LevelPlan, TellsWhenTheWallsAreNotNeeded) {
   const LevelData open = Pen();
   EXPECT_FALSE(levelplan::WinsWithoutWalls(
       open, levelplan::Play(open, Plan("wall 7 8 right\nwall 10 4 bottom\n"))));
+}
+
+TEST(LevelPlan, NamesEveryWallTheLevelIsWonWithout) {
+  const LevelData level = Pen();
+  // Both doors are needed; a wall beside the start (line 1) is not.
+  const Outcome played =
+      levelplan::Play(level, Plan("wall 7 4 right\nwall 7 8 right\nwall 10 4 bottom\n"));
+  ASSERT_TRUE(played.won) << played.failure;
+  ASSERT_EQ(played.built.size(), 3u);
+  const std::vector<levelplan::Built> spare = levelplan::SpareWalls(level, played);
+  ASSERT_EQ(spare.size(), 1u);
+  EXPECT_EQ(spare[0].line, 1);
+  EXPECT_EQ(spare[0].side, uint32_t(WallRight));
+  EXPECT_TRUE(levelplan::SpareWalls(
+                  level, levelplan::Play(level, Plan("wall 7 8 right\nwall 10 4 bottom\n")))
+                  .empty());
+  // A wall that keeps the fill limit is needed: the spring in a corner pocket of two cells whose
+  // last side is built; without it the water takes the board, far below the limit.
+  LevelData corner;
+  for (int c = 0; c < 20; ++c)
+    for (int r = 0; r < 15; ++r) corner.Set(c, r, 0);
+  corner.Set(0, 0, Faucet);
+  corner.Set(2, 1, PlayerStart);
+  AddWall(corner, 0, 1, WallBottom);
+  AddWall(corner, 0, 1, WallRight);
+  corner.SetFillLimit(90);
+  const Outcome fenced = levelplan::Play(corner, Plan("wall 1 0 left\n"));
+  ASSERT_TRUE(fenced.won) << fenced.failure;
+  EXPECT_TRUE(levelplan::SpareWalls(corner, fenced).empty());
+}
+
+TEST(LevelPlan, BoardsAreTheSameUnderEveryMirroring) {
+  const LevelData pen = Pen();
+  for (int m = 0; m < 4; ++m) {
+    const LevelData mirrored = levelplan::Mirror(pen, m & 1, m & 2);
+    EXPECT_TRUE(levelplan::SameBoard(pen, mirrored)) << m;
+    EXPECT_TRUE(levelplan::SameBoard(mirrored, pen)) << m;
+  }
+  // The near door on the left of (8, 8) is on the right of (11, 8) once mirrored left to right,
+  // and the wall pairs stay whole.
+  const LevelData flipped = levelplan::Mirror(pen, true, false);
+  EXPECT_FALSE(flipped.Get(11, 8) & WallRight);
+  EXPECT_TRUE(flipped.Get(11, 7) & WallRight);
+  EXPECT_TRUE(flipped.Get(12, 7) & WallLeft);
+  EXPECT_TRUE(flipped.Get(10, 7) & Faucet);
+  // One wall more, or the spring in another cell, is another board; names do not count.
+  LevelData other = Pen();
+  AddWall(other, 0, 0, WallRight);
+  EXPECT_FALSE(levelplan::SameBoard(pen, other));
+  other = Pen();
+  other.Set(9, 7, 0);
+  other.Set(9, 6, Faucet);
+  EXPECT_FALSE(levelplan::SameBoard(pen, other));
+  other = Pen();
+  other.SetDescription("Another name");
+  EXPECT_TRUE(levelplan::SameBoard(pen, other));
+}
+
+TEST(LevelPlan, TheSetRisesAndVaries) {
+  // Groups of ten: 1-10 with 2 walls and 40 ticks, 11-20 with 3 walls and 30 ticks, 21-25 last.
+  std::vector<levelplan::LevelFacts> levels;
+  for (int n = 1; n <= 25; ++n)
+    levels.push_back({n, n % 2 ? "pens" : "bank",
+                      n <= 10   ? 2
+                      : n <= 20 ? 3
+                                : 12,
+                      n <= 10   ? 40
+                      : n <= 20 ? 30
+                                : 11});
+  const std::vector<levelplan::Group> groups = levelplan::Groups(levels);
+  ASSERT_EQ(groups.size(), 3u);
+  EXPECT_EQ(groups[2].first, 21);
+  EXPECT_EQ(groups[2].last, 25);
+  EXPECT_EQ(groups[1].walls, 3);
+  EXPECT_TRUE(levelplan::SetProblems(levels, 10, 12).empty());
+
+  auto problems = [](const std::vector<levelplan::LevelFacts>& set) {
+    const std::vector<std::string> all = levelplan::SetProblems(set, 10, 12);
+    std::string joined;
+    for (const std::string& p : all) joined += p + "\n";
+    return joined;
+  };
+  std::vector<levelplan::LevelFacts> same = levels;
+  same[4].idea = same[5].idea = same[6].idea = "orchard";
+  EXPECT_EQ(problems(same), "levels 5 to 7 are all on the idea orchard\n");
+  same = levels;
+  same[3].idea.clear();
+  EXPECT_EQ(problems(same), "level 4 names no idea\n");
+  // 11-20 easier than 1-10 on both counts; an even group's median is the mean of its middle two.
+  std::vector<levelplan::LevelFacts> easier = levels;
+  for (int i = 10; i < 20; ++i) easier[i].walls = 1, easier[i].margin = i < 15 ? 50 : 60;
+  EXPECT_EQ(levelplan::Groups(easier)[1].margin, 55);
+  EXPECT_EQ(problems(easier),
+            "levels 11-20 are easier than levels 1-10: fewer walls and more margin\n");
+  // Only fewer walls, or only more margin, is a change of pace and allowed.
+  for (int i = 10; i < 20; ++i) easier[i].margin = 20;
+  EXPECT_EQ(problems(easier), "");
+  std::vector<levelplan::LevelFacts> soft = levels;
+  for (int i = 20; i < 25; ++i) soft[i].walls = 9, soft[i].margin = 13;
+  EXPECT_EQ(problems(soft),
+            "levels 21-25 need a median of 10 walls or more\n"
+            "levels 21-25 leave a median margin above 12 ticks\n");
 }
 
 TEST(LevelPlan, RefusesMalformedPlansNamingTheLine) {

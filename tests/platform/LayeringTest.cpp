@@ -1,10 +1,13 @@
 // The layering rules the build does not enforce by itself: only platform/sdl2 includes SDL (or
-// the SDL backend's headers), and nothing above the backends asks which backend runs.
+// the SDL backend's headers), nothing above the backends asks which backend runs, and the
+// engine's modules include each other only downwards (the order of engine/README.md).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,6 +52,43 @@ TEST(Layering, NoCodeAboveTheBackendsAsksWhichOneRuns) {
             std::vector<std::string>{});
   EXPECT_EQ(Matches({"engine", "game"}, std::regex(R"(\bCurrentBackend\b|\bBackend::)")),
             std::vector<std::string>{});
+}
+
+// Each engine module and the modules it may include besides itself (platform/ is open to all).
+// Keep in step with the table in engine/README.md.
+const std::map<std::string, std::vector<std::string>> kEngineModuleUses = {
+    {"core", {}},
+    {"files", {"core"}},
+    {"graphics", {"core", "files"}},
+    {"input", {"core"}},
+    {"sound", {"core", "files"}},
+    {"frame", {"core", "files", "graphics", "input", "sound"}},
+    {"gui", {"core", "files", "graphics", "input", "sound"}},
+};
+
+TEST(Layering, EngineModulesIncludeOnlyTheModulesBelowThem) {
+  for (const auto& [module, uses] : kEngineModuleUses) {
+    std::string allowed = module;
+    for (const std::string& use : uses) allowed += "|" + use;
+    const std::regex upward("^\\s*#\\s*include\\s*\"engine/(?!(" + allowed + ")/)");
+    EXPECT_EQ(Matches({"engine/" + module}, upward), std::vector<std::string>{})
+        << "engine/" << module << " may include only engine/{" << allowed << "}";
+  }
+}
+
+TEST(Layering, EveryEngineModuleHasAPlaceInTheOrder) {
+  std::set<std::string> folders;
+  for (const auto& entry : fs::directory_iterator(fs::path(RIVULON_SOURCE_DIR) / "engine")) {
+    if (entry.is_directory()) folders.insert(entry.path().filename().string());
+  }
+  std::set<std::string> ordered;
+  for (const auto& [module, uses] : kEngineModuleUses) ordered.insert(module);
+  EXPECT_EQ(folders, ordered);
+}
+
+TEST(Layering, TheEngineIncludesOnlyItselfAndThePlatform) {
+  const std::regex outside(R"(^\s*#\s*include\s*"(?!(engine|platform)/))");
+  EXPECT_EQ(Matches({"engine"}, outside), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/presenter.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -65,8 +66,8 @@ TEST(ConvertPage, RejectsUnknownDepthAndEmptyPage) {
 }
 
 TEST(Png, RoundTripKeepsPixelsAndRejectsGarbage) {
-  const auto dir = std::filesystem::temp_directory_path() / "rivulon_png_test";
-  std::filesystem::create_directories(dir);
+  const TempDir folder("rivulon-png");
+  const std::filesystem::path dir = folder.Dir();
   plat::RgbFrame frame{3, 2, {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0x123456, 0xFFFFFF}};
   const std::string path = (dir / "frame.png").string();
   ASSERT_TRUE(plat::WritePng(path, frame));

@@ -1,35 +1,60 @@
-// Test helpers: a fresh temporary folder per test (removed afterwards, kept when the test failed so
-// that its files can be looked at), file contents as bytes, and a private debug channel so that
-// reports from tests never reach a viewer the developer is running.
+// Test helpers: a fresh temporary folder (removed afterwards, kept when the test failed so that its
+// files can be looked at), file contents as bytes, and a private debug channel so that reports
+// from tests never reach a viewer the developer is running.
 #pragma once
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "platform/debugchannel.h"
 
-class TempDirTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/rivulon-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    setenv("RIVULON_DEBUG_SOCKET", (dir_ + "/debug.sock").c_str(), 1);
+// A folder of its own under /tmp for as long as this lives. It is removed at the end unless Keep()
+// was called or the running test has failed; then its path is printed.
+class TempDir {
+ public:
+  explicit TempDir(const std::string& prefix = "rivulon-test") {
+    std::string pattern = "/tmp/" + prefix + "-XXXXXX";
+    if (mkdtemp(pattern.data())) dir_ = pattern;
   }
-  void TearDown() override {
-    unsetenv("RIVULON_DEBUG_SOCKET");
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  ~TempDir() {
     if (dir_.empty()) return;
-    if (HasFailure()) {
+    if (keep_ || ::testing::Test::HasFailure()) {
       std::printf("test files kept in %s\n", dir_.c_str());
       return;
     }
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
+  }
+  // Empty when the folder could not be made.
+  const std::string& Dir() const { return dir_; }
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  void Keep() { keep_ = true; }
+
+ private:
+  std::string dir_;
+  bool keep_ = false;
+};
+
+// The fixture for tests that need files: a TempDir per test, and the debug channel inside it.
+class TempDirTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::make_unique<TempDir>();
+    ASSERT_FALSE(folder_->Dir().empty()) << "cannot make a temporary folder";
+    dir_ = folder_->Dir();
+    setenv("RIVULON_DEBUG_SOCKET", (dir_ + "/debug.sock").c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("RIVULON_DEBUG_SOCKET");
+    folder_.reset();
   }
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
 
@@ -53,5 +78,6 @@ class TempDirTest : public ::testing::Test {
   }
 
  protected:
+  std::unique_ptr<TempDir> folder_;
   std::string dir_;
 };

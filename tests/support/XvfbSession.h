@@ -1,75 +1,44 @@
-// Test support for programs run in a real X session: child processes, an Xvfb server on a free
-// display, and xdotool commands against it. Header only; tests that use it skip themselves when
-// Xvfb or xdotool cannot start (XvfbSession::Start returns false with the reason).
+// Test support for programs run in a real X session: programs started in it, an Xvfb server on a
+// free display, and xdotool commands against it; every process through Process.h. Header only;
+// tests that use it skip themselves when Xvfb or xdotool cannot start (XvfbSession::Start returns
+// false with the reason).
 #pragma once
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
-namespace testsupport {
+#include "tests/support/Process.h"
 
-// A child process; terminated (SIGTERM, then waited for) if still running at the end.
-struct Child {
-  pid_t pid = -1;
-  Child() = default;
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
-  ~Child() {
-    if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
-  }
-  bool Running() const { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
-  // Waits up to `limit` for the exit; the exit code, or -1 on timeout or signal.
-  int Wait(std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-      int status = 0;
-      if (waitpid(pid, &status, WNOHANG) == pid) {
-        pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return -1;
-  }
-};
+namespace testsupport {
 
 // Starts `exe` with `args` in the X session `display` ("" for SDL's dummy video driver), with
 // dummy audio, its output in `out`.
-inline void StartProgram(Child& child, const std::string& display, const std::string& exe,
+inline bool StartProgram(Child& child, const std::string& display, const std::string& exe,
                          const std::vector<std::string>& args, const std::string& out) {
-  child.pid = fork();
-  if (child.pid != 0) return;
-  const int file = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  dup2(file, 1);
-  dup2(file, 2);
+  std::vector<std::string> argv = {exe};
+  argv.insert(argv.end(), args.begin(), args.end());
+  ProcessSetup setup;
   if (display.empty()) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setup.env = {"SDL_VIDEODRIVER=dummy"};
   } else {
-    setenv("DISPLAY", display.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setup.env = {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11"};
   }
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);  // the X and SDL libraries keep memory until exit
-  unsetenv("RIVULON_BACKEND");
-  unsetenv("RIVULON_SCRIPT");
-  std::vector<char*> argv{const_cast<char*>(exe.c_str())};
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  execv(exe.c_str(), argv.data());
-  _exit(127);
+  // The X and SDL libraries keep memory until exit: not ours to report in a sanitizer build.
+  setup.env.insert(setup.env.end(), {"SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0",
+                                     "RIVULON_BACKEND=", "RIVULON_SCRIPT="});
+  setup.output = out;
+  return child.Start(argv, setup);
+}
+
+// Whether every one of these commands is installed.
+inline bool CommandsInstalled(const std::string& names) {
+  return RunProgram({"sh", "-c", "for c in " + names + "; do command -v $c || exit 1; done"}, {},
+                    10) == 0;
 }
 
 // An Xvfb server on a display it picks itself, ended with the session.
@@ -77,23 +46,16 @@ class XvfbSession {
  public:
   // Starts the server with one screen of the given size; false with `why` when it cannot.
   bool Start(std::string& why, const char* screen = "1024x768x24") {
-    if (std::system("command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0) {
+    if (!CommandsInstalled("Xvfb xdotool")) {
       why = "Xvfb or xdotool is not installed (scripts/setup.sh installs both)";
       return false;
     }
+    // The server writes its display number into the pipe it is given (the write end is
+    // inherited by it).
     int fds[2];
     if (pipe(fds) != 0) return why = "no pipe", false;
-    server_.pid = fork();
-    if (server_.pid == 0) {
-      close(fds[0]);
-      const int devnull = open("/dev/null", O_WRONLY);
-      dup2(devnull, 1);
-      dup2(devnull, 2);
-      const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
+    server_.Start(
+        {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"});
     close(fds[1]);
     std::string number;
     char c;
@@ -108,36 +70,27 @@ class XvfbSession {
   // Starts a window manager (openbox) on the display and waits until it has taken over, so that
   // full-screen requests and placement behave as on a desktop. False when there is none.
   bool StartWindowManager() {
-    if (std::system("command -v openbox >/dev/null 2>&1 && command -v xprop >/dev/null 2>&1") != 0)
-      return false;
-    windowManager_.pid = fork();
-    if (windowManager_.pid == 0) {
-      const int devnull = open("/dev/null", O_WRONLY);
-      dup2(devnull, 1);
-      dup2(devnull, 2);
-      setenv("DISPLAY", display_.c_str(), 1);
-      execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    const std::string check =
-        "DISPLAY=" + display_ +
-        " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'";
+    if (!CommandsInstalled("openbox xprop")) return false;
+    ProcessSetup setup;
+    setup.env = {"DISPLAY=" + display_};
+    if (!windowManager_.Start({"openbox", "--sm-disable"}, setup)) return false;
     for (int i = 0; i < 100; ++i) {
-      if (std::system(check.c_str()) == 0) return true;
+      ProgramRun check = RunCapturing({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, setup, 10);
+      if (check.code == 0 && check.output.find("window id") != std::string::npos) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
   }
 
-  // Runs xdotool with `args` (10 s at most); its exit status, its output in `out` when given.
+  // Runs xdotool with `args` (words as a shell reads them; 10 s at most): its exit status, its
+  // output in `out` when given.
   int Xdotool(const std::string& args, std::string* out = nullptr) const {
-    const std::string command = "DISPLAY=" + display_ + " timeout 10 xdotool " + args;
-    if (!out) return std::system((command + " >/dev/null 2>&1").c_str());
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) *out += buffer;
-    return pclose(pipe);
+    ProcessSetup setup;
+    setup.env = {"DISPLAY=" + display_};
+    const ProgramRun run =
+        RunCapturing({"sh", "-c", "exec xdotool " + args + " 2>/dev/null"}, setup, 10);
+    if (out) *out += run.output;
+    return run.code;
   }
 
   // Polls xdotool for a visible window whose name matches; its id, or "" after `limit`.

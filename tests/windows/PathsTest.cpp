@@ -4,7 +4,7 @@
 // installs it), all in folders whose names are not ASCII.
 #include <filesystem>
 
-#include "game/GamePaths.h"
+#include "game/app/GamePaths.h"
 #include "platform/system.h"
 #include "platform/userdirs.h"
 #include "tests/windows/WinTempDir.h"

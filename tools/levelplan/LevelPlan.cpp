@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "engine/frame/VariableStore.h"
-#include "game/GameState.h"
-#include "game/LevelData.h"
+#include "game/model/GameState.h"
+#include "game/model/LevelData.h"
 
 namespace levelplan {
 namespace {
@@ -80,8 +80,10 @@ class Model final : public PlayLink {
       state_.StartWater();
       for (int i = 0; i < options_.headStart; ++i) state_.FloodStep(1);
     }
-    if (!state_.clockActive && !state_.FrontEmpty())
+    if (!state_.clockActive && !state_.FrontEmpty()) {
+      if (state_.waterPhase == GameState::Flowing && !state_.frozen) ++floodSteps_;
       state_.FloodStep(state_.waterPhase >= GameState::DryFill ? 3 : 1);
+    }
     if (options_.trace != nullptr)
       std::fprintf(options_.trace, "tick %d keys %d at %d,%d phase %d clock %d caught %d\n", tick_,
                    keys, x_, y_, state_.waterPhase, state_.clockActive, caught_);
@@ -92,6 +94,7 @@ class Model final : public PlayLink {
   bool LostLife() const { return lostLife_; }
   int TickCount() const { return tick_; }
   int Walls() const { return walls_; }
+  int FloodSteps() const { return floodSteps_; }
   bool Armed() const { return armed_; }
   bool WaterStarted() const { return state_.waterPhase != GameState::Idle; }
   int32_t Score() const { return variables_.GetInt("Score"); }
@@ -171,6 +174,7 @@ class Model final : public PlayLink {
   int tick_ = 0;
   int clockLeft_ = 0;
   int walls_ = 0;
+  int floodSteps_ = 0;
 };
 
 // Keys per tick that take the player from (x, y) to one of `goals` on the shortest walk, moves
@@ -233,15 +237,6 @@ std::vector<std::pair<int, int>> BuildPlaces(int c, int r, uint32_t side) {
   return places;
 }
 
-const char* SideName(uint32_t side) {
-  switch (side) {
-    case WallTop: return "top";
-    case WallRight: return "right";
-    case WallBottom: return "bottom";
-    default: return "left";
-  }
-}
-
 void Count(const LevelData& level, Outcome& out) {
   out.fillLimit = level.FillLimit();
   for (int c = 0; c < LevelData::kColumns; ++c)
@@ -271,6 +266,15 @@ void Finish(Model& model, Outcome& out) {
 }
 
 }  // namespace
+
+const char* SideName(uint32_t side) {
+  switch (side) {
+    case WallTop: return "top";
+    case WallRight: return "right";
+    case WallBottom: return "bottom";
+    default: return "left";
+  }
+}
 
 bool ParsePlan(const std::string& text, std::vector<Step>& out, std::string& error) {
   out.clear();
@@ -353,7 +357,11 @@ Outcome Play(const LevelData& level, const std::vector<Step>& plan, const PlayOp
     }
     if (step.kind == Step::Wall && !model.Decided()) {
       if (!model.Armed()) tick(0);  // a held action builds once: let go for a tick
+      const int before = model.Walls();
       tick(KeyAction | KeyFor(step.side));
+      if (model.Walls() != before)
+        out.built.push_back({static_cast<int>(out.keys.size()) - 1, step.c, step.r, step.side,
+                             step.line, model.FloodSteps()});
       if (!(model.State().Level().Get(step.c, step.r) & step.side)) {
         out.failure = where + "the wall " + std::to_string(step.c) + " " + std::to_string(step.r) +
                       " " + SideName(step.side) + " was not built";
@@ -459,6 +467,31 @@ bool WinsWithoutWalls(const LevelData& level, const Outcome& played) {
   for (uint8_t k : played.keys) walk.push_back((k & KeyAction) ? 0 : k);
   const Outcome o = Replay(level, walk);
   return o.won && !o.lostLife;
+}
+
+std::vector<int> Arrivals(const LevelData& level, const std::vector<std::pair<int, int>>& pixels) {
+  Model model(level, PlayOptions{});
+  GameState& state = model.State();
+  std::vector<int> at(pixels.size(), -1);
+  state.StartWater();
+  for (int step = 1; step < 10000 && state.waterPhase == GameState::Flowing && !state.FrontEmpty();
+       ++step) {
+    state.FloodStep(1);
+    for (size_t i = 0; i < pixels.size(); ++i)
+      if (at[i] < 0 && state.MaskAt(pixels[i].first, pixels[i].second)) at[i] = step;
+  }
+  return at;
+}
+
+std::vector<Built> SpareWalls(const LevelData& level, const Outcome& played) {
+  std::vector<Built> spare;
+  for (const Built& wall : played.built) {
+    std::vector<uint8_t> keys = played.keys;
+    keys[wall.tick] = 0;
+    const Outcome o = Replay(level, keys);
+    if (o.won && !o.lostLife) spare.push_back(wall);
+  }
+  return spare;
 }
 
 std::vector<std::string> LookProblems(const LevelData& level) {

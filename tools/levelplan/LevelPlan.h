@@ -35,6 +35,15 @@ bool ParsePlan(const std::string& text, std::vector<Step>& out, std::string& err
 // The keys held during one tick of play.
 enum Key : uint8_t { KeyUp = 1, KeyDown = 2, KeyLeft = 4, KeyRight = 8, KeyAction = 16 };
 
+// A wall the plan built: where, and in which tick of `Outcome::keys` (counted from 0).
+struct Built {
+  int tick = 0;
+  int c = 0, r = 0;
+  uint32_t side = 0;
+  int line = 0;        // the plan's line
+  int floodSteps = 0;  // steps the water had taken when the wall went up
+};
+
 // What happened when a plan was played in the model.
 struct Outcome {
   bool won = false;
@@ -44,6 +53,7 @@ struct Outcome {
   int walkTicks = 0;          // ticks until the plan's last step is done
   int endTick = 0;            // tick in which the level was decided
   int walls = 0;              // walls the plan built
+  std::vector<Built> built;   // the walls of the plan's steps, in the order they were built
   uint32_t dryTotal = 0;      // dry pixels of the level
   int32_t score = 0;          // points the level gives
   int fillLimit = 0;
@@ -79,6 +89,17 @@ std::string Script(const Outcome& outcome, const std::string& code, int level,
 // Whether the plan's walk alone, with every wall left out, also wins: then the walls are not
 // needed and the level teaches nothing.
 bool WinsWithoutWalls(const LevelData& level, const Outcome& played);
+
+// The walls of the plan that are not needed: with that one wall left out (its tick played with no
+// key held, so the walk stays the same) the level is still won. Empty when every wall counts.
+std::vector<Built> SpareWalls(const LevelData& level, const Outcome& played);
+
+// For each pixel, the flood step in which the water first covers it when no wall is built and
+// nothing holds the water; -1 for a pixel it never reaches.
+std::vector<int> Arrivals(const LevelData& level, const std::vector<std::pair<int, int>>& pixels);
+
+// Names a side as the plans do: top, right, bottom, left.
+const char* SideName(uint32_t side);
 
 // What would spoil the board's look: a tree in the top row (its picture sits one cell above its
 // cell), or a crown that hides something (an item in the cell above a tree, or a wall between

@@ -20,7 +20,7 @@
 #include "engine/files/WADFileSystem.h"
 #include "engine/graphics/IgfFile.h"
 #include "engine/graphics/Image.h"
-#include "game/GameState.h"
+#include "game/model/GameState.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // LevelText: parsing and printing of the level text form, and the level file's bytes.
 #include "LevelText.h"
 
-#include "game/LevelData.h"
+#include "game/model/LevelData.h"
 
 #include <algorithm>
 #include <cctype>

@@ -11,7 +11,7 @@
 
 #include "../common/Cli.h"
 #include "../common/Igf.h"
-#include "game/TextTable.h"
+#include "game/model/TextTable.h"
 
 namespace {
 

@@ -1,0 +1,169 @@
+// GameFrame: Rivulon's application object. Adds to the display frame the stack of screens, the
+// GUI root with its notification sink, the asset table, the two fonts, the highscore table, the
+// table of named sounds and the game's settings; starts up (archive, window, texts, pictures,
+// settings, key bindings, sounds, highscores, fonts, title screen) and shuts down (screens off,
+// settings and highscores saved). Screens reach it through GameFrame::Get().
+// Relies on CQELDXMasterFrame, the GUI (GuiRoot and controls), GameState, GameSettings, TextTable,
+// ScoreTable.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/frame/DXMasterFrame.h"
+#include "engine/gui/GuiRoot.h"
+#include "game/app/GameAssets.h"
+#include "game/app/GameSettings.h"
+#include "game/app/GamePaths.h"
+#include "game/model/GameState.h"
+#include "game/screens/Screen.h"
+#include "game/model/ScoreTable.h"
+
+class Button;
+class CQELFont;
+class CQELImage;
+class GameFrame;
+class HotTip;
+class Label;
+class TextTable;
+
+class GameFrame : public CQELDXMasterFrame, public SoundLink {
+ public:
+  static constexpr int kWidth = 640;
+  static constexpr int kHeight = 480;
+  static constexpr int kDepth = 16;
+  static constexpr uint32_t kSpriteKey = 0x7C1F;  // magenta in 15 bits
+  static constexpr int kFrameTime = 30;           // milliseconds per update step
+  static constexpr int kFrameCap = 90;            // drawn frames per second at most
+  static constexpr int kHighscores = 10;
+  static constexpr int kHighscoreNameBytes = 30;
+
+  GameFrame();
+  ~GameFrame() override;
+
+  // The running game frame. Only valid while one exists (the program holds exactly one).
+  static GameFrame& Get();
+
+  // Frame hooks, in the order the engine calls them.
+  int OnInit() override;
+  void OnExit() override;
+  void OnEvent(const FrameEvent& event) override;
+  void Render(CQELGfxPage* page, uint32_t elapsed) override;
+  void Update() override;
+
+  // The screen stack. A screen taken off gets Leave at once; the object itself lives until the
+  // current update step, notification or frame has finished, so a screen may replace or pop
+  // itself and still return safely.
+  void ReplaceScreen(std::unique_ptr<Screen> screen);
+  void PushScreen(std::unique_ptr<Screen> screen);
+  void PopScreen();
+  Screen* TopScreen() const { return stack_.empty() ? nullptr : stack_.back().get(); }
+  size_t ScreenCount() const { return stack_.size(); }
+  Screen* ScreenAt(size_t index) const {
+    return index < stack_.size() ? stack_[index].get() : nullptr;
+  }
+
+  // Widget factories: the new control gets the main font and is added to `parent`, or to the
+  // GUI root when `parent` is null. The frame owns nothing of it afterwards.
+  Button* MakeImageButton(int x, int y, int w, int h, CQELImage* normal, CQELImage* hover,
+                          CQELImage* down, const std::string& caption, int id,
+                          Widget* parent = nullptr);
+  Label* MakeLabel(int x, int y, int w, int h, const std::string& text, int id, uint32_t alignment,
+                   Widget* parent = nullptr);
+  // A tool tip with the tool-tip font for the control with `widgetId`. With a `parent`, the
+  // control is searched among the parent's descendants and the tip is added to the parent (so
+  // that closing the parent takes the tip along); without one, both happen on the GUI root.
+  // Null when there is no such control.
+  HotTip* MakeToolTip(int widgetId, const std::string& text, Control* parent = nullptr);
+
+  // Named sounds ("Water", "Bonus", "Clock"); unknown names do nothing.
+  void PlaySound(const char* name);
+  void LoopSound(const char* name) override;
+  void StopSound(const char* name) override;
+  // The sound system's id of a named sound, 0 when it is not loaded.
+  uint32_t SoundId(const std::string& name) const;
+
+  // Where the game's own files live: the settings, the highscores and the levels (GamePaths
+  // decides: beside the program, or the user's data folder when installed). A level is read from
+  // LevelPath and saved to LevelSavePath, which differ when the game is installed.
+  // SetUserDirectory (before OnInit) puts everything the game writes, and the levels, into
+  // `directory` instead (tests use it).
+  std::string UserFilePath(const std::string& relative) const;
+  void SetUserDirectory(const std::string& directory) { userDirectory_ = directory; }
+  std::string LevelPath(int level) const;
+  std::string LevelSavePath(int level) const;
+  const GamePaths& Paths() const { return paths_; }
+  std::string SettingsPath() const { return UserFilePath("data\\config.dat"); }
+  std::string HighscorePath() const { return UserFilePath("data\\high.hsc"); }
+  // Loads or saves the level numbered "Level" in GameState's LevelData. Load leaves the reset
+  // board when the file is missing.
+  bool LoadCurrentLevel();
+  bool SaveCurrentLevel();
+
+  // Shared state.
+  GuiRoot& Gui() { return gui_; }
+  GameAssets& Assets() { return assets_; }
+  CQELFont* MainFont() const { return mainFont_.get(); }
+  CQELFont* TipFont() const { return tipFont_.get(); }
+  ScoreTable& Highscores() { return highscores_; }
+  TextTable& Texts();
+  GameState& State();
+  // The text at `index` of a text-table section, "" when missing.
+  std::string Text(const std::string& section, int index);
+
+  // The file that stopped start-up, "" when none did.
+  const std::string& MissingAsset() const { return missingAsset_; }
+  // Whether OnInit got through to the title screen.
+  bool StartedUp() const { return startedUp_; }
+
+  // The game's settings (GameSettings owns their names, defaults and effects); Settings() is the
+  // engine's own.
+  GameSettings& Prefs() { return settings_; }
+  // Loads the settings file through GameSettings (the defaults when it cannot be loaded or is not
+  // whole), then binds the controls and applies volume and look.
+  void LoadSettings();
+  // Loads the highscore table (the defaults when it cannot be loaded).
+  void LoadHighscores();
+
+  // The ten records of the highscore table when none can be loaded.
+  void SetDefaultHighscores();
+
+ private:
+  // Forwards widget notifications to the top screen.
+  class NotificationSink : public MessageReceiver {
+   public:
+    explicit NotificationSink(GameFrame& frame) : frame_(frame) {}
+    void OnMessage(const WidgetMessage& message) override;
+
+   private:
+    GameFrame& frame_;
+  };
+
+  bool LoadAssets();
+  CQELImage* Need(const std::string& name, bool sprite);
+  bool LoadStrip(const std::string& name, GameAssets::Strip& frames);
+  bool LoadFonts();
+  void LoadSounds();
+  void ConvertForDisplay();
+  void FailStartup(const std::string& file);
+  void ShowWindowIcon();
+  void ReleaseRetired() { retired_.clear(); }
+
+  std::unique_ptr<NotificationSink> sink_;
+  std::vector<std::unique_ptr<Screen>> stack_;
+  std::vector<std::unique_ptr<Screen>> retired_;
+  ScoreTable highscores_;
+  GameAssets assets_;
+  std::vector<std::unique_ptr<CQELImage>> ownedImages_;  // player frames, bonus, mask tiles
+  std::unique_ptr<CQELFont> mainFont_;
+  std::unique_ptr<CQELFont> tipFont_;
+  GuiRoot gui_;
+  std::map<std::string, uint32_t> sounds_;
+  std::string missingAsset_;
+  GamePaths paths_;
+  GameSettings settings_;
+  std::string userDirectory_;
+  bool startedUp_ = false;
+};

@@ -1,0 +1,150 @@
+// The menu screens end to end: the real Rivulon program on the headless backend, driven by the
+// input scripts in tests/e2e_screens/scripts (which double as replays), its captures compared pixel
+// for pixel with the pictures in tests/e2e_screens/data, and the settings it wrote at exit read
+// back.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "engine/frame/VariableStore.h"
+#include "game/model/ScoreTable.h"
+#include "tests/support/GameSandbox.h"
+#include "tests/support/ReferenceImage.h"
+
+namespace {
+
+using testsupport::CompareWithReference;
+using testsupport::GameSandbox;
+using testsupport::SourcePath;
+
+class ScreensEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(box_.Create(&error)) << error;
+  }
+
+  // Runs a script of the repository; the program must end by itself with 0.
+  void RunScript(const std::string& name) {
+    RunPath(SourcePath("tests/e2e_screens/scripts/" + name));
+  }
+  void RunPath(const std::string& path) { ASSERT_EQ(box_.RunScript(path), 0) << box_.Output(); }
+  // The capture `name` of the run against the reference picture `reference` (default: same name).
+  void ExpectCapture(const std::string& name, std::string reference = "") {
+    if (reference.empty()) reference = name;
+    EXPECT_EQ(
+        CompareWithReference(box_.Path(name), SourcePath("tests/e2e_screens/data/" + reference)),
+        "")
+        << name;
+  }
+  // The settings the program saved at exit.
+  VariableStore SavedSettings() {
+    VariableStore settings;
+    EXPECT_TRUE(box_.LoadSettings(settings));
+    return settings;
+  }
+
+  GameSandbox box_;
+};
+
+// A highscore table whose names carry percent signs (which must show as they stand, aligned like
+// any other name) next to ordinary ones.
+void WritePercentHighscores(const std::string& path) {
+  ScoreTable table(10, 30, 0, 0);
+  FillDefaultScores(table);
+  table.Set(1, 123456, "100% dry");
+  table.Set(4, 70000, "%s%n%d%%");
+  table.Set(10, 7, "50 %");
+  ASSERT_TRUE(table.Save(path));
+}
+
+// A table whose lower half holds scores of 0: any score would take a place in it.
+ScoreTable RoomyHighscores() {
+  ScoreTable table(10, 30, 0, 0);
+  FillDefaultScores(table);
+  for (uint32_t p = 6; p <= 10; ++p) table.Set(p, 0, "Nobody " + std::to_string(p));
+  return table;
+}
+
+TEST_F(ScreensEndToEnd, TitleInTimeAndAfterTheWaterStripWrapped) {
+  WritePercentHighscores(box_.Path("data/high.hsc"));
+  RunScript("title.txt");
+  ExpectCapture("title.png");
+  ExpectCapture("title-wrapped.png");
+  // Between the two only the water moved, and only inside its window: x 64..575 (the strip's
+  // 512 pixels centred), y 20..139.
+  plat::RgbFrame early, late;
+  ASSERT_TRUE(plat::ReadPng(box_.Path("title.png"), early));
+  ASSERT_TRUE(plat::ReadPng(box_.Path("title-wrapped.png"), late));
+  int inside = 0, outside = 0;
+  for (int y = 0; y < early.height; ++y) {
+    for (int x = 0; x < early.width; ++x) {
+      const size_t i = size_t(y) * size_t(early.width) + size_t(x);
+      if ((early.pixels[i] & 0xFFFFFF) == (late.pixels[i] & 0xFFFFFF)) continue;
+      (x >= 64 && x <= 575 && y >= 20 && y < 140 ? inside : outside)++;
+    }
+  }
+  EXPECT_GT(inside, 0);
+  EXPECT_EQ(outside, 0);
+}
+
+TEST_F(ScreensEndToEnd, InfoPagesWithTheArrowsDisabledAtTheEnds) {
+  RunScript("info.txt");
+  for (const char* page : {"info1.png", "info2.png", "info3.png", "info4.png", "info5.png"}) {
+    ExpectCapture(page);
+  }
+  ExpectCapture("info1-on-previous.png");            // pointer on the disabled "<<": no tip
+  ExpectCapture("info1-previous.png", "info1.png");  // "<<" on the first page
+  ExpectCapture("info5-next.png", "info5.png");      // ">>" on the last page
+  ExpectCapture("info1-again.png", "info1.png");     // "Back", then Info on the title
+}
+
+// Title -> Play -> the code of the highest level reached is offered, selected; typing replaces
+// it; Enter starts the game at the level of the code (the settings saved at exit hold it).
+TEST_F(ScreensEndToEnd, LevelCodeStartsTheGameAtTheLevelOfTheCode) {
+  RunScript("levelcode.txt");
+  ExpectCapture("levelcode.png");
+  EXPECT_EQ(SavedSettings().GetInt("Level"), 1);
+}
+
+TEST_F(ScreensEndToEnd, LevelCodeBoxOffersTheHighestLevelReached) {
+  struct Case {
+    int highest;
+    const char* input;  // script lines on the code screen
+    int level;
+  };
+  const Case cases[] = {
+      {12, "key Return", 12},               // the offered code as it stands
+      {12, "type d7v4\nclick 440 445", 2},  // typed in lower case (the box makes it upper), OK
+      {0, "key Return", 1},                 // nothing reached: the box is empty, no code is level 1
+  };
+  for (const Case& c : cases) {
+    const std::string script = "wait 300\nkey F11\ntype set HighestReachedLevel " +
+                               std::to_string(c.highest) + "\nkey Return\nkey F11\nwait 100\n" +
+                               "click 80 445\nwait 300\n" + c.input + "\nwait 300\n";
+    std::filesystem::remove(box_.Path("data/config.dat"));
+    RunPath(box_.WriteScript("case.txt", script));
+    EXPECT_EQ(SavedSettings().GetInt("Level"), c.level) << c.highest << " / " << c.input;
+  }
+}
+
+// Escape pauses (the pause screen over the still game) and resumes; quitting from the pause
+// returns to the title without a highscore entry, even for a score that would take a place.
+TEST_F(ScreensEndToEnd, PauseOverPlayAndQuittingSkipsTheHighscores) {
+  const ScoreTable before = RoomyHighscores();
+  ASSERT_TRUE(before.Save(box_.Path("data/high.hsc")));
+  RunScript("pause.txt");
+  ExpectCapture("pause.png");
+  // Escape resumed: the buttons are gone and the water runs on.
+  plat::RgbFrame paused, resumed;
+  ASSERT_TRUE(plat::ReadPng(box_.Path("pause.png"), paused));
+  ASSERT_TRUE(plat::ReadPng(box_.Path("resumed.png"), resumed));
+  EXPECT_NE(paused.pixels, resumed.pixels);
+  VariableStore settings = SavedSettings();
+  EXPECT_EQ(settings.GetInt("Score"), 65000);  // the console reached the game
+  EXPECT_EQ(box_.ReadFile("data/high.hsc"), before.Encode());
+}
+
+}  // namespace

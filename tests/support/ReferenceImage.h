@@ -1,0 +1,56 @@
+// Captures against reference pictures, pixel for pixel (colour only: the unused top byte of a pixel
+// does not count). A differing capture is copied beside its reference as NAME.actual.png (ignored
+// by git; removed again once the capture matches), and RIVULON_UPDATE_REFERENCE=1 rewrites the
+// reference with the capture: look at the new picture before committing it. Header only.
+#pragma once
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/presenter.h"
+
+namespace testsupport {
+
+// A file of the repository (path relative to the source folder).
+inline std::string SourcePath(const std::string& relative) {
+  return std::string(RIVULON_SOURCE_DIR) + "/" + relative;
+}
+
+// Compares the PNG `capture` with the PNG `reference`: "" when every pixel agrees, otherwise what
+// differs and where the capture was kept. Only a capture of the reference's own file name rewrites
+// it under RIVULON_UPDATE_REFERENCE (a capture may also be held against another one's reference).
+inline std::string CompareWithReference(const std::string& capture, const std::string& reference) {
+  namespace fs = std::filesystem;
+  plat::RgbFrame actual;
+  if (!plat::ReadPng(capture, actual)) return "no capture at " + capture;
+  if (std::getenv("RIVULON_UPDATE_REFERENCE") &&
+      fs::path(capture).filename() == fs::path(reference).filename()) {
+    if (!plat::WritePng(reference, actual)) return "cannot write " + reference;
+  }
+  plat::RgbFrame expected;
+  std::string problem;
+  if (!plat::ReadPng(reference, expected)) {
+    problem = "no reference picture " + reference;
+  } else if (expected.width != actual.width || expected.height != actual.height) {
+    problem = "size " + std::to_string(actual.width) + "x" + std::to_string(actual.height) +
+              " differs from the reference " + reference;
+  } else {
+    size_t differing = 0;
+    for (size_t i = 0; i < actual.pixels.size(); ++i) {
+      if ((actual.pixels[i] & 0xFFFFFF) != (expected.pixels[i] & 0xFFFFFF)) ++differing;
+    }
+    if (differing) problem = std::to_string(differing) + " pixels differ from " + reference;
+  }
+  fs::path beside = reference;
+  beside.replace_filename(beside.stem().string() + ".actual.png");
+  std::error_code ec;
+  if (problem.empty()) {
+    fs::remove(beside, ec);
+    return "";
+  }
+  fs::copy_file(capture, beside, fs::copy_options::overwrite_existing, ec);
+  return problem + " (the capture is at " + beside.string() +
+         "; RIVULON_UPDATE_REFERENCE=1 rewrites the reference)";
+}
+
+}  // namespace testsupport
