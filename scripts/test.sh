@@ -82,6 +82,8 @@ stage "Windows build of the Windows test suite (mingw-w64)"
 cmake --build build-win -j "$JOBS" --target test_windows
 
 stage "Windows game under Wine: suite, 99 replays, captures, SDL window, setup program"
+# RIVULON_WINE_PICTURES=1 adds the screenshots of the SDL window against the captures (off in CI:
+# the window's real clock catches the logo's glint and the caret at other moments).
 bash tests/packages/wine.sh packages build-win build/levels
 
 stage "Debian package: lintian, dpkg -i, a level played, dpkg -r"
