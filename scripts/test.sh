@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds Rivulon and runs every test suite:
-#   1. the normal build (game, tools, data, tests, benchmarks) and all tests through CTest;
+#   1. the normal build (game, tools, data, tests, benchmarks) and all tests through CTest; then
+#      the packages (scripts/package.sh): the Windows game and its suite under Wine, and the
+#      Debian package installed, played and removed (tests/packages);
 #   2. the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer, then a short
 #      soak of the sanitized game with random input (SOAK_MINUTES, default 0.5; scripts/soak.sh);
 #   3. every libFuzzer target for a few seconds (FUZZ_SECONDS, default 5).
@@ -55,7 +57,7 @@ summary() {
 }
 
 stage "setup"
-bash scripts/setup.sh
+bash scripts/setup.sh packages
 
 JOBS=${JOBS:-$(nproc)}
 FUZZ_SECONDS=${FUZZ_SECONDS:-5}
@@ -72,6 +74,20 @@ cmake --build build -j "$JOBS"
 
 stage "tests"
 run_ctest build "all tests (normal build)" --timeout 600
+
+stage "packages: the .deb, the Windows zip and setup program (scripts/package.sh)"
+bash scripts/package.sh
+
+stage "Windows build of the Windows test suite (mingw-w64)"
+cmake --build build-win -j "$JOBS" --target test_windows
+
+stage "Windows game under Wine: suite, 99 replays, captures, SDL window, setup program"
+# RIVULON_WINE_PICTURES=1 adds the screenshots of the SDL window against the captures (off in CI:
+# the window's real clock catches the logo's glint and the caret at other moments).
+bash tests/packages/wine.sh packages build-win build/levels
+
+stage "Debian package: lintian, dpkg -i, a level played, dpkg -r"
+bash tests/packages/deb.sh packages build/levels
 
 stage "sanitizer build"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRIVULON_SANITIZE=ON \

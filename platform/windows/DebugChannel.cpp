@@ -1,7 +1,7 @@
 // The debug channel of platform/debugchannel.h on Windows: a local message-mode named pipe. The
-// viewer keeps one pipe instance waiting for a connection; a sender connects, writes its message
-// without waiting and closes. A sender that finds no listener, or finds it busy with another
-// sender, drops its message.
+// viewer keeps one pipe instance waiting for a connection, from Open on and again as soon as it has
+// read a message; a sender connects, writes its message without waiting and closes. A sender that
+// finds no listener, or finds it busy with another sender, drops its message.
 #include "platform/debugchannel.h"
 
 #include <memory>
@@ -138,8 +138,11 @@ bool DebugListener::Receive(std::string& out, int timeoutMs) {
       }
       ok = ::GetOverlappedResult(pipe, &read, &n, FALSE);
     }
+    // Listening again at once: a pipe instance that is disconnected and not yet waiting for the
+    // next connection turns senders away as busy, so the next sender must find it listening even
+    // when the viewer has not called Receive again yet.
     ::DisconnectNamedPipe(pipe);
-    wait.connected = false;
+    Listen(pipe, wait);
     if (ok) {
       out.assign(buf, n);
       return true;

@@ -47,6 +47,15 @@ TEST(WinSaveChild, SavesUntilKilled) {
   for (;;) ASSERT_TRUE(SettingsVersion(static_cast<uint32_t>(++n)).Save(path.c_str()));
 }
 
+// The file's last-write time, read without opening it (an open handle would stop the rename).
+uint64_t LastWrite(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!::GetFileAttributesExW(wintest::Fs(path).wstring().c_str(), GetFileExInfoStandard, &data))
+    return 0;
+  return (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+         data.ftLastWriteTime.dwLowDateTime;
+}
+
 class WinKill : public wintest::TempDirTest {};
 
 TEST_F(WinKill, SettingsStayWholeWhenTheSaverIsKilled) {
@@ -68,8 +77,13 @@ TEST_F(WinKill, SettingsStayWholeWhenTheSaverIsKilled) {
     PROCESS_INFORMATION child{};
     ASSERT_TRUE(::CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                                  &start, &child));
-    // The child needs a while to start; the kill comes somewhere in its saving.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300 + random() % 400));
+    // The child needs a while to start (long on a busy machine): the kill comes once it has
+    // replaced the file at least once, somewhere in its saving.
+    const uint64_t before = LastWrite(settings);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (LastWrite(settings) == before && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(random() % 200));
     ::TerminateProcess(child.hProcess, 9);
     ::WaitForSingleObject(child.hProcess, INFINITE);
     ::CloseHandle(child.hThread);
