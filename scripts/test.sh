@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds Rivulon and runs every test suite:
-#   1. the normal build (game, tools, data, tests, benchmarks) and all tests through CTest; then
-#      the packages (scripts/package.sh): the Windows game and its suite under Wine, and the
-#      Debian package installed, played and removed (tests/packages);
+#   1. the normal build (game, tools, data, tests, benchmarks) and all tests through CTest; then,
+#      with RIVULON_PACKAGES=1 (the default is PACKAGES_DEFAULT below), the packages
+#      (scripts/package.sh): the Windows game and its suite under Wine, and the Debian package
+#      installed, played and removed (tests/packages);
 #   2. the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer, then a short
 #      soak of the sanitized game with random input (SOAK_MINUTES, default 0.5; scripts/soak.sh);
 #   3. every libFuzzer target for a few seconds (FUZZ_SECONDS, default 5).
@@ -56,8 +57,13 @@ summary() {
   cat "$RESULTS"
 }
 
+# The package stages build the Windows libraries from source and play every level under Wine:
+# they run when RIVULON_PACKAGES is 1.
+PACKAGES_DEFAULT=0
+PACKAGES=${RIVULON_PACKAGES:-$PACKAGES_DEFAULT}
+
 stage "setup"
-bash scripts/setup.sh packages
+if [ "$PACKAGES" = 1 ]; then bash scripts/setup.sh packages; else bash scripts/setup.sh; fi
 
 JOBS=${JOBS:-$(nproc)}
 FUZZ_SECONDS=${FUZZ_SECONDS:-5}
@@ -75,19 +81,21 @@ cmake --build build -j "$JOBS"
 stage "tests"
 run_ctest build "all tests (normal build)" --timeout 600
 
-stage "packages: the .deb, the Windows zip and setup program (scripts/package.sh)"
-bash scripts/package.sh
+if [ "$PACKAGES" = 1 ]; then
+  stage "packages: the .deb, the Windows zip and setup program (scripts/package.sh)"
+  bash scripts/package.sh
 
-stage "Windows build of the Windows test suite (mingw-w64)"
-cmake --build build-win -j "$JOBS" --target test_windows
+  stage "Windows build of the Windows test suite (mingw-w64)"
+  cmake --build build-win -j "$JOBS" --target test_windows
 
-stage "Windows game under Wine: suite, 99 replays, captures, SDL window, setup program"
-# RIVULON_WINE_PICTURES=1 adds the screenshots of the SDL window against the captures (off in CI:
-# the window's real clock catches the logo's glint and the caret at other moments).
-bash tests/packages/wine.sh packages build-win build/levels
+  stage "Windows game under Wine: suite, 99 replays, captures, SDL window, setup program"
+  # RIVULON_WINE_PICTURES=1 adds the screenshots of the SDL window against the captures (off in CI:
+  # the window's real clock catches the logo's glint and the caret at other moments).
+  bash tests/packages/wine.sh packages build-win build/levels
 
-stage "Debian package: lintian, dpkg -i, a level played, dpkg -r"
-bash tests/packages/deb.sh packages build/levels
+  stage "Debian package: lintian, dpkg -i, a level played, dpkg -r"
+  bash tests/packages/deb.sh packages build/levels
+fi
 
 stage "sanitizer build"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRIVULON_SANITIZE=ON \

@@ -122,10 +122,11 @@ fi
 if ! built sdl2; then
   src=$(source_dir "$SDL_SRC" "$SDL_VERSION")
   # The game draws into the window surface itself: no renderer, OpenGL or Vulkan; no sensors,
-  # HID devices (joysticks come through DirectInput and XInput), power or locale queries.
+  # HID devices (joysticks come through DirectInput and XInput) or power queries. The locale stays:
+  # the player's UI language picks the game's language.
   cmake_lib sdl2 "$src" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_INSTALL=OFF \
     -DSDL_RENDER=OFF -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF -DSDL_VULKAN=OFF -DSDL_HIDAPI=OFF \
-    -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF
+    -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=ON
   mark sdl2
 fi
 
