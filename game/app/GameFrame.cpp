@@ -61,7 +61,7 @@ void GameFrame::FailStartup(const std::string& file) {
   if (message.empty())
     message =
         "Rivulon cannot start: the file \"%s\" is missing or damaged.\\nPlease reinstall the game.";
-  for (size_t at; (at = message.find("\\n")) != std::string::npos;) message.replace(at, 2, "\n");
+  for (size_t at; (at = message.find("\\n")) != std::string::npos;) message.replace(at, 2, 1, '\n');
   if (const size_t place = message.find("%s"); place != std::string::npos)
     message.replace(place, 2, file);
   plat::MessageBox(GetWindow(), message, "Rivulon", plat::MB_OK | plat::MB_ICONERROR);

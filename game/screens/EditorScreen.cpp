@@ -295,7 +295,8 @@ std::string EditorScreen::LevelLabel() const {
   std::snprintf(text, sizeof text, Text(kLevelText).c_str(), frame_.Prefs().Level());
   std::string label = text;
   if (Changed()) label += " *";
-  if (frame_.Paths().HasOwnCopy(frame_.Prefs().Level())) label += " " + Text(kOwnCopyText);
+  if (frame_.Paths().HasOwnCopy(frame_.Prefs().Level()))
+    label.append(" ").append(Text(kOwnCopyText));
   return label;
 }
 
