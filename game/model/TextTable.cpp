@@ -91,6 +91,40 @@ std::string TextTable::Encode(const std::vector<SectionTexts>& sections) {
   return out;
 }
 
+std::string TextTable::FillInNumber(const std::string& text, int value) {
+  std::string out;
+  bool filled = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%' || i + 1 >= text.size()) {
+      out += text[i];
+      continue;
+    }
+    if (text[i + 1] == '%') {
+      out += '%';
+      ++i;
+      continue;
+    }
+    // "%d" or "%0Nd" with one digit N.
+    size_t end = i + 1;
+    int width = 0;
+    if (text[end] == '0' && end + 2 < text.size() && text[end + 1] >= '1' && text[end + 1] <= '9') {
+      width = text[end + 1] - '0';
+      end += 2;
+    }
+    if (filled || end >= text.size() || text[end] != 'd') {
+      out += text[i];
+      continue;
+    }
+    std::string digits = std::to_string(value < 0 ? -int64_t{value} : int64_t{value});
+    if (digits.size() < size_t(width)) digits.insert(0, size_t(width) - digits.size(), '0');
+    if (value < 0) out += '-';
+    out += digits;
+    filled = true;
+    i = end;
+  }
+  return out;
+}
+
 std::string TextTable::FillIn(const std::string& text, const std::vector<std::string>& values) {
   std::string out;
   size_t next = 0;

@@ -56,6 +56,10 @@ class TextTable {
   // A text of the table with its blanks filled: each "%s" in turn becomes the next value (none
   // left: nothing). Nothing else in the text is special, so a text is never taken as a format.
   static std::string FillIn(const std::string& text, const std::vector<std::string>& values);
+  // A text of the table with a number in it: the first "%d", or "%0Nd" (N zero-padded digits, up
+  // to 9), becomes `value`, and "%%" becomes "%". Any other "%" stands as it is, so a damaged or
+  // hand-made text can never act as a format.
+  static std::string FillInNumber(const std::string& text, int value);
 
  private:
   std::map<std::string, std::unique_ptr<StringList>> sections_;

@@ -31,6 +31,7 @@
 #include "game/model/GameState.h"
 #include "game/model/LevelData.h"
 #include "game/model/LevelEdits.h"
+#include "game/model/TextTable.h"
 #include "game/screens/EditorSession.h"
 #include "game/screens/QuestionBox.h"
 #include "game/screens/Screens.h"
@@ -291,9 +292,7 @@ void EditorScreen::UpdateRevertButton() {
 }
 
 std::string EditorScreen::LevelLabel() const {
-  char text[32];
-  std::snprintf(text, sizeof text, Text(kLevelText).c_str(), frame_.Prefs().Level());
-  std::string label = text;
+  std::string label = TextTable::FillInNumber(Text(kLevelText), frame_.Prefs().Level());
   if (Changed()) label += " *";
   if (frame_.Paths().HasOwnCopy(frame_.Prefs().Level()))
     label.append(" ").append(Text(kOwnCopyText));

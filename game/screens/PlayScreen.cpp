@@ -505,7 +505,8 @@ void PlayScreen::DrawTexts(CQELGfxPage* page) {
     else std::snprintf(line, sizeof line, "%8d %03d%%", v.GetInt("Score"), dry);
     font->DrawText(page, 240, 3, line, PUT_AUTO);
     if (!f.State().hasTrees) {
-      std::snprintf(line, sizeof line, f.Text("Play", 0).c_str(), v.GetInt("FillLimit"));
+      std::snprintf(line, sizeof line, "%s",
+                    TextTable::FillInNumber(f.Text("Play", 0), v.GetInt("FillLimit")).c_str());
       font->DrawText(page, 440, 3, line, PUT_AUTO);
     }
   }

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/frame/VariableStore.h"
+#include "tests/support/LevelSources.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
@@ -65,7 +66,7 @@ TEST_F(InstallTest, PutsProgramDataAndDesktopFilesUnderThePrefix) {
   EXPECT_EQ(ReadBytes(Installed("share/rivulon/Rivulon.wad")),
             ReadBytes(RIVULON_BIN_DIR "/Rivulon.wad"));
   for (const auto& entry : fs::directory_iterator(RIVULON_SOURCE_DIR "/assets/levels")) {
-    if (entry.path().extension() != ".txt") continue;
+    if (!testsupport::IsLevelSource(entry.path())) continue;
     const std::string stem = entry.path().stem().string();
     EXPECT_EQ(ReadBytes(Installed("share/rivulon/level/" + stem + ".dat")),
               ReadBytes(std::string(RIVULON_BIN_DIR "/level/") + stem + ".dat"))

@@ -14,6 +14,7 @@
 #include "engine/graphics/Image.h"
 #include "game/model/LevelData.h"
 #include "tests/e2e_tools/ToolRun.h"
+#include "tests/support/LevelSources.h"
 
 namespace fs = std::filesystem;
 
@@ -84,7 +85,7 @@ TEST_F(ToolTest, StripsSplitIntoFramesAndBadInputIsRefused) {
 TEST_F(ToolTest, EveryLevelTextSurvivesCompileAndDecompile) {
   int levels = 0;
   for (const auto& entry : fs::directory_iterator(kSource + "/assets/levels")) {
-    if (entry.path().extension() != ".txt") continue;  // plans and the README lie beside the levels
+    if (!testsupport::IsLevelSource(entry.path())) continue;
     SCOPED_TRACE(entry.path().filename().string());
     ASSERT_EQ(Run("leveltext", "compile " + entry.path().string() + " " + Path("l.dat")), 0)
         << Output();

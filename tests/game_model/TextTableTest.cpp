@@ -71,3 +71,20 @@ TEST_F(TextTableFile, LanguagesAndTheChosenLanguagesSections) {
   table.SetLanguage("fr");
   EXPECT_EQ(table.Section("Menu").Get(0), "Play");
 }
+
+// Numbers in texts: the shipped forms, and texts that would be dangerous as a printf format
+// (a damaged archive) come out as plain text.
+TEST(TextTableFill, NumberTakesTheFirstDecimalPlaceAndNothingElseIsAFormat) {
+  const struct {
+    const char* text;
+    int value;
+    const char* shown;
+  } cases[] = {
+      {"You need %03d%%", 60, "You need 060%"}, {"Level %02d", 7, "Level 07"},
+      {"Level %02d", 123, "Level 123"},         {"%d and %d", 5, "5 and %d"},
+      {"%s%s%s%n %d", 1, "%s%s%s%n 1"},         {"%-5d %x %", -3, "%-5d %x %"},
+      {"%0d|%05d", -42, "%0d|-00042"},          {"", 1, ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TextTable::FillInNumber(c.text, c.value), c.shown) << c.text;
+}

@@ -14,6 +14,7 @@
 
 #include "engine/frame/VariableStore.h"
 #include "engine/frame/VariableStoreFile.h"
+#include "tests/support/LevelSources.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
@@ -58,7 +59,7 @@ class GameSandbox {
       if (!ec) fs::create_directory(Path("level"), ec);
       // The shipped levels are those with a source in assets/levels (plans lie beside them).
       for (const auto& entry : fs::directory_iterator(RIVULON_SOURCE_DIR "/assets/levels", ec)) {
-        if (ec || entry.path().extension() != ".txt") continue;
+        if (ec || !IsLevelSource(entry.path())) continue;
         const std::string name = entry.path().stem().string() + ".dat";
         fs::copy_file(bin / "level" / name, Path("level/" + name), ec);
         if (ec) break;
