@@ -50,8 +50,12 @@ DOC=$STAGE/usr/share/doc/rivulon
 install -d -m 0755 "$DOC"
 install -m 0644 dist/debian/copyright "$DOC/copyright"
 gzip -9n <dist/debian/changelog >"$DOC/changelog.Debian.gz"
-gzip -9n "$STAGE/usr/share/man/man6/rivulon.6"
-chmod 0644 "$DOC/changelog.Debian.gz" "$STAGE/usr/share/man/man6/rivulon.6.gz"
+# Every manual page, the English one and its translations (man/LANG/man6), compressed.
+chmod 0644 "$DOC/changelog.Debian.gz"
+find "$STAGE/usr/share/man" -name '*.6' -type f | while read -r page; do
+  gzip -9n "$page"
+  chmod 0644 "$page.gz"
+done
 find "$STAGE" -type d -exec chmod 0755 {} +
 # The dependencies are what dpkg-shlibdeps finds the program linked against.
 printf 'Source: rivulon\n\nPackage: rivulon\nArchitecture: amd64\n' >"$PKG_WORK/debian/control"

@@ -35,16 +35,17 @@ void Make(GameSandbox& box) {
   ASSERT_TRUE(box.Create(&error)) << error;
 }
 
-// Starts the game on `script` (a text) in the sandbox; its process id.
-pid_t StartGame(const GameSandbox& box, const std::string& script) {
+// Starts the game on `script` (a text) in the sandbox as `game`, which stops it when the test ends
+// early (the scripts end in a wait that only a signal cuts short).
+bool StartGame(testsupport::Child& game, const GameSandbox& box, const std::string& script) {
   testsupport::ProcessSetup setup;
   setup.env = {"RIVULON_DEBUG_SOCKET=" + box.Path("debug.sock"), "SDL_VIDEODRIVER=dummy",
                "SDL_AUDIODRIVER=dummy"};
   setup.output = box.Path("output.txt");
   setup.cwd = box.Dir();
-  return testsupport::Spawn({box.Path("Rivulon"), "--backend=headless",
-                             "--script=" + box.WriteScript("script.txt", script)},
-                            setup);
+  return game.Start({box.Path("Rivulon"), "--backend=headless",
+                     "--script=" + box.WriteScript("script.txt", script)},
+                    setup);
 }
 
 // Waits for the file the script captures when it reached its point: at most three minutes, as a
@@ -79,11 +80,13 @@ TEST(KeptFiles, AKilledGameKeepsTheHighscoreNameAndTheOptionJustSet) {
     SCOPED_TRACE("highscore");
     GameSandbox box;
     ASSERT_NO_FATAL_FAILURE(Make(box));
-    const pid_t game = StartGame(
-        box, ToTheNameBox() + "type Tester\nkey Return\nwait 300\ncapture title.png\n" + kForever);
+    testsupport::Child game;
+    ASSERT_TRUE(StartGame(
+        game, box,
+        ToTheNameBox() + "type Tester\nkey Return\nwait 300\ncapture title.png\n" + kForever));
     ASSERT_TRUE(WaitForFile(box, "title.png")) << box.Output();
-    kill(game, SIGKILL);
-    EXPECT_EQ(testsupport::WaitFor(game, 10), 128 + SIGKILL);
+    kill(game.Pid(), SIGKILL);
+    EXPECT_EQ(game.Wait(10), 128 + SIGKILL);
     ScoreTable table(10, 30, 0, 0);
     ASSERT_TRUE(table.Load(box.Path("data/high.hsc")));
     EXPECT_EQ(table.NameAt(10), "Tester");
@@ -92,13 +95,15 @@ TEST(KeptFiles, AKilledGameKeepsTheHighscoreNameAndTheOptionJustSet) {
     SCOPED_TRACE("option");
     GameSandbox box;
     ASSERT_NO_FATAL_FAILURE(Make(box));
-    const pid_t game = StartGame(box, std::string("wait 300\n") + kOptions +
-                                          "wait 300\nclick 570 130\nwait 100\nkey Escape\n"
-                                          "wait 300\ncapture title.png\n" +
-                                          kForever);
+    testsupport::Child game;
+    ASSERT_TRUE(StartGame(game, box,
+                          std::string("wait 300\n") + kOptions +
+                              "wait 300\nclick 570 130\nwait 100\nkey Escape\n"
+                              "wait 300\ncapture title.png\n" +
+                              kForever));
     ASSERT_TRUE(WaitForFile(box, "title.png")) << box.Output();
-    kill(game, SIGKILL);
-    EXPECT_EQ(testsupport::WaitFor(game, 10), 128 + SIGKILL);
+    kill(game.Pid(), SIGKILL);
+    EXPECT_EQ(game.Wait(10), 128 + SIGKILL);
     EXPECT_EQ(SavedSettings(box).GetInt("Difficulty"), 1);
   }
 }
@@ -108,13 +113,15 @@ TEST(KeptFiles, TerminationSignalsEndTheGameWithItsSaves) {
     SCOPED_TRACE(sig);
     GameSandbox box;
     ASSERT_NO_FATAL_FAILURE(Make(box));
-    const pid_t game = StartGame(box, std::string("wait 300\n") + kPlay +
-                                          "wait 300\ntype 8LSD\nkey Return\nwait 500\n"
-                                          "capture play.png\n" +
-                                          kForever);
+    testsupport::Child game;
+    ASSERT_TRUE(StartGame(game, box,
+                          std::string("wait 300\n") + kPlay +
+                              "wait 300\ntype 8LSD\nkey Return\nwait 500\n"
+                              "capture play.png\n" +
+                              kForever));
     ASSERT_TRUE(WaitForFile(box, "play.png")) << box.Output();
-    kill(game, sig);
-    EXPECT_EQ(testsupport::WaitFor(game, 20), 0) << box.Output();
+    kill(game.Pid(), sig);
+    EXPECT_EQ(game.Wait(20), 0) << box.Output();
     EXPECT_EQ(SavedSettings(box).GetInt("HighestReachedLevel"), 1);
     EXPECT_EQ(box.ReadFile("data/high.hsc").size(), 340u);
   }
