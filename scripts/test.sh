@@ -105,8 +105,9 @@ cmake --build build-asan -j "$JOBS"
 stage "tests under address and undefined-behaviour sanitizers"
 # Every unit and end-to-end suite runs sanitized; of the 99 level replays (about 10 s each under
 # the sanitizers, and each plays the same game code) a spread of levels does: the first, the ones
-# that bring trees, clocks and springs, and the last. All 99 run in the normal build above.
-SANITIZED_REPLAYS=${SANITIZED_REPLAYS:-'Level(1|4|5|13|50|99)$'}
+# that bring trees, clocks and springs, and the last (CTest names end in "# GetParam() = N"). All
+# 99 run in the normal build above.
+SANITIZED_REPLAYS=${SANITIZED_REPLAYS:-'Level(1|4|5|13|50|99)( |$)'}
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 # Leaks inside system libraries (not ours) are listed in tests/lsan.supp.
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
