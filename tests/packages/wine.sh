@@ -8,11 +8,12 @@
 #   3. the SDL backend in a real (X) window: the window appears, Alt+F4 ends the game with 0, and
 #      the settings land beside Rivulon.exe (portable) or in %APPDATA%\Rivulon (installed by the
 #      setup program, which also makes the Start-menu entry and an uninstaller that removes what it
-#      installed). With RIVULON_WINE_PICTURES=1 also the pictures: the title in the window against
-#      the Linux title capture and, after a real click on Play, the level-code screen against the
-#      headless capture. Off by default: the window runs on the real clock, so the logo's glint and
-#      the code field's caret are caught at another moment than in the captures and those few
-#      pixels differ.
+#      installed), and the pictures: the title in the window against the Linux title capture and,
+#      after a real click on Play, the level-code screen against the headless capture. The window
+#      runs on the real clock, so the two areas that move with time are left out of the comparison:
+#      the water strip behind the title's letters and the code box with its blinking caret. With a
+#      German locale (LANG, from which Wine takes the Windows user's language) the title is the
+#      German one.
 # Usage: bash tests/packages/wine.sh PACKAGES_DIR WIN_BUILD_DIR LEVELS_DIR
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -103,10 +104,8 @@ APPDATA_UNIX=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming
 shoot() {
   xwd -silent -id "$1" | xwdtopnm 2>/dev/null | pnmcut -left "${2:-0}" -top "${3:-0}" -width 640 -height 480 >"$4" 2>/dev/null
 }
-PICTURES=${RIVULON_WINE_PICTURES:-0}
 # The headless captures of the same screens, made by the same Rivulon.exe.
 REF=$WORK/reference
-[ "$PICTURES" = 1 ] && {
 mkdir -p "$REF"
 unzip -q "$ZIP" -d "$REF"
 printf 'wait 1000\ncapture title.png\nclick 80 445\nwait 1000\ncapture code.png\n' >"$REF/shots.script"
@@ -114,17 +113,24 @@ printf 'wait 1000\ncapture title.png\nclick 80 445\nwait 1000\ncapture code.png\
 pngtopnm "$REF/title.png" >"$REF/title.ppm" 2>/dev/null || true
 pngtopnm "$REF/code.png" >"$REF/code.ppm" 2>/dev/null || true
 pngtopnm "$ROOT/tests/e2e_game/data/title.png" >"$REF/title-linux.ppm" 2>/dev/null || true
-}
 
-# window_session DIR EXE NAME: starts the game with the SDL backend, finds its window, checks the
-# title and the click on Play against the captures, then Alt+F4; leaves "exit=N" in DIR/exit.
+# window_session DIR EXE NAME [VAR=VALUE...]: starts the game with the SDL backend (and the
+# environment given), finds its window, takes the title and, after a click on Play, the next
+# screen, then Alt+F4; leaves "exit=N" in $WORK/NAME.exit.
 window_session() {
   local dir=$1 exe=$2 name=$3 pid win
-  (cd "$dir" && "$WINE" "$exe" -scale=1 >"$WORK/$name.out" 2>&1; echo "exit=$?" >"$WORK/$name.exit") &
+  shift 3
+  # The pointer away from where the window will be (a session before may have left it over a
+  # button, which then shows its hover look and tip).
+  xdotool mousemove 1020 760 2>/dev/null || true
+  # A real window: not the dummy video driver that the other tests ask SDL for.
+  (cd "$dir" && env -u SDL_VIDEODRIVER "$@" "$WINE" "$exe" -scale=1 >"$WORK/$name.out" 2>&1
+    echo "exit=$?" >"$WORK/$name.exit") &
   pid=$!
   win=$(timeout 60 xdotool search --sync --onlyvisible --name '^Rivulon' 2>/dev/null | head -n 1) || true
-  echo "$win" >"$WORK/$name.window"
-  if [ -z "$win" ]; then
+  if [ -n "$win" ]; then
+    echo "$win" >"$WORK/$name.window"
+  else
     kill "$pid" 2>/dev/null
     return 1
   fi
@@ -141,23 +147,52 @@ window_session() {
   sleep 2
   shoot "$win" "$x" "$y" "$WORK/$name-code.ppm"
   xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
-  xdotool key --window "$win" alt+F4
+  xdotool key --window "$win" alt+F4 2>/dev/null
   for _ in $(seq 100); do [ -f "$WORK/$name.exit" ] && break; sleep 0.2; done
   [ -f "$WORK/$name.exit" ] || kill "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null || true
 }
-same_picture() { [ -s "$1" ] && [ -s "$2" ] && cmp -s "$1" "$2"; }
+# same_picture A B [X Y W H]...: the two 640 x 480 pictures have the same pixels outside the
+# rectangles given (the areas that move with the clock). The pixels are the last 640*480*3 bytes
+# of each PPM, whatever its header.
+TITLE_STRIP="40 20 560 120"
+CODE_BOX="290 240 100 20"
+same_picture() {
+  local a=$1 b=$2
+  shift 2
+  [ -s "$a" ] && [ -s "$b" ] || return 1
+  local size=$((640 * 480 * 3)) differ
+  [ "$(tail -c "$size" "$a" | wc -c)" -eq "$size" ] && [ "$(tail -c "$size" "$b" | wc -c)" -eq "$size" ] || return 1
+  differ=$(cmp -l <(tail -c "$size" "$a") <(tail -c "$size" "$b") | awk -v rects="$*" '
+    BEGIN { n = split(rects, r, " ") }
+    { p = int(($1 - 1) / 3); x = p % 640; y = int(p / 640)
+      for (i = 1; i + 3 <= n; i += 4)
+        if (x >= r[i] && x < r[i] + r[i + 2] && y >= r[i + 1] && y < r[i + 1] + r[i + 3]) next
+      seen[p] = 1 }
+    END { print length(seen) }')
+  echo "  $(basename "$a") against $(basename "$b"): $differ pixels differ outside the moving areas"
+  [ "$differ" -eq 0 ]
+}
+not_same_picture() { [ -s "$1" ] && [ -s "$2" ] && ! cmp -s "$1" "$2"; }
 exited_zero() { [ "$(cat "$WORK/$1.exit" 2>/dev/null)" = "exit=0" ]; }
 
 window_session "$PORTABLE" Rivulon.exe portable || true
 check "portable: the window appears" test -s "$WORK/portable.window"
-if [ "$PICTURES" = 1 ]; then
-  check "portable: the title in the window is the Linux title capture" same_picture "$WORK/portable-title.ppm" "$REF/title-linux.ppm"
-  check "portable: a click on Play shows the level-code screen" same_picture "$WORK/portable-code.ppm" "$REF/code.ppm"
-fi
+check "portable: the title in the window is the Linux title capture" same_picture "$WORK/portable-title.ppm" "$REF/title-linux.ppm" $TITLE_STRIP
+check "portable: a click on Play shows the level-code screen" same_picture "$WORK/portable-code.ppm" "$REF/code.ppm" $CODE_BOX
+# The reference itself left the title (its click on Play worked), so the check above means something.
+check "headless: the click on Play left the title" not_same_picture "$REF/code.ppm" "$REF/title.ppm"
 check "portable: Alt+F4 ends the game with 0" exited_zero portable
 check "portable: config.dat beside Rivulon.exe" test -f "$PORTABLE/data/config.dat"
 check "portable: nothing in %APPDATA%\\Rivulon" test ! -e "$APPDATA_UNIX/Rivulon"
+
+# A German desktop (Wine takes the Windows user's locale from LANG): the game speaks German.
+GERMAN=$WORK/german
+mkdir -p "$GERMAN"
+unzip -q "$ZIP" -d "$GERMAN"
+pngtopnm "$ROOT/tests/e2e_game/data/de/title.png" >"$REF/title-linux-de.ppm" 2>/dev/null || true
+window_session "$GERMAN" Rivulon.exe german LANG=de_DE.UTF-8 LC_ALL= LC_MESSAGES= LANGUAGE= || true
+check "German locale: the title in the window is the Linux German title capture" same_picture "$WORK/german-title.ppm" "$REF/title-linux-de.ppm" $TITLE_STRIP
 
 # The setup program, silently, into Program Files.
 INSTALL_WIN='C:\Program Files\Rivulon'
@@ -171,8 +206,7 @@ OTHER=$WORK/elsewhere
 mkdir -p "$OTHER"
 window_session "$OTHER" "$INSTALL_WIN\\bin\\Rivulon.exe" installed || true
 check "installed: the window appears" test -s "$WORK/installed.window"
-[ "$PICTURES" = 1 ] &&
-  check "installed: the title in the window is the Linux title capture" same_picture "$WORK/installed-title.ppm" "$REF/title-linux.ppm"
+check "installed: the title in the window is the Linux title capture" same_picture "$WORK/installed-title.ppm" "$REF/title-linux.ppm" $TITLE_STRIP
 check "installed: Alt+F4 ends the game with 0" exited_zero installed
 check "installed: config.dat in %APPDATA%\\Rivulon\\data" test -f "$APPDATA_UNIX/Rivulon/data/config.dat"
 written_only_in_appdata() {
