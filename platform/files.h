@@ -3,7 +3,8 @@
 // flush and close over a small integer handle. Paths may be written Windows-style
 // ("data\\config.dat"); backslashes are mapped to slashes for the host. Also the atomic writer
 // that every file the game keeps is saved through (temporary file beside the target, flush,
-// rename over it). posix/Files.cpp and windows/Files.cpp implement it.
+// rename over it). posix/Files.cpp and windows/Files.cpp implement it; the atomic writer's
+// members that only write through the handle are in common/AtomicFile.cpp.
 #pragma once
 #include <cstddef>
 #include <cstdint>

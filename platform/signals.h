@@ -4,7 +4,7 @@
 // none) the next time it is polled, on every backend. A second signal while the first is still
 // being handled ends the process at once, as the signal would without us. A signal the program
 // was started with ignored (nohup) stays ignored. posix/Signals.cpp and windows/Signals.cpp (no
-// SIGHUP there) install them.
+// SIGHUP there) install them; common/QuitSignals.cpp keeps the signal until it is taken.
 #pragma once
 
 namespace plat {

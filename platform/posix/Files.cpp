@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/host.h"
 #include "platform/common/TempNames.h"
 
 namespace plat {
@@ -236,8 +237,6 @@ std::string FollowLinks(std::string path) {
 
 }  // namespace
 
-AtomicFile::~AtomicFile() { Abandon(); }
-
 bool AtomicFile::Begin(const char* path) {
   if (InProgress()) return false;
   target_ = HostPath(path);
@@ -264,22 +263,6 @@ bool AtomicFile::Begin(const char* path) {
   int err = errno;
   temp_.clear();
   return Fail(err);
-}
-
-bool AtomicFile::Write(const void* data, size_t size) {
-  if (!InProgress()) return false;
-  const auto* bytes = static_cast<const unsigned char*>(data);
-  while (size > 0) {
-    uint32_t chunk = size > 0x40000000u ? 0x40000000u : static_cast<uint32_t>(size);
-    uint32_t written = 0;
-    if (!WriteFile(handle_, bytes, chunk, &written) || written != chunk) {
-      failed_ = true;
-      return false;
-    }
-    bytes += chunk;
-    size -= chunk;
-  }
-  return true;
 }
 
 bool AtomicFile::Commit() {
@@ -310,6 +293,7 @@ bool AtomicFile::Commit() {
     ::close(dfd);
   }
   temp_.clear();
+  PersistWrittenFiles();  // in a browser: on to IndexedDB
   return Succeed();
 }
 
@@ -338,13 +322,6 @@ int RemoveLeftoverTempFiles(const char* folder) {
   }
   ::closedir(list);
   return removed;
-}
-
-bool WriteFileAtomic(const char* path, const void* data, size_t size) {
-  AtomicFile file;
-  if (!file.Begin(path)) return false;
-  if (!file.Write(data, size)) return false;
-  return file.Commit();
 }
 
 }  // namespace plat

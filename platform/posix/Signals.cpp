@@ -1,25 +1,16 @@
-// The termination signals of platform/signals.h.
+// Installs the termination signals of platform/signals.h with sigaction; a signal the program was
+// started with ignored (nohup) stays ignored.
 #include "platform/signals.h"
 
 #include <csignal>
 #include <initializer_list>
 
+#include "platform/common/QuitSignals.h"
+
 namespace plat {
 namespace {
 
-volatile std::sig_atomic_t g_pending = 0;  // the signal not yet taken
-volatile std::sig_atomic_t g_taken = 0;    // a signal was taken: the program is closing
-
-void OnQuitSignal(int sig) {
-  if (g_pending || g_taken) {
-    // Asked again while closing (or before the first was seen): the program may be stuck, so the
-    // signal does what it would do without us.
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
-    return;
-  }
-  g_pending = sig;
-}
+void OnQuitSignal(int sig) { NoteQuitSignal(sig); }
 
 }  // namespace
 
@@ -33,15 +24,6 @@ void CatchQuitSignals() {
     action.sa_flags = SA_RESTART;
     ::sigaction(sig, &action, nullptr);
   }
-}
-
-int TakeQuitSignal() {
-  const int sig = g_pending;
-  if (sig) {
-    g_taken = 1;
-    g_pending = 0;
-  }
-  return sig;
 }
 
 }  // namespace plat

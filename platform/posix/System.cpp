@@ -1,44 +1,12 @@
-// The executable's path and the command line of platform/system.h.
-#include "platform/system.h"
-
+// The executable's path and the process's command line on POSIX systems: /proc/self/exe and
+// /proc/self/cmdline (the rest of platform/system.h is common/CommandLine.cpp).
 #include <cstdio>
 #include <unistd.h>
 
+#include "platform/common/CommandLine.h"
+#include "platform/system.h"
+
 namespace plat {
-namespace {
-std::string g_commandLine;
-bool g_commandLineSet = false;
-
-void AppendArgument(std::string& line, const std::string& arg) {
-  if (!line.empty()) line += ' ';
-  if (arg.empty() || arg.find_first_of(" \t") != std::string::npos) {
-    line += '"';
-    line += arg;
-    line += '"';
-  } else {
-    line += arg;
-  }
-}
-
-void ReadProcCommandLine() {
-  std::FILE* f = std::fopen("/proc/self/cmdline", "rb");
-  if (!f) return;
-  std::string arg;
-  bool any = false;
-  for (int c; (c = std::fgetc(f)) != EOF;) {
-    if (c == 0) {
-      AppendArgument(g_commandLine, arg);
-      arg.clear();
-      any = false;
-    } else {
-      arg += static_cast<char>(c);
-      any = true;
-    }
-  }
-  if (any) AppendArgument(g_commandLine, arg);
-  std::fclose(f);
-}
-}  // namespace
 
 const std::string& GetModuleFileName() {
   static const std::string path = [] {
@@ -49,26 +17,25 @@ const std::string& GetModuleFileName() {
   return path;
 }
 
-std::string GetExecutableDirectory() {
-  const std::string& path = GetModuleFileName();
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return "./";
-  return path.substr(0, slash + 1);
-}
-
-void SetCommandLine(int argc, const char* const* argv) {
-  g_commandLine.clear();
-  for (int i = 0; i < argc; ++i) AppendArgument(g_commandLine, argv[i] ? argv[i] : "");
-  g_commandLineSet = true;
-}
-
-const char* GetCommandLine() {
-  if (!g_commandLineSet) {
-    g_commandLine.clear();
-    ReadProcCommandLine();
-    g_commandLineSet = true;
+std::string ProcessCommandLine() {
+  std::string line;
+  std::FILE* f = std::fopen("/proc/self/cmdline", "rb");
+  if (!f) return line;
+  std::string arg;
+  bool any = false;
+  for (int c; (c = std::fgetc(f)) != EOF;) {
+    if (c == 0) {
+      AppendArgument(line, arg);
+      arg.clear();
+      any = false;
+    } else {
+      arg += static_cast<char>(c);
+      any = true;
+    }
   }
-  return g_commandLine.c_str();
+  if (any) AppendArgument(line, arg);
+  std::fclose(f);
+  return line;
 }
 
 }  // namespace plat

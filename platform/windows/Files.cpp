@@ -211,8 +211,6 @@ constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM 
                                   FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 }  // namespace
 
-AtomicFile::~AtomicFile() { Abandon(); }
-
 bool AtomicFile::Begin(const char* path) {
   if (InProgress()) return false;
   target_ = HostPath(path);
@@ -235,22 +233,6 @@ bool AtomicFile::Begin(const char* path) {
   }
   temp_.clear();
   return Fail(err);
-}
-
-bool AtomicFile::Write(const void* data, size_t size) {
-  if (!InProgress()) return false;
-  const auto* bytes = static_cast<const unsigned char*>(data);
-  while (size > 0) {
-    uint32_t chunk = size > 0x40000000u ? 0x40000000u : static_cast<uint32_t>(size);
-    uint32_t written = 0;
-    if (!WriteFile(handle_, bytes, chunk, &written) || written != chunk) {
-      failed_ = true;
-      return false;
-    }
-    bytes += chunk;
-    size -= chunk;
-  }
-  return true;
 }
 
 bool AtomicFile::Commit() {
@@ -292,13 +274,6 @@ void AtomicFile::Abandon() {
   handle_ = kInvalidFile;
   ::DeleteFileW(win::Wide(temp_).c_str());
   temp_.clear();
-}
-
-bool WriteFileAtomic(const char* path, const void* data, size_t size) {
-  AtomicFile file;
-  if (!file.Begin(path)) return false;
-  if (!file.Write(data, size)) return false;
-  return file.Commit();
 }
 
 }  // namespace plat

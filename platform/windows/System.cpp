@@ -1,27 +1,13 @@
-// The executable's path and the command line of platform/system.h on Windows:
-// GetModuleFileNameW and GetCommandLineW, as UTF-8 with slashes.
-#include "platform/system.h"
-
+// The executable's path and the process's command line on Windows: GetModuleFileNameW and
+// GetCommandLineW, as UTF-8 with slashes (the rest of platform/system.h is
+// common/CommandLine.cpp).
 #include <vector>
 
+#include "platform/common/CommandLine.h"
+#include "platform/system.h"
 #include "platform/windows/WinApi.h"
 
 namespace plat {
-namespace {
-std::string g_commandLine;
-bool g_commandLineSet = false;
-
-void AppendArgument(std::string& line, const std::string& arg) {
-  if (!line.empty()) line += ' ';
-  if (arg.empty() || arg.find_first_of(" \t") != std::string::npos) {
-    line += '"';
-    line += arg;
-    line += '"';
-  } else {
-    line += arg;
-  }
-}
-}  // namespace
 
 const std::string& GetModuleFileName() {
   static const std::string path = [] {
@@ -43,26 +29,7 @@ const std::string& GetModuleFileName() {
   return path;
 }
 
-std::string GetExecutableDirectory() {
-  const std::string& path = GetModuleFileName();
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return "./";
-  return path.substr(0, slash + 1);
-}
-
-void SetCommandLine(int argc, const char* const* argv) {
-  g_commandLine.clear();
-  for (int i = 0; i < argc; ++i) AppendArgument(g_commandLine, argv[i] ? argv[i] : "");
-  g_commandLineSet = true;
-}
-
-const char* GetCommandLine() {
-  if (!g_commandLineSet) {
-    // The process's own line, as Windows keeps it (the same quoting rules for blanks).
-    g_commandLine = win::Utf8(std::wstring(::GetCommandLineW()));
-    g_commandLineSet = true;
-  }
-  return g_commandLine.c_str();
-}
+// The process's own line, as Windows keeps it (the same quoting rules for blanks).
+std::string ProcessCommandLine() { return win::Utf8(std::wstring(::GetCommandLineW())); }
 
 }  // namespace plat

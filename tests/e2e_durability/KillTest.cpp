@@ -20,27 +20,18 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/frame/VariableStore.h"
 #include "game/model/LevelData.h"
 #include "game/model/ScoreTable.h"
+#include "tests/support/SettingsVersions.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-// Version n of each file. The contents and sizes change with n, so a file mixed from two
-// versions, cut short or left empty does not pass for a whole one.
-std::string Pad(uint32_t n) {
-  return std::string(64 + (n * 37) % 1500, static_cast<char>('a' + n % 26));
-}
+using testsupport::Pad;
+using testsupport::SettingsFileVersion;
+using testsupport::SettingsVersion;
 
-VariableStore SettingsVersion(uint32_t n) {
-  VariableStore v;
-  v.SetValue("Pad", Pad(n));
-  v.SetInt("Score", static_cast<int32_t>(n * 7));
-  v.SetInt("Version", static_cast<int32_t>(n));  // last in name order: a cut file loses it
-  return v;
-}
-
+// Version n of the highscores and of a level, made like the settings' (tests/support).
 ScoreTable ScoresVersion(uint32_t n) {
   ScoreTable t(10, 30, 0, 0);
   for (uint32_t i = 1; i <= 10; ++i) {
@@ -62,13 +53,6 @@ LevelData LevelVersion(uint32_t n) {
 }
 
 // The version a file holds when it is whole, or -1.
-int64_t SettingsFileVersion(const std::string& path) {
-  VariableStore v;
-  if (!v.Load(path.c_str()) || !v.Has("Version")) return -1;
-  const uint32_t n = static_cast<uint32_t>(v.GetInt("Version"));
-  return v.Values() == SettingsVersion(n).Values() ? n : -1;
-}
-
 int64_t ScoresFileVersion(const std::string& path) {
   ScoreTable t(10, 30, 0, 0);
   if (!t.Load(path)) return -1;

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -76,35 +77,32 @@ VariableStore SavedSettings(const GameSandbox& box) {
 }  // namespace
 
 TEST(KeptFiles, AKilledGameKeepsTheHighscoreNameAndTheOptionJustSet) {
-  {
-    SCOPED_TRACE("highscore");
+  struct Case {
+    const char* what;
+    std::string script;  // up to the change that must be kept; the title is captured after it
+    std::function<void(const GameSandbox&)> expectKept;
+  };
+  const Case cases[] = {
+      {"highscore", ToTheNameBox() + "type Tester\nkey Return\n",
+       [](const GameSandbox& box) {
+         ScoreTable table(10, 30, 0, 0);
+         ASSERT_TRUE(table.Load(box.Path("data/high.hsc")));
+         EXPECT_EQ(table.NameAt(10), "Tester");
+       }},
+      {"option",
+       std::string("wait 300\n") + kOptions + "wait 300\nclick 570 130\nwait 100\nkey Escape\n",
+       [](const GameSandbox& box) { EXPECT_EQ(SavedSettings(box).GetInt("Difficulty"), 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     GameSandbox box;
     ASSERT_NO_FATAL_FAILURE(Make(box));
     testsupport::Child game;
-    ASSERT_TRUE(StartGame(
-        game, box,
-        ToTheNameBox() + "type Tester\nkey Return\nwait 300\ncapture title.png\n" + kForever));
+    ASSERT_TRUE(StartGame(game, box, c.script + "wait 300\ncapture title.png\n" + kForever));
     ASSERT_TRUE(WaitForFile(box, "title.png")) << box.Output();
     kill(game.Pid(), SIGKILL);
     EXPECT_EQ(game.Wait(10), 128 + SIGKILL);
-    ScoreTable table(10, 30, 0, 0);
-    ASSERT_TRUE(table.Load(box.Path("data/high.hsc")));
-    EXPECT_EQ(table.NameAt(10), "Tester");
-  }
-  {
-    SCOPED_TRACE("option");
-    GameSandbox box;
-    ASSERT_NO_FATAL_FAILURE(Make(box));
-    testsupport::Child game;
-    ASSERT_TRUE(StartGame(game, box,
-                          std::string("wait 300\n") + kOptions +
-                              "wait 300\nclick 570 130\nwait 100\nkey Escape\n"
-                              "wait 300\ncapture title.png\n" +
-                              kForever));
-    ASSERT_TRUE(WaitForFile(box, "title.png")) << box.Output();
-    kill(game.Pid(), SIGKILL);
-    EXPECT_EQ(game.Wait(10), 128 + SIGKILL);
-    EXPECT_EQ(SavedSettings(box).GetInt("Difficulty"), 1);
+    c.expectKept(box);
   }
 }
 

@@ -8,30 +8,13 @@
 #include <random>
 #include <thread>
 
-#include "engine/frame/VariableStore.h"
+#include "tests/support/SettingsVersions.h"
 #include "tests/windows/WinTempDir.h"
 
 namespace {
 
-std::string Pad(uint32_t n) {
-  return std::string(64 + (n * 37) % 1500, static_cast<char>('a' + n % 26));
-}
-
-VariableStore SettingsVersion(uint32_t n) {
-  VariableStore v;
-  v.SetValue("Pad", Pad(n));
-  v.SetInt("Score", static_cast<int32_t>(n * 7));
-  v.SetInt("Version", static_cast<int32_t>(n));  // last in name order: a cut file loses it
-  return v;
-}
-
-// The version the file holds when it is whole, or -1.
-int64_t SettingsFileVersion(const std::string& path) {
-  VariableStore v;
-  if (!v.Load(path.c_str()) || !v.Has("Version")) return -1;
-  const uint32_t n = static_cast<uint32_t>(v.GetInt("Version"));
-  return v.Values() == SettingsVersion(n).Values() ? n : -1;
-}
+using testsupport::SettingsFileVersion;
+using testsupport::SettingsVersion;
 
 std::string Env(const wchar_t* name) {
   const wchar_t* value = _wgetenv(name);
