@@ -4,6 +4,8 @@
 #   bash scripts/setup.sh            the Linux build, its tests and running the game
 #   bash scripts/setup.sh packages   also the Windows cross-build (mingw-w64), Wine to test it,
 #                                    NSIS and zip for the Windows downloads, lintian for the .deb
+# Other package names given as arguments are added to the list (scripts/web.sh asks for
+# emscripten and Chromium this way).
 set -euo pipefail
 
 PACKAGES=(
@@ -15,11 +17,13 @@ PACKAGES=(
   desktop-file-utils appstream man-db
 )
 if [ "${1:-}" = packages ]; then
+  shift
   PACKAGES+=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     dpkg-dev wine wine64 nsis zip unzip lintian file x11-apps netpbm
   )
 fi
+PACKAGES+=("$@")
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds Rivulon and runs every test suite:
-#   1. the normal build (game, tools, data, tests, benchmarks) and all tests through CTest; then,
-#      with RIVULON_PACKAGES=1 (the default is PACKAGES_DEFAULT below), the packages
-#      (scripts/package.sh): the Windows game and its suite under Wine, and the Debian package
-#      installed, played and removed (tests/packages);
+#   1. the normal build (game, tools, data, tests, benchmarks) and all tests through CTest; then
+#      the packages (scripts/package.sh): the Windows game and its suite under Wine, and the Debian
+#      package installed, played and removed (tests/packages); then the browser build
+#      (scripts/web.sh) played in headless Chromium (tests/web). RIVULON_PACKAGES=0 and
+#      RIVULON_WEB=0 leave those two out (for a quick run; CI runs them);
 #   2. the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer, then a short
 #      soak of the sanitized game with random input (SOAK_MINUTES, default 0.5; scripts/soak.sh);
 #   3. every libFuzzer target for a few seconds (FUZZ_SECONDS, default 5).
@@ -45,6 +46,18 @@ run_ctest() {
   rm -f "$out"
   return "$rc"
 }
+# The package and browser checks print one closing line ("-- N passed, M failed", "all checks
+# passed"); it is kept for the summary the same way.
+run_checks() {
+  local what=$1
+  shift
+  local out rc=0
+  out=$(mktemp)
+  "$@" 2>&1 | tee "$out" || rc=$?
+  { echo "  $what:"; grep -E '^-- [0-9]+ passed|checks? (passed|failed)' "$out" | tail -n 1 | sed 's/^/    /'; } >>"$RESULTS"
+  rm -f "$out"
+  return "$rc"
+}
 summary() {
   stage ""
   echo "== stage times"
@@ -57,10 +70,12 @@ summary() {
   cat "$RESULTS"
 }
 
-# The package stages build the Windows libraries from source and play every level under Wine:
-# they run when RIVULON_PACKAGES is 1.
-PACKAGES_DEFAULT=0
+# The package stages build the Windows libraries from source and play every level under Wine.
+PACKAGES_DEFAULT=1
 PACKAGES=${RIVULON_PACKAGES:-$PACKAGES_DEFAULT}
+# The browser stage builds SDL2 and the game with emscripten and plays the page in Chromium.
+WEB_DEFAULT=1
+WEB=${RIVULON_WEB:-$WEB_DEFAULT}
 
 stage "setup"
 if [ "$PACKAGES" = 1 ]; then bash scripts/setup.sh packages; else bash scripts/setup.sh; fi
@@ -89,12 +104,17 @@ if [ "$PACKAGES" = 1 ]; then
   cmake --build build-win -j "$JOBS" --target test_windows
 
   stage "Windows game under Wine: suite, 99 replays, captures, SDL window, setup program"
-  # RIVULON_WINE_PICTURES=1 adds the screenshots of the SDL window against the captures (off in CI:
-  # the window's real clock catches the logo's glint and the caret at other moments).
-  bash tests/packages/wine.sh packages build-win build/levels
+  run_checks "Windows game under Wine" bash tests/packages/wine.sh packages build-win build/levels
 
   stage "Debian package: lintian, dpkg -i, a level played, dpkg -r"
-  bash tests/packages/deb.sh packages build/levels
+  run_checks "Debian package" bash tests/packages/deb.sh packages build/levels
+fi
+
+if [ "$WEB" = 1 ]; then
+  stage "web: browser build (emscripten) and its test in headless Chromium"
+  bash scripts/web.sh
+  bash scripts/setup.sh chromium
+  run_checks "browser build in headless Chromium" node tests/web/web_test.mjs packages/web
 fi
 
 stage "sanitizer build"
@@ -104,15 +124,18 @@ cmake --build build-asan -j "$JOBS"
 
 stage "tests under address and undefined-behaviour sanitizers"
 # Every unit and end-to-end suite runs sanitized; of the 99 level replays (about 10 s each under
-# the sanitizers, and each plays the same game code) a spread of levels does: the first, the ones
-# that bring trees, clocks and springs, and the last (CTest names end in "# GetParam() = N"). All
-# 99 run in the normal build above.
+# the sanitizers, and each plays the same game code) and of the 99 model proofs of the level plans
+# (2-4 s each; the check of the whole set takes 220 s) a spread of levels does: the first, the
+# ones that bring trees, clocks and springs, and the last (the replays' CTest names end in
+# "# GetParam() = N"). All of them run in the normal build above.
 SANITIZED_REPLAYS=${SANITIZED_REPLAYS:-'Level(1|4|5|13|50|99)( |$)'}
+SANITIZED_PROOFS='^level_plan_(1|4|5|13|50|99)$'
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 # Leaks inside system libraries (not ours) are listed in tests/lsan.supp.
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
-run_ctest build-asan "unit and end-to-end tests (sanitized)" --timeout 900 -LE replay
-run_ctest build-asan "level replays (sanitized)" --timeout 900 -L replay -R "$SANITIZED_REPLAYS"
+run_ctest build-asan "unit and end-to-end tests (sanitized)" --timeout 900 -LE 'replay|levelproof'
+run_ctest build-asan "level replays and level proofs (sanitized)" --timeout 900 \
+  -L 'replay|levelproof' -R "$SANITIZED_REPLAYS|$SANITIZED_PROOFS"
 
 stage "soak: the sanitized game with random input"
 SOAK_BUILD=build-asan SOAK_COMMANDS=${SOAK_COMMANDS:-200} bash scripts/soak.sh "${SOAK_MINUTES:-0.5}"

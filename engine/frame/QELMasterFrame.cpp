@@ -134,44 +134,51 @@ int QELMasterFrame::RunMainLoop() {
     ReleaseDevices();
     return 0;
   }
+  exitCode_ = 0;
+  // The host runs the passes: a plain loop natively, one pass per animation frame in a browser.
+  plat::RunMainLoop([this] { return MainLoopPass(); },
+                    [this] {
+                      ReleaseDevices();
+                      OnExit();
+                    });
+  return exitCode_;
+}
+
+// One pass: every waiting message, the frame keys, the due update steps, the quit sequence, the
+// frame cap, drawing and presenting.
+plat::LoopPass QELMasterFrame::MainLoopPass() {
   plat::Message msg;
-  for (;;) {
-    if (plat::PeekMessage(msg)) {
-      if (msg.message == plat::WM_QUIT) break;
-      plat::TranslateMessage(msg);
-      plat::DispatchMessage(msg);
-      continue;
+  while (plat::PeekMessage(msg)) {
+    if (msg.message == plat::WM_QUIT) {
+      exitCode_ = int(intptr_t(msg.wParam));
+      return plat::LoopPass::kQuit;
     }
-    if (input_.WasPressed(kKeyF11)) ToggleConsole();
-    if ((input_.IsDown(kKeyLeftAlt) || input_.IsDown(kKeyRightAlt)) &&
-        (input_.WasPressed(kKeyReturn) || input_.WasPressed(kKeyNumpadEnter))) {
-      ToggleFullscreen();
-    }
-    bool worked = false;
-    if (flags_ & FRAME_PAUSED) {
-      // Paused with a quit requested: nothing runs until a resume, so wait instead of spinning.
-      if (quitRequested_) {
-        plat::IdleWait();
-        continue;
-      }
-    } else {
-      const uint32_t before = stepClock_;
-      RunUpdateSteps();
-      worked = before != stepClock_ || !fixedStep_;
-      if (quitRequested_) {
-        ReleaseDevices();
-        // Without a window no close can lead to the quit message: post it directly.
-        if (!plat::IsWindow(window_) || !plat::PostMessage(window_, plat::WM_CLOSE, 0, 0))
-          plat::PostQuitMessage(0);
-        continue;
-      }
-    }
-    worked = DrawAndPresent() || worked;
-    if (!worked) plat::IdleWait();
+    plat::TranslateMessage(msg);
+    plat::DispatchMessage(msg);
   }
-  ReleaseDevices();
-  OnExit();
-  return int(intptr_t(msg.wParam));
+  if (input_.WasPressed(kKeyF11)) ToggleConsole();
+  if ((input_.IsDown(kKeyLeftAlt) || input_.IsDown(kKeyRightAlt)) &&
+      (input_.WasPressed(kKeyReturn) || input_.WasPressed(kKeyNumpadEnter))) {
+    ToggleFullscreen();
+  }
+  bool worked = false;
+  if (flags_ & FRAME_PAUSED) {
+    // Paused with a quit requested: nothing runs until a resume, so wait instead of spinning.
+    if (quitRequested_) return plat::LoopPass::kIdle;
+  } else {
+    const uint32_t before = stepClock_;
+    RunUpdateSteps();
+    worked = before != stepClock_ || !fixedStep_;
+    if (quitRequested_) {
+      ReleaseDevices();
+      // Without a window no close can lead to the quit message: post it directly.
+      if (!plat::IsWindow(window_) || !plat::PostMessage(window_, plat::WM_CLOSE, 0, 0))
+        plat::PostQuitMessage(0);
+      return plat::LoopPass::kBusy;
+    }
+  }
+  worked = DrawAndPresent() || worked;
+  return worked ? plat::LoopPass::kBusy : plat::LoopPass::kIdle;
 }
 
 // Update steps of one pass: one without the fixed step; with it, every step that is due, at most

@@ -17,6 +17,7 @@
 #include "engine/frame/VariableStore.h"
 #include "engine/input/QELInput.h"
 #include "engine/sound/CQELSound.h"
+#include "platform/host.h"
 #include "platform/window.h"
 
 // Flag bits of the frame (the value given to Create is stored whole).
@@ -172,7 +173,8 @@ class QELMasterFrame {
 
  protected:
   // The main loop: messages first, the frame keys, fixed update steps, the quit sequence, the
-  // frame cap, drawing and presenting. Returns the quit message's code, or 0 when OnInit fails.
+  // frame cap, drawing and presenting, pass by pass as the host runs them (platform/host.h).
+  // Returns the quit message's code, or 0 when OnInit fails; in a browser it does not return.
   int RunMainLoop();
 
   // Drawing hooks of the main loop, filled by the display frame; the base has no page.
@@ -229,12 +231,14 @@ class QELMasterFrame {
   int consoleLineIndex_ = 0;
   uint32_t stepClock_ = 0xFFFFFFFFu;
   int active_ = 0;
+  int exitCode_ = 0;  // the quit message's code, kept by the pass that met it
   std::vector<std::string> commandLineWords_;
   QELInput input_;
   CQELSound sound_;
 
  private:
   void RegisterFrameCommands();
+  plat::LoopPass MainLoopPass();
   void RunUpdateSteps();
   bool DrawAndPresent();
   void TypeConsoleChar(uint32_t c);

@@ -126,6 +126,7 @@ int GameFrame::OnInit() {
 }
 
 void GameFrame::OnExit() {
+  exiting_ = true;
   while (!stack_.empty()) PopScreen();
   retired_.clear();
   SaveSettings();

@@ -2,7 +2,8 @@
 // GUI root with its notification sink, the asset table, the two fonts, the highscore table, the
 // table of named sounds and the game's settings; starts up (archive, window, texts, pictures,
 // settings, key bindings, sounds, highscores, fonts, title screen) and shuts down (screens off,
-// settings and highscores saved). Screens reach it through GameFrame::Get().
+// settings and highscores saved; they are also saved whenever a screen is taken off). Screens
+// reach it through GameFrame::Get().
 // Relies on CQELDXMasterFrame, the GUI (GuiRoot and controls), GameState, GameSettings, TextTable,
 // ScoreTable.
 #pragma once
@@ -154,7 +155,8 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
   // that are not a whole file) is renamed aside to NAME.damaged first, one that cannot be read
   // (its permissions) is left alone for the whole run. Both are logged and noted for the title.
   // Saves the settings or the highscores now, so that a change the player made is kept whatever
-  // happens to the program afterwards. False (logged) when the file was not written.
+  // happens to the program afterwards (also at exit and whenever a screen is taken off). False
+  // (logged) when the file was not written.
   bool SaveSettings();
   bool SaveHighscores();
   // The notes about files that could not be used, for the first title screen; taking them empties
@@ -212,6 +214,7 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
   bool settingsWritable_ = true;
   bool highscoresWritable_ = true;
   bool startedUp_ = false;
+  bool exiting_ = false;
   MenuInput menuInput_ = MenuInput::kMouse;
   bool padUnplugged_ = false;
 };

@@ -25,6 +25,12 @@ void GameFrame::PopScreen() {
   stack_.pop_back();
   top->Leave();
   retired_.push_back(std::move(top));
+  // What a screen changed is kept when it is left, not only at exit: a game in a web page is
+  // seldom closed, the page just goes away.
+  if (!exiting_ && startedUp_) {
+    SaveSettings();
+    SaveHighscores();
+  }
 }
 
 Button* GameFrame::MakeImageButton(int x, int y, int w, int h, CQELImage* normal, CQELImage* hover,

@@ -1,6 +1,7 @@
 // The layering rules the build does not enforce by itself: only platform/sdl2 includes SDL (or
-// the SDL backend's headers), nothing above the backends asks which backend runs, and the
-// engine's modules include each other only downwards (the order of engine/README.md).
+// the SDL backend's headers), only platform/web includes emscripten, nothing above the backends
+// asks which backend runs, and the engine's modules include each other only downwards (the order
+// of engine/README.md).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -45,6 +46,11 @@ const std::vector<std::string> kAllCode = {"platform", "engine", "game",  "sampl
 TEST(Layering, OnlyTheSdlBackendIncludesSdl) {
   const std::regex sdlInclude(R"(^\s*#\s*include\s*[<"](SDL2?/|SDL[_.a-z]*\.h|platform/sdl2/))");
   EXPECT_EQ(Matches(kAllCode, sdlInclude, "platform/sdl2/"), std::vector<std::string>{});
+}
+
+TEST(Layering, OnlyTheWebHostIncludesEmscripten) {
+  const std::regex emscriptenInclude(R"(^\s*#\s*include\s*[<"]emscripten)");
+  EXPECT_EQ(Matches(kAllCode, emscriptenInclude, "platform/web/"), std::vector<std::string>{});
 }
 
 TEST(Layering, NoCodeAboveTheBackendsAsksWhichOneRuns) {
