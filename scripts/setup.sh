@@ -20,7 +20,7 @@ if [ "${1:-}" = packages ]; then
   shift
   PACKAGES+=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-    dpkg-dev wine wine64 nsis zip unzip lintian file x11-apps netpbm
+    dpkg-dev wine wine64 nsis zip unzip lintian file x11-apps netpbm locales
   )
 fi
 PACKAGES+=("$@")

@@ -191,7 +191,13 @@ GERMAN=$WORK/german
 mkdir -p "$GERMAN"
 unzip -q "$ZIP" -d "$GERMAN"
 pngtopnm "$ROOT/tests/e2e_game/data/de/title.png" >"$REF/title-linux-de.ppm" 2>/dev/null || true
-window_session "$GERMAN" Rivulon.exe german LANG=de_DE.UTF-8 LC_ALL= LC_MESSAGES= LANGUAGE= || true
+# Wine reads the locale through the C library, which knows only the locales generated on this
+# machine (a fresh Debian has none but C): de_DE.UTF-8 is generated into the work folder and
+# found there through LOCPATH, leaving the machine's own locales alone.
+mkdir -p "$WORK/locale"
+localedef -i de_DE -f UTF-8 "$WORK/locale/de_DE.UTF-8" 2>/dev/null || true
+window_session "$GERMAN" Rivulon.exe german LOCPATH="$WORK/locale" LANG=de_DE.UTF-8 LC_ALL= \
+  LC_MESSAGES= LANGUAGE= || true
 check "German locale: the title in the window is the Linux German title capture" same_picture "$WORK/german-title.ppm" "$REF/title-linux-de.ppm" $TITLE_STRIP
 
 # The setup program, silently, into Program Files.
