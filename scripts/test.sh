@@ -118,8 +118,10 @@ if [ "$WEB" = 1 ]; then
 fi
 
 stage "sanitizer build"
+# The level proofs (replay scripts and outcomes) are the normal build's: the same sources, and
+# playing all the plans sanitized would take minutes.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRIVULON_SANITIZE=ON \
-  -DRIVULON_BENCH=OFF >/dev/null
+  -DRIVULON_BENCH=OFF -DRIVULON_LEVEL_PROOFS_FROM="$PWD/build/levels" >/dev/null
 cmake --build build-asan -j "$JOBS"
 
 stage "tests under address and undefined-behaviour sanitizers"
