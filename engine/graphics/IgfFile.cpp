@@ -78,7 +78,7 @@ int CQELImage::SaveAt(Stream& stream) const {
   PutRecord(record, *this);
   if (!stream.IsOpen() ||
       stream.Write(record.data(), static_cast<uint32_t>(record.size())) != record.size()) {
-    GfxLogLine("Fehler: QELImage.SaveAt Could'nt save Image.");
+    GfxLogLine("Fehler: QELImage.SaveAt Couldn't save Image.");
     return 0;
   }
   return 1;
@@ -87,7 +87,7 @@ int CQELImage::SaveAt(Stream& stream) const {
 int CQELImage::Save(const char* fileName, bool withList, const QELGfxPalette* palette) const {
   std::vector<uint8_t> bytes = EncodeIgf(*this, withList, palette);
   if (!plat::WriteFileAtomic(fileName, bytes.data(), bytes.size())) {
-    GfxLogLine("Fehler: QELImage.Save Could'nt save %s.", fileName);
+    GfxLogLine("Fehler: QELImage.Save Couldn't save %s.", fileName);
     return 0;
   }
   return 1;

@@ -32,7 +32,7 @@ uint32_t CQELImage::Compress(bool build) {
     uint32_t size = Compress(false);
     list = new (std::nothrow) uint8_t[size == 0 ? 1 : size]();
     if (!list) {
-      GfxLogLine("Fehler: QELImage.Compress Could'nt allocate memory for List.");
+      GfxLogLine("Fehler: QELImage.Compress Couldn't allocate memory for List.");
       return 0;
     }
   }

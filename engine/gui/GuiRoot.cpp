@@ -70,6 +70,12 @@ void CollectFocusable(Widget* parent, std::vector<Control*>& out) {
 
 std::vector<Control*> GuiRoot::FocusableControls() {
   std::vector<Control*> out;
+  Control* scope = GetFocusScope();
+  if (scope && scope->IsVisible() && scope->IsEnabled()) {
+    if (scope->IsFocusable()) out.push_back(scope);
+    else CollectFocusable(scope, out);
+    return out;
+  }
   CollectFocusable(this, out);
   return out;
 }

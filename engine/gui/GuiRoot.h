@@ -27,7 +27,8 @@ class GuiRoot : public Widget {
   // the first such key only shows it (or puts it on the first control when none has it). True
   // when the key did one of these.
   bool MoveFocus(uint32_t vk, bool backwards);
-  // The visible, enabled focusable controls in tree order (not looking inside one).
+  // The visible, enabled focusable controls in tree order (not looking inside one); only those
+  // inside the focus scope while one is set.
   std::vector<Control*> FocusableControls();
   // The focusable control on the focus path, or the nearest focusable one above the deepest
   // focused control; null when none.

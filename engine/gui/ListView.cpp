@@ -48,6 +48,12 @@ void ListView::UpdateScroll() {
   const int32_t area = Header() ? client_.height - headerHeight_ : client_.height;
   visibleRows_ = std::max(0, std::min(area / rowHeight_, rows));
   scrollBar_->SetRange(0, rows - visibleRows_, 0);
+  // The scroll bar only while some rows are out of view; the columns take its room otherwise.
+  const bool needed = rows > visibleRows_;
+  if (needed != scrollBar_->IsVisible()) {
+    scrollBar_->Show(needed);
+    LayoutColumns();
+  }
   // A shrunken range must pull the view back: re-setting the value limits it to the new range
   // (and reports a change), so no rows past the end stay scrolled in.
   ScrollTrack* track = scrollBar_->GetTrack();
@@ -67,7 +73,7 @@ int32_t ListView::AddColumn(const std::string& title, int32_t width, int32_t val
 }
 
 void ListView::LayoutColumns() {
-  int32_t space = client_.width - scrollBar_->GetWidth();
+  int32_t space = client_.width - ScrollBarRoom();
   for (Column& c : columns_) {
     c.width = 0;
     if (c.requested >= 0) {
@@ -163,7 +169,7 @@ std::optional<GuiRect> ListView::GetCellRect(int32_t row, int32_t column) {
 }
 
 GuiRect ListView::GetRowArea() {
-  const int32_t w = client_.width - scrollBar_->GetWidth();
+  const int32_t w = client_.width - ScrollBarRoom();
   if (Header()) return {0, headerHeight_, w, client_.height - headerHeight_};
   return {0, 0, w, client_.height};
 }
@@ -265,7 +271,7 @@ bool ListView::HandleEvent(WidgetEvent* event) {
 
 void ListView::PaintContent(CQELGfxPage* page) {
   if (!page || !font_) return;
-  const int32_t listWidth = client_.width - scrollBar_->GetWidth();
+  const int32_t listWidth = client_.width - ScrollBarRoom();
   int32_t y0 = -firstVisible_ * rowHeight_;
   if (Header()) {
     y0 += headerHeight_;
@@ -299,7 +305,10 @@ void ListView::PaintContent(CQELGfxPage* page) {
     if (y < RowsTop()) continue;
     for (int32_t c = 0; c < GetColumnCount(); ++c) {
       if (std::optional<GuiRect> cell = GetCellRect(r, c)) {
-        DrawAlignedText(page, rows_[r][c].text, *cell, 5);
+        // Clear of the list's frame and of the focus ring inside it.
+        const GuiRect inside{cell->x + kCellInset, cell->y, cell->width - 2 * kCellInset,
+                             cell->height};
+        DrawAlignedText(page, rows_[r][c].text, inside, 5);
       }
     }
   }

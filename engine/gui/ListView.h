@@ -1,7 +1,8 @@
 // ListView: rows of texts in columns under an optional header row, with a vertical scroll bar at
-// its right edge, a highlighted row under the pointer and one selected row. Selecting a row by
-// mouse or keys reports 0x7000, a double click on the selected row 0x7001. Relies on Component,
-// ScrollBar, the font, the page, the surface view and the platform's tick and double-click time.
+// its right edge while some rows are out of view, a highlighted row under the pointer and one
+// selected row. Selecting a row by mouse or keys reports 0x7000, a double click on the selected row
+// 0x7001. Relies on Component, ScrollBar, the font, the page, the surface view and the platform's
+// tick and double-click time.
 #pragma once
 #include <optional>
 #include <vector>
@@ -37,6 +38,8 @@ class ListView : public Component {
 
   static constexpr int32_t kHeaderHeight = 20;
   static constexpr int32_t kRowHeight = 16;
+  // The room a cell keeps free on either side of its text.
+  static constexpr int32_t kCellInset = 4;
 
   ListView(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t listFlags, int32_t id);
 
@@ -84,6 +87,8 @@ class ListView : public Component {
  private:
   bool Header() const { return (listFlags_ & LF_HEADER) != 0; }
   int32_t RowsTop() const { return Header() ? kHeaderHeight : 0; }
+  // The width the scroll bar takes at the right edge: none while it is hidden.
+  int32_t ScrollBarRoom() const { return scrollBar_->IsVisible() ? scrollBar_->GetWidth() : 0; }
   void ScrollToShow(int32_t row);
   void PlaceScrollBar();
   bool HandlePointer(WidgetEvent* event);

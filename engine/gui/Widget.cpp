@@ -71,7 +71,7 @@ void Widget::AddChild(Control* control) {
 }
 
 // Clears this widget's references to a child leaving it, and the root's references (modal,
-// dragged, capture root) into the child's subtree, which may be deleted soon.
+// dragged, capture root, focus scope) into the child's subtree, which may be deleted soon.
 void Widget::ReleaseReferences(Control* control) {
   if (focus_ == control) focus_ = nullptr;
   if (hover_ == control) hover_ = nullptr;
@@ -99,6 +99,7 @@ void Widget::ForgetSubtree(Control* control) {
     root->dragged_ = nullptr;
   }
   if (inside(root->captureRoot_)) root->captureRoot_ = nullptr;
+  if (inside(root->focusScope_)) root->focusScope_ = nullptr;
 }
 
 void Widget::CloseChild(Control* control) {

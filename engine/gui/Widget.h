@@ -147,6 +147,10 @@ class Widget {
   // moves or reveals the focus, cleared by a mouse press, as the mouse user sees the pointer).
   void SetFocusShown(bool shown) { GetRoot()->focusShown_ = shown; }
   bool IsFocusShown() { return GetRoot()->focusShown_; }
+  // Root only: the control the keyboard focus stays inside while it is set (a question window
+  // over a screen); null lets the focus move over the whole tree. Closing the control ends it.
+  void SetFocusScope(Control* control) { GetRoot()->focusScope_ = control; }
+  Control* GetFocusScope() { return GetRoot()->focusScope_; }
   // Converts a point between this tree's top and the control's client coordinates.
   virtual void ScreenToClient(GuiPoint& point, const Control* control);
   virtual void ClientToScreen(GuiPoint& point, const Control* control);
@@ -177,7 +181,8 @@ class Widget {
   bool ContinueDrag(WidgetEvent* event);
   // Root only: feeds a mouse event to the modal control, tracking its hover state.
   void FeedModal(WidgetEvent* event);
-  // Clears root-held references (modal, dragged, capture root) into a subtree being closed.
+  // Clears root-held references (modal, dragged, capture root, focus scope) into a subtree being
+  // closed.
   void ForgetSubtree(Control* control);
 
   Control* focus_ = nullptr;
@@ -189,7 +194,8 @@ class Widget {
   GuiRect client_;
   bool locked_ = false;
   Control* dragged_ = nullptr;
-  bool focusShown_ = false;  // root only
+  bool focusShown_ = false;        // root only
+  Control* focusScope_ = nullptr;  // root only
   std::vector<Control*> children_;
   std::vector<Control*> closed_;
 

@@ -17,6 +17,9 @@ void GameFrame::PushScreen(std::unique_ptr<Screen> screen) {
   if (!screen) return;
   stack_.push_back(std::move(screen));
   stack_.back()->Enter();
+  // A screen that put the focus somewhere shows it from its first frame, whatever the player
+  // used last: a keyboard or pad player has to see where a key press lands.
+  if (gui_.FocusedControl()) gui_.SetFocusShown(true);
 }
 
 void GameFrame::PopScreen() {

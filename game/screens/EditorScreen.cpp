@@ -354,7 +354,8 @@ void EditorScreen::Draw(CQELGfxPage* page, float seconds) {
 void EditorScreen::Update() {
   QELInput& input = frame_.Input();
   if (question_.IsOpen()) {
-    if (input.WasPressed(plat::DIK_ESCAPE)) question_.Close();
+    // Escape or a pad's B: the same as the answer that loses nothing.
+    if (input.IsAction(GameSettings::kBack)) OnAnswer(kCancelAnswer);
     return;
   }
   if (input.WasPressed(plat::DIK_ESCAPE)) {
@@ -385,7 +386,8 @@ void EditorScreen::Ask(Pending what) {
   question_.Open(Text(kUnsavedCaption), Text(kUnsavedQuestion),
                  {{kSaveAnswer, Text(kSaveText)},
                   {kDiscardAnswer, Text(kDiscardText)},
-                  {kCancelAnswer, Text(kCancelText)}});
+                  {kCancelAnswer, Text(kCancelText)}},
+                 kCancelAnswer);
 }
 
 void EditorScreen::Perform(Pending what) {
@@ -406,7 +408,8 @@ void EditorScreen::AskRevert() {
   if (!frame_.Paths().HasOwnCopy(frame_.Prefs().Level())) return;
   dragging_ = false;
   question_.Open(Text(kRevertQuestionCaption), Text(kRevertQuestion),
-                 {{kRevertAnswer, Text(kRevertText)}, {kCancelAnswer, Text(kCancelText)}});
+                 {{kRevertAnswer, Text(kRevertText)}, {kCancelAnswer, Text(kCancelText)}},
+                 kCancelAnswer);
 }
 
 void EditorScreen::OnAnswer(int id) {

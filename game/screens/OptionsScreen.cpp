@@ -91,9 +91,10 @@ enum : int {
   kDefaultsQuestion = 40,
   kResetText = 41,
   kCancelText = 42,
-  kAlsoText = 43,
+  kSharedText = 43,
   kPadColumn = 44,
   kChooseButton = 45,
+  kAlsoDoesTexts = 46,  // 46 .. 50: what another control on the same key does too
 };
 
 constexpr uint32_t kLabelStyle = 15;
@@ -104,6 +105,9 @@ constexpr int kControlCount = GameSettings::kControlCount;
 
 class OptionsScreen : public Screen {
  public:
+  // `focusId`: the control the keyboard and pads start on.
+  explicit OptionsScreen(int focusId = kVolumeDown) : focusId_(focusId) {}
+
   void Enter() override;
   void Leave() override;
   void Draw(CQELGfxPage* page, float seconds) override;
@@ -132,6 +136,7 @@ class OptionsScreen : public Screen {
   void ResetToDefaults();
 
   QuestionBox question_;
+  int focusId_;
   enum class Waiting { kNo, kKey, kPad };
   Panel* panel_ = nullptr;
   ListView* list_ = nullptr;
@@ -146,9 +151,10 @@ class OptionsScreen : public Screen {
 
 constexpr int kKeyListColumn = 1;
 constexpr int kPadListColumn = 2;
-// The key column's width, and the room its text has (a cell keeps 2 pixels on either side).
-constexpr int kKeyColumnWidth = 250;
-constexpr int kKeyColumnRoom = kKeyColumnWidth - 4;
+// The key column's width, and the room its text has (the list's cells keep some on either side).
+constexpr int kControlColumnWidth = 100;
+constexpr int kKeyColumnWidth = 280;
+constexpr int kKeyColumnRoom = kKeyColumnWidth - 2 * ListView::kCellInset;
 
 void OptionsScreen::ArrowPair(int x, int y, int leftId, int rightId) {
   GameFrame& f = GameFrame::Get();
@@ -200,7 +206,7 @@ void OptionsScreen::Enter() {
   f.MakeLabel(150, 240, 340, 20, Text(kKeyListHeading), 0, kLabelStyle, panel_);
   list_ = new ListView(40, 270, 560, 110, kListStyle, kKeyList);
   list_->SetFont(f.MainFont());
-  list_->AddColumn(Text(kControlColumn), 130, 0);
+  list_->AddColumn(Text(kControlColumn), kControlColumnWidth, 0);
   list_->AddColumn(Text(kKeyColumn), kKeyColumnWidth, 0);
   list_->AddColumn(Text(kPadColumn), -1, 0);
   panel_->AddChild(list_);
@@ -228,8 +234,9 @@ void OptionsScreen::Enter() {
   };
   // Inside the panel, so that closing the panel takes them along.
   for (const auto& [id, text] : tips) f.MakeToolTip(id, Text(text), panel_);
-  // The keyboard and pads start on the first arrow.
-  if (Control* first = panel_->FindById(kVolumeDown)) first->FocusPath();
+  // The keyboard and pads start on the first arrow, or where the screen was before it was built
+  // again.
+  if (Control* first = panel_->FindById(focusId_)) first->FocusPath();
 }
 
 void OptionsScreen::Leave() {
@@ -286,15 +293,17 @@ void OptionsScreen::FillKeyList() {
   for (int i = 0; i < kControlCount; ++i) {
     list_->SetCellText(i, 0, Text(kControlNames + i));
     std::string key = f.Input().KeyName(settings.ControlKey(i));
-    // A key that another control has too acts on both: name the first such control, or only
-    // mark the key where a long key name leaves no room for the name.
+    // A key that another control has too acts on both: say what the key also does (the first
+    // such control's deed, "also walks left"), or only that it is shared where a long key name
+    // leaves no room for that.
     for (int other = 0; other < kControlCount; ++other) {
       if (other != i && settings.ControlKey(other) != 0 &&
           settings.ControlKey(other) == settings.ControlKey(i)) {
-        const std::string named =
-            key + "  (" + Text(kAlsoText) + " " + Text(kControlNames + other) + ")";
+        const std::string named = key + " (" + Text(kAlsoDoesTexts + other) + ")";
         CQELFont* font = f.MainFont();
-        key = font && font->GetTextWidth(named.c_str()) > kKeyColumnRoom ? key + "  (!)" : named;
+        key = font && font->GetTextWidth(named.c_str()) > kKeyColumnRoom
+                  ? key + " (" + Text(kSharedText) + ")"
+                  : named;
         break;
       }
     }
@@ -404,7 +413,8 @@ void OptionsScreen::OnEvent(const WidgetMessage& message) {
   switch (message.senderId) {
     case kDefaults:
       question_.Open(Text(kDefaultsCaption), Text(kDefaultsQuestion),
-                     {{kResetAnswer, Text(kResetText)}, {kCancelAnswer, Text(kCancelText)}});
+                     {{kResetAnswer, Text(kResetText)}, {kCancelAnswer, Text(kCancelText)}},
+                     kCancelAnswer);
       break;
     case kVolumeDown:
       if (settings.Volume() >= 10) {
@@ -456,7 +466,8 @@ void OptionsScreen::StepLanguage(int step) {
     if (languages[size_t(i)].first == f.Texts().Language()) at = i;
   f.Prefs().SetLanguage(languages[size_t((at + step + count) % count)].first);
   f.ApplyLanguage();
-  f.ReplaceScreen(MakeOptionsScreen());
+  // Built again in the new language, with the focus still on the arrow that changed it.
+  f.ReplaceScreen(std::make_unique<OptionsScreen>(step < 0 ? kLanguageLeft : kLanguageRight));
 }
 
 }  // namespace

@@ -371,7 +371,9 @@ void PlayScreen::TestTrees() {
 
 void PlayScreen::OpenNameEntry() {
   GameFrame& f = GameFrame::Get();
-  auto* box = new EditField(140, 240, 400, 20, kNameBoxId, ES_ENTER);
+  // Inside the panel that DrawNameEntry darkens, 20 pixels from either side.
+  constexpr int kBoxLeft = kNamePanelLeft + 20;
+  auto* box = new EditField(kBoxLeft, 240, kScreenW - 2 * kBoxLeft, 20, kNameBoxId, ES_ENTER);
   box->SetMaxLength(-1);
   box->SetFont(f.MainFont());
   f.Gui().AddChild(box);

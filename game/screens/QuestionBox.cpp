@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/gui/Button.h"
 #include "engine/gui/Label.h"
 #include "engine/gui/Window.h"
 #include "game/app/GameFrame.h"
@@ -18,9 +19,11 @@ constexpr uint32_t kLabelStyle = 15;
 }  // namespace
 
 void QuestionBox::Open(const std::string& caption, const std::string& text,
-                       const std::vector<Answer>& answers) {
+                       const std::vector<Answer>& answers, int safeId) {
   Close();
   GameFrame& f = GameFrame::Get();
+  const Control* before = f.Gui().FocusedControl();
+  focusBefore_ = before ? before->GetId() : 0;
   const int count = static_cast<int>(answers.size());
   const int buttons = count * kButtonWidth + (count - 1) * kGap;
   const int width = std::max(kMinWidth, buttons + 2 * kGap);
@@ -34,14 +37,24 @@ void QuestionBox::Open(const std::string& caption, const std::string& text,
   int x = (inner - buttons) / 2;
   const GuiImageSet& b = f.Assets().button;
   for (const Answer& answer : answers) {
-    f.MakeImageButton(x, 44, kButtonWidth, kButtonHeight, b.normal, b.hover, b.down, answer.caption,
-                      answer.id, window_);
+    Button* button = f.MakeImageButton(x, 44, kButtonWidth, kButtonHeight, b.normal, b.hover,
+                                       b.down, answer.caption, answer.id, window_);
+    if (answer.id == safeId) button->FocusPath();
     x += kButtonWidth + kGap;
   }
+  f.Gui().SetFocusScope(window_);
+  f.Gui().SetFocusShown(true);
 }
 
 void QuestionBox::Close() {
   if (!window_) return;
-  GameFrame::Get().Gui().CloseControl(window_);
+  GuiRoot& gui = GameFrame::Get().Gui();
+  gui.CloseControl(window_);
   window_ = nullptr;
+  // Back to where the player was, when that control is still there to take it.
+  if (Control* before = focusBefore_ ? gui.FindById(focusBefore_) : nullptr) {
+    const std::vector<Control*> all = gui.FocusableControls();
+    if (std::find(all.begin(), all.end(), before) != all.end()) before->FocusPath();
+  }
+  focusBefore_ = 0;
 }

@@ -23,6 +23,9 @@ namespace {
 // strip continues where it stopped when the title comes back.
 double g_titleSeconds = 0.0;
 
+// The button that left the title last: the focus is on it when the title comes back.
+int g_lastButton = 0;
+
 // Widget ids of the buttons.
 enum : int {
   kPlay = 1,
@@ -56,8 +59,8 @@ class TitleScreen : public Screen {
     for (int i = 0; i < 5; ++i) {
       Button* button = f.MakeImageButton(30 + 120 * i, kButtonY, kButtonWidth, kButtonHeight,
                                          b.normal, b.hover, b.down, menu_->Get(i), kIds[i]);
-      // The keyboard and pads start on Play.
-      if (kIds[i] == kPlay) button->FocusPath();
+      // The keyboard and pads start on Play, or on the button that was pressed last.
+      if (kIds[i] == (g_lastButton ? g_lastButton : kPlay)) button->FocusPath();
     }
     for (int i = 0; i < 5; ++i) f.MakeToolTip(kIds[i], menu_->Get(5 + i));
     notes_ = f.TakeFileNotes();
@@ -86,6 +89,7 @@ class TitleScreen : public Screen {
   void OnEvent(const WidgetMessage& m) override {
     if (m.code != BN_CLICKED) return;
     GameFrame& f = GameFrame::Get();
+    g_lastButton = m.senderId;
     switch (m.senderId) {
       case kPlay: f.ReplaceScreen(MakeLevelCodeScreen()); break;
       case kEditor: f.ReplaceScreen(MakeEditorScreen()); break;

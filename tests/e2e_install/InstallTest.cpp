@@ -140,8 +140,46 @@ TEST_F(InstallTest, ManualPagesFormatWithoutWarnings) {
       EXPECT_NE(text.find(option), std::string::npos) << option;
     }
   }
-  EXPECT_NE(ReadBytes(Installed("share/man/de/man6/rivulon.6")).find(".SH BESCHREIBUNG"),
-            std::string::npos);
+}
+
+// Both pages are a player's manual first: the section after the synopsis tells how to play, with
+// level 1's code, the keys, the pad and where the files are, all before the developer options.
+TEST_F(InstallTest, ManualPagesBeginWithHowToPlay) {
+  const struct {
+    const char* page;
+    const char* play;
+    const char* keys;
+    const char* pad;
+    const char* files;
+    const char* developer;
+  } kPages[] = {
+      {"share/man/man6/rivulon.6", ".SH HOW TO PLAY", ".SS Keys", ".SS Pad", ".SH FILES",
+       ".SH DEVELOPER OPTIONS"},
+      {"share/man/de/man6/rivulon.6", ".SH SO WIRD GESPIELT", ".SS Tasten", ".SS Gamepad",
+       ".SH DATEIEN", ".SH ENTWICKLER-OPTIONEN"},
+  };
+  for (const auto& p : kPages) {
+    SCOPED_TRACE(p.page);
+    const std::string text = ReadBytes(Installed(p.page));
+    // The third section, after the name and the synopsis.
+    size_t play = text.find(".SH ");
+    for (int i = 0; i < 2 && play != std::string::npos; ++i) play = text.find(".SH ", play + 1);
+    ASSERT_NE(play, std::string::npos);
+    EXPECT_EQ(text.compare(play, std::string(p.play).size(), p.play), 0)
+        << "the section after the synopsis is " << text.substr(play, 30);
+    const size_t developer = text.find(p.developer);
+    ASSERT_NE(developer, std::string::npos);
+    for (const char* part : {"8LSD", p.keys, p.pad, p.files, "config.dat"}) {
+      const size_t at = text.find(part);
+      EXPECT_NE(at, std::string::npos) << part;
+      EXPECT_LT(at, developer) << part << " comes after the developer options";
+    }
+    const size_t backend = text.find("\\-\\-backend=");
+    EXPECT_NE(backend, std::string::npos);
+    EXPECT_GT(backend, developer);
+  }
+  EXPECT_EQ(ReadBytes(Installed("share/man/de/man6/rivulon.6")).find("\\(sss"), std::string::npos)
+      << "vergr\\(:o\\(sssert";
 }
 
 // Every file below `root` with its size and change time.

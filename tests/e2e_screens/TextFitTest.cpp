@@ -32,10 +32,11 @@ struct Box {
 };
 
 constexpr int kTip = 0;
-constexpr int kButton = 100 - 4;  // a caption keeps 2 pixels to the button's rounded ends
-constexpr int kControlColumn = 130 - 4;
-constexpr int kKeyColumn = 250 - 4;
-constexpr int kPadColumn = 160 - 4;  // what the scroll bar leaves of the last 180 pixels
+constexpr int kButton = 100 - 12;  // a caption keeps 6 pixels to the button's rounded rim
+// A key list cell keeps 4 pixels on either side, clear of the frame and the focus ring.
+constexpr int kControlColumn = 100 - 8;
+constexpr int kKeyColumn = 280 - 8;
+constexpr int kPadColumn = 180 - 8;  // the last column (five rows need no scroll bar)
 constexpr int kQuestion = 390;       // a question box's caption and line (the box is 400 wide)
 
 const Box kBoxes[] = {
@@ -54,7 +55,7 @@ const Box kBoxes[] = {
     {"Info", 1, 5, kMainFont, 600, 330},
     {"Info", 6, 6, kMainFont, kButton},
     {"Info", 7, 9, kTipFont, kTip},
-    // Options: heading, key list columns (130, 250 and 180 pixels), row labels (140), values,
+    // Options: heading, key list columns (100, 280 and 180 pixels), row labels (140), values,
     // tips.
     {"Options", 0, 0, kMainFont, 340},
     {"Options", 1, 1, kMainFont, kControlColumn},
@@ -163,10 +164,11 @@ class TextFit : public ::testing::Test {
       if (main.GetTextWidth(name.c_str()) > kKeyColumn)
         faults.push_back("key name " + name + " is wider than the key column");
     }
-    // A key two controls share is marked in the key column: "  (also CONTROL)" after the name
-    // where it fits (the screen measures it), "  (!)" always.
+    // A key two controls share is marked in the key column: " (also walks left)" after the
+    // name where it fits (the screen measures it), " (shared)" always.
     {
-      const std::string shared = longestKey + "  (!)";
+      const std::string shared =
+          longestKey + " (" + table_.Section(prefix + "Options").Get(43) + ")";
       if (main.GetTextWidth(shared.c_str()) > kKeyColumn)
         faults.push_back("shared key \"" + shared + "\" is " +
                          std::to_string(main.GetTextWidth(shared.c_str())) +

@@ -8,6 +8,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -224,7 +226,7 @@ std::vector<std::string> LanguagePrefixes(const TextTable& table) {
 }
 
 const std::pair<const char*, int> kSectionsUsed[] = {
-    {"Language", 2}, {"Menu", 17}, {"Info", 10},   {"Options", 46}, {"Editor", 32},
+    {"Language", 2}, {"Menu", 17}, {"Info", 10},   {"Options", 51}, {"Editor", 32},
     {"Codes", 107},  {"Play", 6},  {"Scores", 10}, {"Messages", 1}, {"Banners", 5}};
 
 TEST_F(ArchiveTest, TextTableHoldsEveryIndexTheScreensUseInEveryLanguage) {
@@ -261,6 +263,58 @@ TEST_F(ArchiveTest, TextTableHoldsEveryIndexTheScreensUseInEveryLanguage) {
     codes.insert(code);
   }
   EXPECT_EQ(codes.size(), 100u) << "level codes must be unique";
+}
+
+// The faucet has one name per language, in the game's texts and in the manual page alike: a
+// player who reads "spring" on an info page and "faucet" in the editor looks for two things.
+TEST_F(ArchiveTest, TheFaucetHasOneNamePerLanguageInTheTextsAndTheManual) {
+  TextTable table;
+  FileStream stream = files.OpenFile("data\\texts.dat");
+  ASSERT_TRUE(table.Load(stream));
+  const struct {
+    const char* prefix;
+    const char* manual;
+    const char* word;
+    std::vector<std::string> others;
+  } kLanguages[] = {
+      {"", "dist/rivulon.6", "faucet", {"spring", "tap"}},
+      {"de/", "dist/rivulon.de.6", "Quelle", {"Wasserhahn", "Hahn", "Brunnen"}},
+  };
+  const auto lower = [](std::string text) {
+    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
+  const auto hasWord = [&](const std::string& text, const std::string& word) {
+    const std::string t = lower(text), w = lower(word);
+    for (size_t at = t.find(w); at != std::string::npos; at = t.find(w, at + 1)) {
+      const bool start = at == 0 || !std::isalpha(static_cast<unsigned char>(t[at - 1]));
+      const size_t end = at + w.size();
+      // "faucets", "Quellen": the word's own endings count as the word.
+      const bool whole = end == t.size() || !std::isalpha(static_cast<unsigned char>(t[end])) ||
+                         t.compare(end, 1, "s") == 0 || t.compare(end, 1, "n") == 0;
+      if (start && whole) return true;
+    }
+    return false;
+  };
+  for (const auto& language : kLanguages) {
+    SCOPED_TRACE(language.word);
+    std::vector<std::string> texts;
+    for (const auto& [section, count] : kSectionsUsed) {
+      if (std::string(section) == "Codes") continue;
+      for (int i = 0; i < count; ++i)
+        texts.push_back(table.Section(language.prefix + std::string(section)).Get(i));
+    }
+    std::ifstream manual(std::string(RIVULON_SOURCE_DIR) + "/" + language.manual);
+    ASSERT_TRUE(manual) << language.manual;
+    texts.emplace_back(std::istreambuf_iterator<char>(manual), std::istreambuf_iterator<char>());
+    bool named = false;
+    for (const std::string& text : texts) {
+      named = named || hasWord(text, language.word);
+      for (const std::string& other : language.others)
+        EXPECT_FALSE(hasWord(text, other)) << other << " in: " << text.substr(0, 120);
+    }
+    EXPECT_TRUE(named) << "the texts never name the faucet";
+  }
 }
 
 // Every character of every text in every language, and of the key names of both built-in sets,

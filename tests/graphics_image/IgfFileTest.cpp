@@ -145,10 +145,10 @@ TEST(IgfFile, SaveAndLoadEveryKind) {
   EXPECT_EQ(fromFile.GetListSize(), image.GetListSize());
   std::remove(path);
   EXPECT_EQ(image.Save("no_such_dir/x.igf", false, nullptr), 0);
-  EXPECT_TRUE(capture.Saw("Fehler: QELImage.Save Could'nt save no_such_dir/x.igf."));
+  EXPECT_TRUE(capture.Saw("Fehler: QELImage.Save Couldn't save no_such_dir/x.igf."));
   FileStream closed;
   EXPECT_EQ(image.SaveAt(closed), 0);
-  EXPECT_TRUE(capture.Saw("Fehler: QELImage.SaveAt Could'nt save Image."));
+  EXPECT_TRUE(capture.Saw("Fehler: QELImage.SaveAt Couldn't save Image."));
 }
 
 TEST(IgfFile, LoadRefusesFilesThatHoldLessThanAnnounced) {
