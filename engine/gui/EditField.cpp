@@ -294,12 +294,13 @@ void EditField::PaintContent(CQELGfxPage* page) {
   const int32_t cw = client_.width;
   const int32_t ch = client_.height;
   page->FillRect(0, 0, cw - 1, ch - 1, page->RGBToPixel(kBoxColour));
-  // The focus ring under the text: the blinking cursor alone is not seen half of the time.
-  DrawFocusRing(page, {0, 0, cw, ch});
   if (std::optional<GuiRect> r = GetSelectionRect()) {
     page->FillRect(r->x, r->y, r->x + r->width, r->y + r->height,
                    page->RGBToPixel(kSelectionColour));
   }
+  // The focus ring over the selection and under the text: the blinking cursor alone is not seen
+  // half of the time.
+  DrawFocusRing(page, {0, 0, cw, ch});
   const int32_t fh = FontHeight(font_);
   if (font_) {
     int32_t x = 0;

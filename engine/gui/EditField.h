@@ -29,7 +29,7 @@ class EditField : public Component {
   EditField(int32_t x, int32_t y, int32_t width, int32_t height, int32_t id, uint32_t style);
 
   bool HandleEvent(WidgetEvent* event) override;
-  // Box, the focus ring when the focus is shown, selection, characters from the first visible
+  // Box, selection, the focus ring when the focus is shown, characters from the first visible
   // one, and the cursor while focused.
   void PaintContent(CQELGfxPage* page) override;
   // Sets the text, puts cursor and view at its start and drops the selection.

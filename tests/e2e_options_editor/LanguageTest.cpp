@@ -34,9 +34,10 @@ TEST_F(LanguageTest, OptionsRowSwitchesAtOnceAndTheChoiceOutlivesARestart) {
                 kLanguageArrow + kBack + "move 320 20\nwait 300\ncapture @/english.png\n"),
             0)
       << Output();
-  // The water strip moves with the time; below it (y 140 on) the title is the German one.
+  // The water strip moves with the time; below it (y 140 to the buttons, whose focus ring is on
+  // Play after a start and on Options after the options) the title is the German one.
   EXPECT_TRUE(
-      SameArea(ReadCapture(Path("restart.png")), ReadCapture(Path("title.png")), 0, 140, 640, 340));
+      SameArea(ReadCapture(Path("restart.png")), ReadCapture(Path("title.png")), 0, 140, 640, 290));
   ExpectReference(Path("english.png"), "title.png");
   EXPECT_EQ(Settings().GetValue("Language"), "en");
 
@@ -44,7 +45,7 @@ TEST_F(LanguageTest, OptionsRowSwitchesAtOnceAndTheChoiceOutlivesARestart) {
   SetLocale("de_DE.UTF-8");
   ASSERT_EQ(Run("wait 300\nmove 320 20\nwait 300\ncapture @/chosen.png\n"), 0) << Output();
   EXPECT_TRUE(SameArea(ReadCapture(Path("chosen.png")), ReadCapture(Path("english.png")), 0, 140,
-                       640, 340));
+                       640, 290));
 }
 
 // A settings file as the game wrote it before it had languages: every variable comes back as it

@@ -123,17 +123,17 @@ TEST_F(OptionsTest, CaptureRulesAndLimits) {
       {"key column",
        "pad add\n" + ChooseRow(4) + "pad button x\nkey Q\n",
        {{"ControlAction", "16"}, {"PadAction", "223"}}},
-      // Without a mouse: the first D-pad press shows the focus on the first arrow, five more go
-      // down to the list, A on its first row waits for a pad button (A itself, held until then,
-      // is not taken), Y is bound.
+      // Without a mouse: the focus shows on the first arrow from the start, five D-pad presses
+      // go down to the list, A on its first row waits for a pad button (A itself, held until
+      // then, is not taken), Y is bound.
       {"pad only",
-       "pad add\n" + Repeat("pad button dpdown\nwait 50\n", 6) +
+       "pad add\n" + Repeat("pad button dpdown\nwait 50\n", 5) +
            "pad down a\nwait 100\npad up a\nwait 100\npad button y\n",
        {{"PadLeft", "226"}, {"ControlLeft", "203"}}},
-      // The keyboard alike: the first Down shows the focus, five more reach the list, Down again
-      // selects its second row, Return waits for a key (Return itself is not taken).
+      // The keyboard alike: five Downs reach the list, Down again selects its second row, Return
+      // waits for a key (Return itself is not taken).
       {"keys only",
-       Repeat("key Down\n", 7) + "key Return\nwait 100\nkey W\n",
+       Repeat("key Down\n", 6) + "key Return\nwait 100\nkey W\n",
        {{"ControlRight", "17"}, {"PadRight", "220"}}},
       // Escape cancels a pad capture and stays on the screen.
       {"escape on the pad column",

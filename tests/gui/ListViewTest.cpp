@@ -38,14 +38,27 @@ class List : public ::testing::Test {
   ListView* list = nullptr;
 };
 
-TEST_F(List, ColumnsShareTheWidthLeftOfTheScrollBar) {
+// Rows that all fit need no scroll bar: the last column takes its room. Once some rows are out of
+// view the bar shows and the columns share the width left of it; with fewer rows it goes again.
+TEST_F(List, ColumnsShareTheWidthLeftOfTheScrollBarWhileOneIsNeeded) {
   EXPECT_EQ(list->GetRect().width, 436);
+  AddRows(5);  // (106 - 20) / 16 rows fit
+  EXPECT_FALSE(list->GetScrollBar()->IsVisible());
+  EXPECT_EQ(list->GetColumn(0).width, 150);
+  EXPECT_EQ(list->GetColumn(1).width, 286);
+  EXPECT_EQ(list->GetRowArea().width, 436);
+  AddRows(1);
+  EXPECT_TRUE(list->GetScrollBar()->IsVisible());
   EXPECT_EQ(list->GetColumn(0).width, 150);
   EXPECT_EQ(list->GetColumn(1).width, 266);
   EXPECT_EQ(list->GetColumn(0).x, 0);
   EXPECT_EQ(list->GetColumn(1).x, 150);
+  EXPECT_EQ(list->GetRowArea().width, 416);
   EXPECT_EQ(list->GetScrollBar()->GetPosition().x, 436 - 20);
   EXPECT_EQ(list->GetScrollBar()->GetHeight(), 106);
+  list->RemoveAllRows();
+  EXPECT_FALSE(list->GetScrollBar()->IsVisible());
+  EXPECT_EQ(list->GetColumn(1).width, 286);
 }
 
 TEST_F(List, RowsCountVisibleRowsAndCells) {
