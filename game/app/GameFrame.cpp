@@ -192,7 +192,12 @@ void GameFrame::ApplyLanguage() {
   const std::string code =
       ChooseLanguage(settings_.Language(), plat::LanguageOfLocale(plat::PreferredLocale()), codes);
   Texts().SetLanguage(code);
-  Input().UseBuiltInNames(code == "de" ? keytables::NameSet::German : keytables::NameSet::English);
+  // The keys as the language names them; a key it leaves unnamed keeps the engine's built-in name.
+  Input().UseBuiltInNames();
+  const StringList& keys = Texts().Section("Keys");
+  for (int key = 0; key < int(keys.Count()) && key < keytables::kNameRows; ++key) {
+    if (!keys.Get(key).empty()) Input().SetKeyName(key, keys.Get(key).c_str());
+  }
   Commands().SetHelpLanguage(code);
   // The banners with words: images\NAME.CODE.igf of a translation, the English picture when
   // the archive has none.
@@ -235,6 +240,13 @@ std::string GameFrame::WithKeyNames(std::string text) {
       text.replace(at, std::string(place).size(), name);
   }
   return text;
+}
+
+std::string GameFrame::PadInputName(int input) {
+  const StringList& pads = Texts().Section("Pads");
+  if (input < 0 || uint64_t(input) >= pads.Count() || pads.Get(input).empty())
+    return QELInput::PadInputName(input);
+  return pads.Get(input);
 }
 
 void GameFrame::LoadHighscores() {

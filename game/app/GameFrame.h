@@ -90,13 +90,16 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
   // The sound system's id of a named sound, 0 when it is not loaded.
   uint32_t SoundId(const std::string& name) const;
   // Chooses the language of every text from the setting "Language" (or, unset, the desktop's):
-  // the text table's sections, the key names (German for German, English otherwise), the
-  // console's help and the banner pictures of the play screen. Screens built before keep their
+  // the text table's sections, the key names (its section "Keys" over the engine's built-in ones),
+  // the console's help and the banner pictures of the play screen. Screens built before keep their
   // texts.
   void ApplyLanguage();
   // The text with "{left}", "{right}", "{up}", "{down}" and "{action}" replaced by the names of
   // the keys bound to those controls.
   std::string WithKeyNames(std::string text);
+  // The name of a gamepad input 0..35 (QELInput's layout) in the player's language; the engine's
+  // English name where the language has none.
+  std::string PadInputName(int input);
   // A highscore name as the title shows it: one of the default names of any language (the table
   // keeps the names of the language it was made in) in the chosen language, others as they are.
   std::string ShownScoreName(const std::string& name);

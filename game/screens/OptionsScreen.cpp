@@ -300,7 +300,7 @@ void OptionsScreen::FillKeyList() {
     }
     list_->SetCellText(i, kKeyListColumn, key);
     list_->SetCellText(i, kPadListColumn,
-                       QELInput::PadInputName(QELInput::PadInputOf(settings.ControlPad(i))));
+                       f.PadInputName(QELInput::PadInputOf(settings.ControlPad(i))));
   }
 }
 

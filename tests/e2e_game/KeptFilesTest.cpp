@@ -129,7 +129,7 @@ TEST(KeptFiles, TerminationSignalsEndTheGameWithItsSaves) {
 // reads any file, so as root the game runs as the user "nobody" (setpriv).
 TEST(KeptFiles, AHighscoreFileThePlayerMayNotReadIsLeftUnchanged) {
   const bool root = geteuid() == 0;
-  if (root && std::system("command -v setpriv >/dev/null 2>&1") != 0)
+  if (root && testsupport::RunProgram({"sh", "-c", "command -v setpriv"}, {}, 10) != 0)
     GTEST_SKIP() << "running as root without setpriv: permissions would not stop the game";
   GameSandbox box(testsupport::GameFiles::kCopied);
   ASSERT_NO_FATAL_FAILURE(Make(box));
@@ -173,10 +173,7 @@ TEST(KeptFiles, ADamagedFileIsKeptAsideAndLeftoverTemporaryFilesAreCleared) {
   GameSandbox box(testsupport::GameFiles::kCopied);
   ASSERT_NO_FATAL_FAILURE(Make(box));
   box.WriteFile("data/high.hsc", std::string(77, 'x'));
-  const pid_t gone = fork();
-  if (gone == 0) _exit(0);
-  testsupport::WaitFor(gone, 10);
-  const std::string dead = std::to_string(gone);
+  const std::string dead = std::to_string(testsupport::DeadProcessId());
   box.WriteFile("data/config.dat.tmp-" + dead + "-0", "half a save");
   box.WriteFile("level/level3.dat.tmp-" + dead + "-2", "half a level");
   box.WriteFile("data/notes.tmp", "not ours");

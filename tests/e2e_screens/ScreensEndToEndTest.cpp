@@ -84,16 +84,10 @@ TEST_F(ScreensEndToEnd, TitleInTimeAndAfterTheWaterStripWrapped) {
   plat::RgbFrame early, late;
   ASSERT_TRUE(plat::ReadPng(box_.Path("title.png"), early));
   ASSERT_TRUE(plat::ReadPng(box_.Path("title-wrapped.png"), late));
-  int inside = 0, outside = 0;
-  for (int y = 0; y < early.height; ++y) {
-    for (int x = 0; x < early.width; ++x) {
-      const size_t i = size_t(y) * size_t(early.width) + size_t(x);
-      if ((early.pixels[i] & 0xFFFFFF) == (late.pixels[i] & 0xFFFFFF)) continue;
-      (x >= 64 && x <= 575 && y >= 20 && y < 140 ? inside : outside)++;
-    }
-  }
-  EXPECT_GT(inside, 0);
-  EXPECT_EQ(outside, 0);
+  const auto inWater = [](int x, int y) { return x >= 64 && x <= 575 && y >= 20 && y < 140; };
+  EXPECT_GT(testsupport::DifferingPixels(early, late, inWater), 0);
+  EXPECT_EQ(testsupport::DifferingPixels(early, late, [&](int x, int y) { return !inWater(x, y); }),
+            0);
 }
 
 TEST_F(ScreensEndToEnd, InfoPagesWithTheArrowsDisabledAtTheEnds) {
@@ -147,7 +141,7 @@ TEST_F(ScreensEndToEnd, PauseOverPlayAndQuittingSkipsTheHighscores) {
   plat::RgbFrame paused, resumed;
   ASSERT_TRUE(plat::ReadPng(box_.Path("pause.png"), paused));
   ASSERT_TRUE(plat::ReadPng(box_.Path("resumed.png"), resumed));
-  EXPECT_NE(paused.pixels, resumed.pixels);
+  EXPECT_GT(testsupport::DifferingPixels(paused, resumed), 0);
   VariableStore settings = SavedSettings();
   EXPECT_EQ(settings.GetInt("Score"), 65000);  // the console reached the game
   EXPECT_EQ(box_.ReadFile("data/high.hsc"), before.Encode());

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 #include "engine/frame/VariableStore.h"
 #include "engine/frame/VariableStoreFile.h"
@@ -145,23 +146,17 @@ VariableStore BigStore(const char* value) {
   return store;
 }
 
-// Saves `store` to `path` in a child process that may write at most `limit` bytes to any file;
-// `killed` chooses between being killed at the limit (SIGXFSZ) and seeing the write fail.
-// Returns the child's wait status.
-int SaveWithFileSizeLimit(const VariableStore& store, const std::string& path, rlim_t limit,
+// Saves `store` to `path` in a child process that may write at most `limit` bytes to any file (0:
+// no limit); `killed` chooses between being killed at the limit (SIGXFSZ) and seeing the write
+// fail. Returns the child's exit code, 128 + the signal that ended it.
+int SaveWithFileSizeLimit(const VariableStore& store, const std::string& path, uint64_t limit,
                           bool killed) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    rlimit none{0, 0};
-    setrlimit(RLIMIT_CORE, &none);
-    std::signal(SIGXFSZ, killed ? SIG_DFL : SIG_IGN);
-    rlimit small{limit, limit};
-    setrlimit(RLIMIT_FSIZE, &small);
-    _exit(store.Save(path.c_str()) ? 0 : 1);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return status;
+  testsupport::ProcessSetup setup;
+  setup.fileSizeLimit = limit;
+  setup.killedAtFileSizeLimit = killed;
+  const pid_t pid =
+      testsupport::SpawnFunction([&] { return store.Save(path.c_str()) ? 0 : 1; }, setup);
+  return testsupport::WaitFor(pid, 60);
 }
 
 }  // namespace
@@ -175,8 +170,7 @@ TEST_F(VariableStoreTest, AnInterruptedSaveKeepsTheOldFileWhole) {
 
   // Killed in the middle of writing.
   int status = SaveWithFileSizeLimit(BigStore("new value"), path, 512, true);
-  ASSERT_TRUE(WIFSIGNALED(status));
-  EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+  EXPECT_EQ(status, 128 + SIGXFSZ);
   EXPECT_EQ(ReadBytes(path), oldBytes);
 
   // A write that fails (disk full) makes Save report false and leaves no temporary file.
@@ -184,8 +178,7 @@ TEST_F(VariableStoreTest, AnInterruptedSaveKeepsTheOldFileWhole) {
     if (entry.path() != path) std::filesystem::remove(entry.path());
   }
   status = SaveWithFileSizeLimit(BigStore("new value"), path, 512, false);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(status, 1);
   EXPECT_EQ(ReadBytes(path), oldBytes);
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
@@ -195,9 +188,8 @@ TEST_F(VariableStoreTest, AnInterruptedSaveKeepsTheOldFileWhole) {
   EXPECT_EQ(files, 1);
 
   // Without a limit the new file replaces the old one whole.
-  status = SaveWithFileSizeLimit(BigStore("new value"), path, RLIM_INFINITY, false);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  status = SaveWithFileSizeLimit(BigStore("new value"), path, 0, false);
+  EXPECT_EQ(status, 0);
   VariableStore loaded;
   ASSERT_TRUE(loaded.Load(path.c_str()));
   EXPECT_EQ(Contents(loaded), Contents(BigStore("new value")));

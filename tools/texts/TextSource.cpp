@@ -133,11 +133,14 @@ bool ParseTextSource(const std::string& path, const std::string& text, TextSourc
       const std::string number = converted.substr(0, colon);
       std::string rest = converted.substr(colon + 1);
       if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
-      // "A-B: =" keeps the English entries A to B (only in a translation; checked when merged).
+      // "A-B: =" keeps the English entries A to B (only in a translation; checked when merged);
+      // "A-B:" with nothing after the colon makes A to B empty (a section indexed by number, such
+      // as the key names, where some numbers have no text).
       char* numberEnd = nullptr;
       const long from = std::strtol(number.c_str(), &numberEnd, 10);
       long to = from;
-      if (*numberEnd == '-' && rest == "=") to = std::strtol(numberEnd + 1, &numberEnd, 10);
+      if (*numberEnd == '-' && (rest == "=" || rest.empty()))
+        to = std::strtol(numberEnd + 1, &numberEnd, 10);
       if (number.empty() || *numberEnd != '\0' || to < from)
         return Fail(error, path, lineNo, "entry number expected before \":\"");
       if (from != static_cast<long>(section.entries.size())) {

@@ -21,7 +21,8 @@ const char* kFormat =
     "Source: [Name] starts a section; \"N: text\" is entry N (in order from 0); a line starting "
     "with\n"
     "\"|\" continues the entry on a new line (written as the two characters \\n); \"#\" lines are "
-    "comments.\n"
+    "comments;\n"
+    "\"A-B:\" with nothing after it makes entries A to B empty.\n"
     "[Language] gives the language's code (entry 0) and its own name (entry 1). A translation has\n"
     "every section and entry of the English source; \"A-B: =\" keeps English entries A to B.\n";
 
