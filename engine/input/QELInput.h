@@ -119,7 +119,8 @@ class QELInput {
 
   // Display name of an input code; valid until the next call. Never null.
   const char* KeyName(int code);
-  // Replaces the name of a keyboard code below 240, cut to 24 characters (device-reported names).
+  // Replaces the name of a keyboard code below 240, cut to 24 characters (the names a device
+  // reports, or those of the player's language that a game gives).
   void SetKeyName(int code, const char* name);
   // Puts the built-in names back in every row (keytables::BuiltInName), dropping names given with
   // SetKeyName: a game calls it before it gives the names of another language.
