@@ -5,7 +5,7 @@
 // water and the flood. The clock pause is counted down from outside (the play screen by drawn
 // time, the level tools by ticks). The play screen, the editor's test play and the level tools
 // all play through it. Relies on GameState (movement tests, walls, the flood), which reaches the
-// round as its PlayLink, and the variable store attached to GameState for "Lives".
+// round as its PlayLink, and the variable store attached to GameState for the lives (kLives).
 #pragma once
 
 #include <array>
@@ -57,7 +57,7 @@ class PlayRound final : public PlayLink {
   PlayRound(const PlayRound&) = delete;
   PlayRound& operator=(const PlayRound&) = delete;
 
-  // A new game: this round becomes GameState's play link, "Score" 0 and "Lives" kStartLives,
+  // A new game: this round becomes GameState's play link, the score 0 and kLives kStartLives,
   // the player at (0, 0) facing down, nothing ended. The level is started by StartAttempt.
   void StartGame();
   // (Re)starts the level now in GameState's LevelData: no end state, no skip, and GameState's
@@ -111,7 +111,7 @@ class PlayRound final : public PlayLink {
   bool IsDecided() const { return finished_ || IsLost(); }
   bool IsWallArmed() const { return wallArmed_; }
   bool IsSkipping() const { return skip_; }
-  // The lives left ("Lives"); kStartLives without a variable store.
+  // The lives left (kLives); kStartLives without a variable store.
   int Lives() const;
   // Ticks run in this attempt.
   int Ticks() const { return ticks_; }
