@@ -68,7 +68,7 @@ void QELMasterFrame::ResetSettings() {
   flags_ = 0;
   fixedStep_ = true;
   frameCapOn_ = false;
-  settings_.SetInt("frametime", 50);
+  settings_.SetInt(kFrameTimeSetting, kDefaultFrameTime);
   settings_.SetInt("lockedfps", 60);
   settings_.SetInt("maxupdates", 20);
   stepClock_ = 0xFFFFFFFFu;

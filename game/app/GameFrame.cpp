@@ -102,7 +102,7 @@ int GameFrame::OnInit() {
   State().FreeSurfaces();
   LoadSettings();
   LoadSounds();
-  Settings().SetInt("frametime", kFrameTime);
+  Settings().SetInt(kFrameTimeSetting, kFrameTime);
   SetLockedFps(kFrameCap);
   LoadHighscores();
   if (!LoadFonts()) return 0;

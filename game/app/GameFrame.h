@@ -116,11 +116,11 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
   const GamePaths& Paths() const { return paths_; }
   std::string SettingsPath() const { return UserFilePath("data\\config.dat"); }
   std::string HighscorePath() const { return UserFilePath("data\\high.hsc"); }
-  // Loads or saves the level numbered "Level" in GameState's LevelData. Load leaves the reset
-  // board when the file is missing.
+  // Loads or saves the current level (GameSettings::kLevel) in GameState's LevelData. Load leaves
+  // the reset board when the file is missing.
   bool LoadCurrentLevel();
   bool SaveCurrentLevel();
-  // Removes the player's own copy of the level "Level" (GamePaths::HasOwnCopy) and loads the
+  // Removes the player's own copy of the current level (GamePaths::HasOwnCopy) and loads the
   // shipped one. False, changing nothing, without such a copy or when it cannot be removed.
   bool RevertCurrentLevel();
 

@@ -1,4 +1,4 @@
-// EditorScreen: makes levels. The board of the current "Level" is drawn as the game draws it in
+// EditorScreen: makes levels. The board of the current level is drawn as the game draws it in
 // the player's look, with its sprites; dragging the left mouse button from a cell toward a
 // neighbour toggles the wall between them, the right button cycles a cell's content (empty,
 // start, faucet, tree, clock) and keeps its walls. A tool window changes level, saves, reloads,
@@ -136,7 +136,7 @@ class EditorScreen : public Screen {
   // Does `what` at once when nothing is unsaved, else asks first.
   void Ask(Pending what);
   void Perform(Pending what);
-  // The level of "Level" was loaded: no changes, no history.
+  // The current level was loaded: no changes, no history.
   void Loaded();
   void AskRevert();
   void StartTestPlay();
@@ -150,7 +150,7 @@ class EditorScreen : public Screen {
   void Toggle(int c, int r, uint32_t wall);
   // Saves the current level; a failure is logged and shown until the next successful save.
   bool Save();
-  // Moves "Level" one step (wrapping 1..99) and loads.
+  // Moves the current level one step (wrapping 1..99) and loads.
   void StepLevel(int step);
   void ShowFillLimit();
   void DrawBoard(CQELGfxPage* page);
@@ -188,7 +188,7 @@ void EditorScreen::Enter() {
     // Back from a test play: the edited level as it was, with its history.
     f.Prefs().SetLevel(session_->number);
     level_ = session_->level;
-    f.Variables().SetInt("FillLimit", session_->fillLimit);
+    f.Variables().SetInt(LevelData::kFillLimit, session_->fillLimit);
     edits_ = std::move(session_->edits);
     session_.reset();
   } else {
@@ -254,7 +254,7 @@ void EditorScreen::Leave() {
 }
 
 void EditorScreen::ShowFillLimit() {
-  const int value = frame_.Variables().GetInt("FillLimit");
+  const int value = frame_.Variables().GetInt(LevelData::kFillLimit);
   slider_->SetValue(value);
   char text[16];
   std::snprintf(text, sizeof text, "%d%%", value);
@@ -262,11 +262,11 @@ void EditorScreen::ShowFillLimit() {
 }
 
 LevelEdits::State EditorScreen::Now() const {
-  return LevelEdits::Take(level_, frame_.Variables().GetInt("FillLimit"));
+  return LevelEdits::Take(level_, frame_.Variables().GetInt(LevelData::kFillLimit));
 }
 
 void EditorScreen::Show(const LevelEdits::State& state) {
-  frame_.Variables().SetInt("FillLimit", LevelEdits::Put(state, level_));
+  frame_.Variables().SetInt(LevelData::kFillLimit, LevelEdits::Put(state, level_));
   ShowFillLimit();
 }
 
@@ -433,7 +433,7 @@ void EditorScreen::StartTestPlay() {
   auto session = std::make_unique<EditorSession>();
   session->number = frame_.Prefs().Level();
   session->level = level_;
-  session->fillLimit = frame_.Variables().GetInt("FillLimit");
+  session->fillLimit = frame_.Variables().GetInt(LevelData::kFillLimit);
   session->edits = std::move(edits_);
   frame_.ReplaceScreen(MakeTestPlayScreen(std::move(session)));
 }
@@ -522,9 +522,9 @@ void EditorScreen::OnEvent(const WidgetMessage& message) {
     std::snprintf(text, sizeof text, "%d%%", message.p1);
     if (Control* label = window_->FindById(kFillValue)) label->SetText(text);
     // Showing a level's own limit moves the slider too; only a change is an edit.
-    if (message.p1 != frame_.Variables().GetInt("FillLimit")) {
+    if (message.p1 != frame_.Variables().GetInt(LevelData::kFillLimit)) {
       Record(LevelEdits::Kind::kFillLimit);
-      frame_.Variables().SetInt("FillLimit", message.p1);
+      frame_.Variables().SetInt(LevelData::kFillLimit, message.p1);
     }
     return;
   }

@@ -20,6 +20,7 @@
 #include "tests/support/GameSandbox.h"
 #include "tests/support/Process.h"
 #include "tests/support/ReferenceImage.h"
+#include "game/app/GameSettings.h"
 
 namespace {
 
@@ -91,7 +92,9 @@ TEST(KeptFiles, AKilledGameKeepsTheHighscoreNameAndTheOptionJustSet) {
        }},
       {"option",
        std::string("wait 300\n") + kOptions + "wait 300\nclick 570 130\nwait 100\nkey Escape\n",
-       [](const GameSandbox& box) { EXPECT_EQ(SavedSettings(box).GetInt("Difficulty"), 1); }},
+       [](const GameSandbox& box) {
+         EXPECT_EQ(SavedSettings(box).GetInt(GameSettings::kDifficulty), 1);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -120,7 +123,7 @@ TEST(KeptFiles, TerminationSignalsEndTheGameWithItsSaves) {
     ASSERT_TRUE(WaitForFile(box, "play.png")) << box.Output();
     kill(game.Pid(), sig);
     EXPECT_EQ(game.Wait(20), 0) << box.Output();
-    EXPECT_EQ(SavedSettings(box).GetInt("HighestReachedLevel"), 1);
+    EXPECT_EQ(SavedSettings(box).GetInt(GameSettings::kHighestReachedLevel), 1);
     EXPECT_EQ(box.ReadFile("data/high.hsc").size(), 340u);
   }
 }

@@ -12,6 +12,9 @@
 
 #include "game/model/LevelData.h"
 #include "tests/e2e_options_editor/GameCopy.h"
+#include "game/app/GameSettings.h"
+#include "game/model/GameState.h"
+#include "game/model/PlayRound.h"
 
 namespace {
 
@@ -189,7 +192,7 @@ TEST_F(EditorTest, AFailedSaveIsLoggedAndKeepsTheLevel) {
                              Drag(2, 2, 3, 2) + kRest +
                              "key F2\nwait 100\ncapture @/failed.png\nkey KeypadPlus\nwait 100\n";
   ASSERT_EQ(Run(script), 0) << Output();
-  EXPECT_EQ(Settings().GetValue("Level"), "1");
+  EXPECT_EQ(Settings().GetValue(GameSettings::kLevel), "1");
   EXPECT_NE(ReadBytes(Path("log.txt")).find("editor: cannot save"), std::string::npos)
       << ReadBytes(Path("log.txt"));
   ExpectReference(Path("failed.png"), "editor-save-failed.png");
@@ -212,7 +215,7 @@ TEST_F(EditorTest, UnsavedChangesAreMarkedAndAskedAboutFirst) {
     const char* name;
     std::string steps;  // after the wall, with the pointer at rest
     bool wallSaved;
-    const char* level;  // "Level" at exit
+    const char* level;  // GameSettings::kLevel at exit
   };
   const std::string f2 = "key F2\nwait 100\n";
   const std::vector<Case> cases = {
@@ -236,7 +239,7 @@ TEST_F(EditorTest, UnsavedChangesAreMarkedAndAskedAboutFirst) {
     LevelData saved;
     ASSERT_TRUE(saved.Load(Path("level/level1.dat")));
     EXPECT_EQ(saved.Get(2, 2), c.wallSaved ? walled.Get(2, 2) : walled.Get(2, 2) ^ WallRight);
-    EXPECT_EQ(Settings().GetValue("Level"), c.level);
+    EXPECT_EQ(Settings().GetValue(GameSettings::kLevel), c.level);
     // "Level 01" becomes "Level 01 *" (the label at 10, 10).
     EXPECT_FALSE(
         SameArea(ReadCapture(Path("clean.png")), ReadCapture(Path("marked.png")), 60, 8, 60, 20));
@@ -312,9 +315,10 @@ TEST_F(EditorTest, TestPlayPlaysTheEditedLevelAndComesBack) {
                              "key F5\nwait 300\ncapture @/again.png\nkey Escape\nwait 300\n";
   ASSERT_EQ(Run(script), 0) << Output();
   const VariableStore settings = Settings();
-  EXPECT_EQ(settings.GetValue("Lives"), "3") << "test play spent a life";
-  EXPECT_EQ(settings.GetValue("Score"), "0");
-  EXPECT_NE(settings.GetValue("HighestReachedLevel"), "2") << "test play counted as reached";
+  EXPECT_EQ(settings.GetValue(PlayRound::kLives), "3") << "test play spent a life";
+  EXPECT_EQ(settings.GetValue(GameState::kScore), "0");
+  EXPECT_NE(settings.GetValue(GameSettings::kHighestReachedLevel), "2")
+      << "test play counted as reached";
   EXPECT_EQ(ReadBytes(Path("level/level2.dat")), saved) << "test play saved the level";
   const plat::RgbFrame edited = ReadCapture(Path("edited.png")),
                        back = ReadCapture(Path("back.png"));
@@ -329,7 +333,7 @@ TEST_F(EditorTest, TheBoardIsDrawnInThePlayersLookWithoutColourKeys) {
   for (const char* look : {"0", "1"}) {
     SCOPED_TRACE(look);
     VariableStore settings;
-    settings.SetValue("GameMode", look);
+    settings.SetValue(GameSettings::kLook, look);
     settings.SetValue("ControlAction", "57");  // Space skips the opening
     ASSERT_TRUE(game_.SaveSettings(settings));
     const std::string script =

@@ -12,6 +12,8 @@
 #include "game/model/ScoreTable.h"
 #include "tests/support/GameSandbox.h"
 #include "tests/support/ReferenceImage.h"
+#include "game/app/GameSettings.h"
+#include "game/model/GameState.h"
 
 namespace {
 
@@ -106,7 +108,7 @@ TEST_F(ScreensEndToEnd, InfoPagesWithTheArrowsDisabledAtTheEnds) {
 TEST_F(ScreensEndToEnd, LevelCodeStartsTheGameAtTheLevelOfTheCode) {
   RunScript("levelcode.txt");
   ExpectCapture("levelcode.png");
-  EXPECT_EQ(SavedSettings().GetInt("Level"), 1);
+  EXPECT_EQ(SavedSettings().GetInt(GameSettings::kLevel), 1);
 }
 
 TEST_F(ScreensEndToEnd, LevelCodeBoxOffersTheHighestLevelReached) {
@@ -126,7 +128,8 @@ TEST_F(ScreensEndToEnd, LevelCodeBoxOffersTheHighestLevelReached) {
                                "click 80 445\nwait 300\n" + c.input + "\nwait 300\n";
     std::filesystem::remove(box_.Path("data/config.dat"));
     RunPath(box_.WriteScript("case.txt", script));
-    EXPECT_EQ(SavedSettings().GetInt("Level"), c.level) << c.highest << " / " << c.input;
+    EXPECT_EQ(SavedSettings().GetInt(GameSettings::kLevel), c.level)
+        << c.highest << " / " << c.input;
   }
 }
 
@@ -143,7 +146,7 @@ TEST_F(ScreensEndToEnd, PauseOverPlayAndQuittingSkipsTheHighscores) {
   ASSERT_TRUE(plat::ReadPng(box_.Path("resumed.png"), resumed));
   EXPECT_GT(testsupport::DifferingPixels(paused, resumed), 0);
   VariableStore settings = SavedSettings();
-  EXPECT_EQ(settings.GetInt("Score"), 65000);  // the console reached the game
+  EXPECT_EQ(settings.GetInt(GameState::kScore), 65000);  // the console reached the game
   EXPECT_EQ(box_.ReadFile("data/high.hsc"), before.Encode());
 }
 

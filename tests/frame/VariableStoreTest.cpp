@@ -49,21 +49,21 @@ TEST(VariableStore, IntegerViewFollowsAtoi) {
 
 TEST(VariableStore, SetAddAndErase) {
   VariableStore store;
-  store.AddInt("Lives", -1);
-  EXPECT_EQ(store.GetValue("Lives"), "-1");
-  store.AddInt("Lives", 5);
-  EXPECT_EQ(store.GetValue("Lives"), "4");
-  store.SetValue("Score", "12abc");
-  store.AddInt("Score", 1);
-  EXPECT_EQ(store.GetValue("Score"), "13");
+  store.AddInt("Count", -1);
+  EXPECT_EQ(store.GetValue("Count"), "-1");
+  store.AddInt("Count", 5);
+  EXPECT_EQ(store.GetValue("Count"), "4");
+  store.SetValue("Points", "12abc");
+  store.AddInt("Points", 1);
+  EXPECT_EQ(store.GetValue("Points"), "13");
   store.SetInt("Big", INT32_MAX);
   store.AddInt("Big", 1);  // wraps instead of overflowing
   EXPECT_EQ(store.GetInt("Big"), INT32_MIN);
 
   store.Erase("nothing");
   EXPECT_EQ(store.Size(), 3u);
-  store.Erase("Score");
-  EXPECT_FALSE(store.Has("Score"));
+  store.Erase("Points");
+  EXPECT_FALSE(store.Has("Points"));
   EXPECT_EQ(store.Size(), 2u);
 }
 
@@ -87,7 +87,7 @@ TEST_F(VariableStoreTest, SaveWritesTheFormatInByteOrder) {
 
 TEST_F(VariableStoreTest, RoundTripAndMergingLoad) {
   VariableStore saved;
-  saved.SetValue("Level", "3");
+  saved.SetValue("Stage", "3");
   saved.SetValue("Name", "two words ");
   saved.SetValue("Empty", "");
   saved.SetValue("Bin", std::string("a\0b", 3));
@@ -99,7 +99,7 @@ TEST_F(VariableStoreTest, RoundTripAndMergingLoad) {
 
   VariableStore filled;
   filled.SetValue("Other", "kept");
-  filled.SetValue("Level", "9");
+  filled.SetValue("Stage", "9");
   ASSERT_TRUE(filled.Load(Path("v.dat").c_str()));
   Map want = Contents(saved);
   want["Other"] = "kept";
@@ -199,7 +199,7 @@ TEST_F(VariableStoreTest, AnInterruptedSaveKeepsTheOldFileWhole) {
 // half read.
 TEST_F(VariableStoreTest, WholeFileReaderRefusesCutFiles) {
   VariableStore saved;
-  saved.SetValue("Level", "3");
+  saved.SetValue("Stage", "3");
   saved.SetValue("Bin", std::string("a\0b", 3));
   saved.SetValue("Empty", "");
   ASSERT_TRUE(saved.Save(Path("v.dat").c_str()));

@@ -18,6 +18,7 @@
 #include "engine/input/QELInput.h"
 #include "platform/input.h"
 #include "tests/game_play/GameHarness.h"
+#include "game/app/GameSettings.h"
 
 namespace {
 
@@ -83,9 +84,9 @@ TEST_F(GameFrameTest, MissingSettingsGiveTheDefaultControlsVolumeAndLook) {
   EXPECT_EQ(Var("ControlDown"), 208);
   EXPECT_EQ(Var("ControlAction"), 57);
   EXPECT_EQ(Var("Volume"), 100);
-  EXPECT_EQ(Var("GameMode"), 1);
+  EXPECT_EQ(Var(GameSettings::kLook), 1);
   EXPECT_EQ(state.look, 1);
-  EXPECT_FALSE(frame.Variables().Has("Difficulty"));
+  EXPECT_FALSE(frame.Variables().Has(GameSettings::kDifficulty));
   EXPECT_FALSE(frame.Variables().Has("ShowIndicator"));
   frame.Input().SetKey(205, true);
   EXPECT_TRUE(frame.Input().IsAction("right"));
@@ -101,7 +102,7 @@ TEST_F(GameFrameTest, ASettingsFileWithOnlyVolumeBindsNoKey) {
   EXPECT_EQ(Var("Volume"), 40);
   EXPECT_EQ(frame.Sound().MasterVolume(), 40);
   EXPECT_EQ(Var("ControlLeft"), 0);
-  EXPECT_EQ(Var("GameMode"), 0);
+  EXPECT_EQ(Var(GameSettings::kLook), 0);
   for (int code : {203, 205, 200, 208, 57, 0}) {
     frame.Input().SetKey(code, true);
     for (const char* name : {"left", "right", "up", "down", "action", "ok"})
@@ -297,7 +298,7 @@ TEST_F(GameFrameTest, NoColourKeyReachesThePageInEitherLookOrDepth) {
     for (int look : {1, 0, 1}) {
       SCOPED_TRACE(std::string(fullscreen ? "full screen" : "window") +
                    (look ? ", enhanced" : ", classic"));
-      frame.Variables().SetInt("GameMode", look);
+      frame.Variables().SetInt(GameSettings::kLook, look);
       frame.Prefs().ApplyLook();
       PlayScreen& play = Start(7);
       play.Tick(PlayKeys{.right = true});

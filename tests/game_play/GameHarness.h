@@ -16,6 +16,7 @@
 #include "game/screens/PlayScreen.h"
 #include "game/screens/Screens.h"
 #include "platform/platform.h"
+#include "game/app/GameSettings.h"
 #include "tests/support/TempDir.h"
 
 class GameHarness {
@@ -73,8 +74,8 @@ class PlayTest : public ::testing::Test {
   GameState& state = frame.State();
 
   void SetUp() override {
-    frame.Variables().SetInt("Difficulty", 0);
-    frame.Variables().SetInt("GameMode", 1);
+    frame.Variables().SetInt(GameSettings::kDifficulty, 0);
+    frame.Variables().SetInt(GameSettings::kLook, 1);
     frame.Variables().SetInt("ShowIndicator", 0);
     frame.Prefs().ApplyLook();
   }
