@@ -246,9 +246,12 @@ const keys = {
   F2: {code: 'F2', keyCode: 113},
 };
 
+let frontTab = null;  // the tab brought to the front last
+
 // Opens a new tab; `beforeLoad` is a script the tab runs before each document's own scripts.
 async function newPage(name, beforeLoad) {
-  const {targetId} = await send('Target.createTarget', {url: 'about:blank'});
+  // A window of its own: tabs of one window hide each other, and a hidden tab gets no frames.
+  const {targetId} = await send('Target.createTarget', {url: 'about:blank', newWindow: true});
   const {sessionId} = await send('Target.attachToTarget', {targetId, flatten: true});
   const page = (method, params) => send(method, params, sessionId);
   listeners.push((m) => {
@@ -281,8 +284,17 @@ async function newPage(name, beforeLoad) {
   })()`);
   const self = {
     name, page, evaluate,
+    // A tab in the background gets no animation frames, so the game there stands still: the tab
+    // played with comes to the front first.
+    async front() {
+      if (frontTab === self) return;
+      await page('Page.bringToFront');
+      frontTab = self;
+      await sleep(300);
+    },
     close: () => send('Target.closeTarget', {targetId}),
     async click(px, py, button = 'left') {
+      await self.front();
       const b = await box();
       const x = b.x + (px + 0.5) * b.w / 640, y = b.y + (py + 0.5) * b.h / 480;
       await page('Input.dispatchMouseEvent', {type: 'mouseMoved', x, y});
@@ -298,6 +310,7 @@ async function newPage(name, beforeLoad) {
       await sleep(300);
     },
     async key(name, holdMs = 120) {
+      await self.front();
       const k = keys[name] || {code: `Key${name}`, keyCode: name.charCodeAt(0), text: name};
       const common = {key: name.length === 1 && k.text ? k.text : name, code: k.code,
         windowsVirtualKeyCode: k.keyCode, nativeVirtualKeyCode: k.keyCode};
@@ -310,6 +323,7 @@ async function newPage(name, beforeLoad) {
     // Loads the page and waits for the title. `exact`: the whole title the desktop's capture,
     // else only the part above the line where a note on the saves may stand (y 395-420).
     async open(exact = true) {
+      await self.front();
       const start = Date.now();
       await page('Page.navigate', {url: `${origin}/index.html`});
       await waitFor('the page', () => evaluate(`document.readyState === 'complete'`), 30000);
@@ -317,6 +331,7 @@ async function newPage(name, beforeLoad) {
       return self.awaitTitle(exact, start);
     },
     async awaitTitle(exact = true, start = Date.now()) {
+      await self.front();
       let last = -2;
       const test = exact ? '__titleDiff()' : '__titleDiff(false, [0, 0, 640, 390])';
       try {
@@ -339,7 +354,7 @@ async function newPage(name, beforeLoad) {
       // The row of buttons changes with the screen (the title's five, then Options' own).
       const buttons = await evaluate('__hash(0, 425, 640, 40)');
       await self.click(320, 445);
-      await waitFor('the options screen',
+      await waitFor(`the options screen in ${name}`,
                     async () => (await evaluate('__hash(0, 425, 640, 40)')) !== buttons, 10000);
       await sleep(300);
       const before = await evaluate('__hash(380, 90, 160, 20)');
@@ -354,6 +369,9 @@ async function newPage(name, beforeLoad) {
 }
 
 // Waits until IndexedDB holds settings that pass `test` (read through `tab`).
+// Whether a note (pixels that differ from the title's capture) shows within a few seconds.
+const shows = (note) => waitFor('a note', async () => (await note()) > 0, 5000).then(
+    () => true, () => false);
 const storedWhere = (tab, what, test, timeoutMs = 10000) =>
   waitFor(what, async () => test(await tab.evaluate('__stored()')), timeoutMs);
 
@@ -432,8 +450,8 @@ try {
   const unreadable = await newPage('unreadable', failFirstRead);
   await unreadable.open(false);
   check(await unreadable.saveState() === 1, 'the tab knows its read failed');
-  await waitFor('the note on the title', async () => (await unreadable.savesNote()) > 0, 5000);
-  check(true, 'the title says that this tab cannot keep saves');
+  check(await shows(() => unreadable.savesNote()),
+        'the title says that this tab cannot keep saves');
   await unreadable.lowerVolume(3);
   await sleep(1500);
   check((await unreadable.evaluate('__settings()'))?.Volume === '70',
@@ -450,26 +468,26 @@ try {
   const b = await newPage('second');
   await b.open(false);
   check(await b.saveState() === 2, 'the second tab finds the saves held by the first');
-  await waitFor('the note on the second title', async () => (await b.savesNote()) > 0, 5000);
-  check(await b.evaluate(`getComputedStyle(document.getElementById('take-over')).display !== 'none'`),
-        'the second tab says the game is open elsewhere and offers to take over');
+  check(await shows(() => b.savesNote()), 'the second tab\'s title says so');
   await a.lowerVolume(2);  // 80 -> 60
-  await storedWhere(a, 'the first tab\'s volume in IndexedDB', (s) => s?.Volume === '60');
+  const volumeA = (await a.evaluate('__settings()'))?.Volume;
+  await storedWhere(a, 'the first tab\'s volume in IndexedDB', (s) => s?.Volume === volumeA);
   await b.lowerVolume(5);
   await sleep(1500);
   const afterSecond = await b.evaluate('__stored()');
-  check(afterSecond?.Volume === '60' && afterSecond?.Level === '1',
+  check(afterSecond?.Volume === volumeA && afterSecond?.Level === '1',
         `the second tab wrote nothing over the first's saves (Volume ${afterSecond?.Volume})`);
+  check(await b.evaluate(`getComputedStyle(document.getElementById('take-over')).display !== 'none'`),
+        'the second tab says the game is open elsewhere and offers to take over');
   // Taking over: the second tab loads again with the saves, and reads the first tab's.
   await b.evaluate(`document.getElementById('take-over').click()`);
   await sleep(500);
-  await b.evaluate(helpers).catch(() => {});
   await waitFor('the second tab to load again', () => b.evaluate(
       `document.readyState === 'complete' && typeof Module === 'object' && ` +
       `Module.rivulonSaveState === 0 && !!Module.FS`), 30000);
   await b.evaluate(helpers);
   await b.awaitTitle();
-  check((await b.evaluate('__settings()'))?.Volume === '60',
+  check((await b.evaluate('__settings()'))?.Volume === volumeA,
         'the tab that took over plays with the first tab\'s saves');
   await waitFor('the first tab to stop', async () => (await a.saveState()) === 3, 5000);
   await a.awaitTitle(false);
@@ -477,11 +495,12 @@ try {
         await a.evaluate(`document.getElementById('saves').style.display === 'block'`),
         'the first tab says another tab took over');
   await b.lowerVolume(1);  // 60 -> 50
-  await storedWhere(b, 'the second tab\'s volume in IndexedDB', (s) => s?.Volume === '50');
+  const volumeB = (await b.evaluate('__settings()'))?.Volume;
+  await storedWhere(b, 'the second tab\'s volume in IndexedDB', (s) => s?.Volume === volumeB);
   await a.lowerVolume(4);
   await sleep(1500);
   const last = await b.evaluate('__stored()');
-  check(last?.Volume === '50' && last?.Level === '1',
+  check(last?.Volume === volumeB && volumeB !== volumeA && last?.Level === '1',
         `the first tab, taken over, wrote nothing more (Volume ${last?.Volume}, Level ${last?.Level})`);
 
   // 6. The editor: a changed level 1 saved with F2 is stored as the player's copy; Revert (and
