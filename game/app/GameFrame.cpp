@@ -189,8 +189,10 @@ void GameFrame::LoadSettings() {
 void GameFrame::ApplyLanguage() {
   std::vector<std::string> codes;
   for (const auto& [code, name] : Texts().Languages()) codes.push_back(code);
-  const std::string code =
-      ChooseLanguage(settings_.Language(), plat::LanguageOfLocale(plat::PreferredLocale()), codes);
+  std::vector<std::string> desktop;
+  for (const std::string& locale : plat::PreferredLocales())
+    desktop.push_back(plat::LanguageOfLocale(locale));
+  const std::string code = ChooseLanguage(settings_.Language(), desktop, codes);
   Texts().SetLanguage(code);
   // The keys as the language names them; a key it leaves unnamed keeps the engine's built-in name.
   Input().UseBuiltInNames();

@@ -202,13 +202,17 @@ bool CreateDirectory(const char* path) {
   return Fail(errno);
 }
 
+// A removed or renamed file changes what lasts as much as a written one: in a browser the
+// change goes on to IndexedDB too (a reverted level would come back after a reload otherwise).
 bool DeleteFile(const char* path) {
   if (::unlink(HostPath(path).c_str()) != 0) return Fail(errno);
+  PersistWrittenFiles();
   return Succeed();
 }
 
 bool MoveFile(const char* from, const char* to) {
   if (::rename(HostPath(from).c_str(), HostPath(to).c_str()) != 0) return Fail(errno);
+  PersistWrittenFiles();
   return Succeed();
 }
 

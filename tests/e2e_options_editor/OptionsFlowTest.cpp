@@ -140,6 +140,18 @@ TEST_F(OptionsTest, CaptureRulesAndLimits) {
       {"escape on the pad column",
        "pad add\n" + ChoosePadRow(0) + "key Escape\nwait 300\n" + kVolumeDown,
        {{"PadLeft", "219"}, {"Volume", "90"}}},
+      // A pad alone cancels too: B or Back on the key column, Back on the pad column (reached
+      // with the pad only); nothing is bound and the screen stays (the volume arrow answers).
+      {"pad B on the key column",
+       "pad add\n" + ChooseRow(0) + "pad button b\nwait 300\n" + kVolumeDown,
+       {{"ControlLeft", "203"}, {"PadLeft", "219"}, {"Volume", "90"}}},
+      {"pad Back on the key column",
+       "pad add\n" + ChooseRow(4) + "pad button back\nwait 300\n" + kVolumeDown,
+       {{"ControlAction", "57"}, {"PadAction", "223"}, {"Volume", "90"}}},
+      {"pad Back on the pad column",
+       "pad add\n" + Repeat("pad button dpdown\nwait 50\n", 6) +
+           "pad down a\nwait 100\npad up a\nwait 100\npad button back\nwait 300\n" + kVolumeDown,
+       {{"PadLeft", "219"}, {"ControlLeft", "203"}, {"Volume", "90"}}},
       {"volume stops at 100", kVolumeUp + kVolumeUp, {{"Volume", "100"}}},
       {"volume stops at 0", Repeat(kVolumeDown, 12), {{"Volume", "0"}}},
       {"difficulty stops at 2", Repeat(kDifficultyUp, 4), {{GameSettings::kDifficulty, "2"}}},

@@ -101,6 +101,11 @@ TEST_F(TextsTool, TranslationThatDoesNotMatchIsRefused) {
       {"[Menu]\n0: a\n1: {left} %02d\n" + codes, "[Language] must give the language code"},
       {head + "[Menu]\n0: a\n1: {left} %02d\n[Codes]\n0-1: x\n", "entry number expected"},
       {head + "[Menu]\n0: \xE2\x86\x92\n", "character outside Windows-1252"},
+      // A range is bounded by the English section (a huge one used to grow until memory ran out).
+      {head + "[Menu]\n0: a\n1: {left} %02d\n[Codes]\n0-99999999999: =\n",
+       "the English [Codes] ends at entry 2"},
+      {head + "[Menu]\n0: a\n1: {left} %02d\n" + codes + "[Extra]\n0-4000000000: =\n",
+       "[Extra] is not in the English source"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
