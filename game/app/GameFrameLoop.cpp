@@ -59,6 +59,7 @@ void GameFrame::Render(CQELGfxPage* page, uint32_t elapsed) {
   gui_.SetPage(page);
   if (page) gui_.SetSize(page->GetWidth(), page->GetHeight());
   gui_.DrawAll(seconds);
+  DrawSaveNotice(page, seconds);
   ReleaseRetired();
 }
 

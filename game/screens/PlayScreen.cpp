@@ -99,6 +99,9 @@ void PlayScreen::Enter() {
   ReloadLookImages();
   dryTotal_ = 0;
   nameEntry_ = false;
+  keepsProgress_ = testPlay_ != nullptr;
+  keptScore_ = f.Variables().GetInt("Score");
+  keptLives_ = f.Variables().GetInt("Lives");
   f.Variables().SetInt("Score", 0);
   f.Prefs().SetLevel(startLevel_);
   f.Variables().SetInt("Lives", kLives);
@@ -110,6 +113,10 @@ void PlayScreen::Enter() {
 
 void PlayScreen::Leave() {
   GameFrame& f = GameFrame::Get();
+  if (keepsProgress_) {
+    f.Variables().SetInt("Score", keptScore_);
+    f.Variables().SetInt("Lives", keptLives_);
+  }
   f.Settings().SetInt("frametime", GameFrame::kFrameTime);
   f.Gui().CloseChildren(false);
   nameBox_ = nullptr;
@@ -141,6 +148,8 @@ void PlayScreen::BeginLevel() {
 
 void PlayScreen::SetFinished() {
   finished_ = true;
+  // A level won in test play is the editor's: no level is reached by it.
+  if (testPlay_) return;
   GameFrame& f = GameFrame::Get();
   GameSettings& settings = f.Prefs();
   const int next = settings.Level() < LevelData::kLastLevel ? settings.Level() + 1 : 1;
@@ -593,7 +602,6 @@ void PlayScreen::DrawBanner(CQELGfxPage* page) {
 
 void PlayScreen::ReturnToEditor() {
   GameFrame& f = GameFrame::Get();
-  f.Variables().SetInt("Score", 0);
   f.ReplaceScreen(MakeEditorScreen(std::move(testPlay_)));
 }
 

@@ -133,5 +133,9 @@ class PlayScreen : public Screen, public PlayLink {
   const std::vector<int>* smiley_ = nullptr;
   bool wasActive_ = false;  // the window had the focus at the last tick
   std::unique_ptr<EditorSession> testPlay_;
+  // Test play is no progress: the score and lives a game left are given back when it ends.
+  bool keepsProgress_ = false;
+  int keptScore_ = 0;
+  int keptLives_ = 0;
   EditField* nameBox_ = nullptr;  // the name box while name entry is open (the GUI owns it)
 };
