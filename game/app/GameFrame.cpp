@@ -106,6 +106,7 @@ int GameFrame::OnInit() {
   // The board pictures are drawn pixel by pixel in the page's format from the start.
   ConvertForDisplay();
   State().FreeSurfaces();
+  files_.TakeFolderLock();
   LoadSettings();
   LoadSounds();
   Settings().SetInt("frametime", kFrameTime);

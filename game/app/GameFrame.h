@@ -54,6 +54,12 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
   void OnEvent(const FrameEvent& event) override;
   void Render(CQELGfxPage* page, uint32_t elapsed) override;
   void Update() override;
+  // A close the player asked for (not a forced one, plat::kForcedClose) goes to the top screen
+  // first, which may hold it (Screen::HoldClose).
+  plat::LResult WindowProc(plat::Window* window, uint32_t message, plat::WParam wParam,
+                           plat::LParam lParam) override;
+  // True while the program ends (the screens are taken off for good).
+  bool Exiting() const { return exiting_; }
 
   // The screen stack. A screen taken off gets Leave at once; the object itself lives until the
   // current update step, notification or frame has finished, so a screen may replace or pop

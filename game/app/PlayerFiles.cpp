@@ -13,7 +13,7 @@ namespace {
 
 // Entries of the text list "Menu": notes about a file that could not be used (for the title) and
 // about a save that failed (for the screen it failed on).
-enum : int { kNoteDamaged = 15, kNoteUnreadable = 16, kNoteNotSaved = 17 };
+enum : int { kNoteDamaged = 15, kNoteUnreadable = 16, kNoteNotSaved = 17, kNoteShared = 18 };
 
 // Copies kept aside of one file before the game stops looking for a free name.
 constexpr int kMostKeptAside = 999;
@@ -55,6 +55,35 @@ std::string SetDamagedFileAside(const std::string& path) {
     return plat::MoveFile(path.c_str(), aside.c_str()) ? aside : std::string();
   }
   return std::string();
+}
+
+PlayerFiles::~PlayerFiles() {
+  if (lock_ != plat::kInvalidFile) plat::CloseFile(lock_);
+}
+
+bool PlayerFiles::TakeFolderLock() {
+  if (lock_ != plat::kInvalidFile) return true;
+  const std::string path = paths_.UserFile("data\\lock");
+  if (path.empty()) return true;
+  const plat::FileHandle file =
+      plat::OpenFile(path.c_str(), plat::kAccessReadWrite, plat::FileCreation::OpenAlways);
+  if (file == plat::kInvalidFile) return true;
+  if (plat::LockOpenFile(file)) {
+    lock_ = file;
+    lockedOut_ = false;
+    return true;
+  }
+  plat::CloseFile(file);
+  lockedOut_ = true;
+  LogLine("another game uses %s: this one saves nothing", paths_.WriteFolder().c_str());
+  fileNotes_.push_back(texts_.Section("Menu").Get(kNoteShared));
+  return false;
+}
+
+bool PlayerFiles::MayWrite(const std::string& path) {
+  if (!lockedOut_) return true;
+  LogLine("%s is not saved: another game uses the same files", path.c_str());
+  return false;
 }
 
 void PlayerFiles::RemoveLeftoverTempFiles() {
@@ -136,6 +165,7 @@ bool PlayerFiles::SaveSettings() {
     LogLine("the settings are not saved: %s could not be read and is left as it is", path.c_str());
     return false;
   }
+  if (!MayWrite(path)) return false;
   if (settingsKnown_ && savedSettings_ == variables_.Values()) return true;
   // A fresh installation may not have the folder yet; without it the settings would be lost.
   plat::CreateDirectory(paths_.UserFile("data").c_str());
@@ -157,6 +187,7 @@ bool PlayerFiles::SaveHighscores() {
             path.c_str());
     return false;
   }
+  if (!MayWrite(path)) return false;
   std::string now = highscores_.Encode();
   if (highscoresKnown_ && savedHighscores_ == now) return true;
   plat::CreateDirectory(paths_.UserFile("data").c_str());
@@ -190,8 +221,13 @@ bool PlayerFiles::SaveLevel(int level, const LevelData& level_data) {
     LogLine("the level is not saved: %s cannot be read and is left as it is", path.c_str());
     return false;
   }
+  if (!MayWrite(path)) return false;
   plat::CreateDirectory(paths_.UserFile(paths_.OwnLevelFolder()).c_str());
-  if (level_data.Save(path)) return true;
+  if (level_data.Save(path)) {
+    // The work a recovery copy kept is in the level now (or the player chose this instead).
+    DropRecovery(level);
+    return true;
+  }
   LogLine("could not save the level to %s", path.c_str());
   return false;
 }
@@ -199,6 +235,7 @@ bool PlayerFiles::SaveLevel(int level, const LevelData& level_data) {
 bool PlayerFiles::RevertLevel(int level) {
   if (!paths_.HasOwnCopy(level)) return false;
   const std::string own = paths_.LevelToWrite(level);
+  if (!MayWrite(own)) return false;
   if (!plat::DeleteFile(own.c_str())) {
     LogLine("cannot remove %s", own.c_str());
     return false;
@@ -209,7 +246,7 @@ bool PlayerFiles::RevertLevel(int level) {
 
 bool PlayerFiles::SaveRecovery(int level, const LevelData& level_data) {
   const std::string path = RecoveryPath(level);
-  if (path.empty()) return false;
+  if (path.empty() || !MayWrite(path)) return false;
   plat::CreateDirectory(paths_.UserFile(paths_.OwnLevelFolder()).c_str());
   if (level_data.Save(path)) {
     LogLine("level %d: the unsaved changes are kept in %s", level, path.c_str());
@@ -229,7 +266,8 @@ bool PlayerFiles::LoadRecovery(int level, LevelData& into) const {
 }
 
 void PlayerFiles::DropRecovery(int level) {
-  if (HasRecovery(level)) plat::DeleteFile(RecoveryPath(level).c_str());
+  if (HasRecovery(level) && MayWrite(RecoveryPath(level)))
+    plat::DeleteFile(RecoveryPath(level).c_str());
 }
 
 std::vector<std::string> PlayerFiles::TakeFileNotes() {

@@ -12,6 +12,8 @@
 // - the settings and the highscores are written only when they differ from what was read or last
 //   written, so that a game that changed nothing never touches them.
 // - a save that fails is noted once per file for the player (TakeSaveFailure), the game goes on.
+// - two games on the same folder: the first holds a lock on it ("data/lock"); the second saves
+//   nothing of the player's (it would overwrite what the first saves) and says so on the title.
 // - a level the editor could not save before the program had to end is written as a recovery
 //   copy beside the level ("levelN.dat.recovered"), never over the level itself.
 // Relies on GamePaths, GameSettings, ScoreTable, LevelData, TextTable and platform/files.h.
@@ -45,11 +47,20 @@ class PlayerFiles {
   PlayerFiles(VariableStore& variables, GameSettings& settings, ScoreTable& highscores,
               TextTable& texts)
       : variables_(variables), settings_(settings), highscores_(highscores), texts_(texts) {}
+  ~PlayerFiles();
+  PlayerFiles(const PlayerFiles&) = delete;
+  PlayerFiles& operator=(const PlayerFiles&) = delete;
 
   void SetPaths(const GamePaths& paths) { paths_ = paths; }
   const GamePaths& Paths() const { return paths_; }
   std::string SettingsPath() const { return paths_.UserFile("data\\config.dat"); }
   std::string HighscorePath() const { return paths_.UserFile("data\\high.hsc"); }
+
+  // Takes the lock on the player's folder for this game. False when another game holds it: this
+  // one then saves nothing (every save below is refused) and a note for the title says so. A
+  // folder where no lock can be made at all (read-only) is left to the saves to report.
+  bool TakeFolderLock();
+  bool SharedWithAnotherGame() const { return lockedOut_; }
 
   // Removes the temporary files of saves that a crash or a kill interrupted.
   void RemoveLeftoverTempFiles();
@@ -76,7 +87,8 @@ class PlayerFiles {
   // when it cannot be removed.
   bool RevertLevel(int level);
 
-  // Recovery copies of unsaved editor work, beside the player's copy of the level.
+  // Recovery copies of unsaved editor work, beside the player's copy of the level; saving the
+  // level removes its recovery copy.
   std::string RecoveryPath(int level) const { return paths_.LevelToWrite(level) + ".recovered"; }
   bool SaveRecovery(int level, const LevelData& level_data);
   bool HasRecovery(int level) const;
@@ -104,6 +116,11 @@ class PlayerFiles {
   std::vector<std::string> fileNotes_;
   std::string saveFailure_;
   std::set<std::string> failedOnce_;
+  // Whether this game may write the player's files now (another game does not hold them).
+  bool MayWrite(const std::string& path);
+
+  intptr_t lock_ = -1;  // the open lock file, plat::kInvalidFile when none
+  bool lockedOut_ = false;
   bool settingsWritable_ = true;
   bool highscoresWritable_ = true;
   // What the files hold as far as this game knows (read or last written); a save is needed only

@@ -113,6 +113,14 @@ void PlayScreen::Enter() {
 
 void PlayScreen::Leave() {
   GameFrame& f = GameFrame::Get();
+  // The program ends during test play with unsaved editor work: kept as the editor would keep it.
+  if (testPlay_ && f.Exiting() &&
+      testPlay_->edits.Changed(LevelEdits::Take(testPlay_->level, testPlay_->fillLimit))) {
+    LevelData kept = testPlay_->level;
+    kept.AttachVariables(nullptr);
+    kept.SetFillLimit(testPlay_->fillLimit);
+    f.Files().SaveRecovery(testPlay_->number, kept);
+  }
   if (keepsProgress_) {
     f.Variables().SetInt("Score", keptScore_);
     f.Variables().SetInt("Lives", keptLives_);
@@ -598,6 +606,14 @@ void PlayScreen::DrawBanner(CQELGfxPage* page) {
   PutCentredX(a.getReady, page, boxes[0].y);
   if (trees) PutCentredX(a.saveTrees, page, boxes[1].y);
   TextCentredX(f.MainFont(), page, boxes.back().y, text);
+}
+
+bool PlayScreen::HoldClose() {
+  // Closing the window in test play is closing the editor: back to it, and it asks.
+  if (!testPlay_) return false;
+  ReturnToEditor();
+  Screen* editor = GameFrame::Get().TopScreen();
+  return editor && editor->HoldClose();
 }
 
 void PlayScreen::ReturnToEditor() {

@@ -91,6 +91,7 @@ class PlayScreen : public Screen, public PlayLink {
   bool IsWallArmed() const { return wallArmed_; }
   bool IsSkipping() const { return skip_; }
   bool IsTestPlay() const { return testPlay_ != nullptr; }
+  bool HoldClose() override;
 
  private:
   void ReloadLookImages();

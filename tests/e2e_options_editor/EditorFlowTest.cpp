@@ -186,11 +186,14 @@ TEST_F(EditorTest, EditsAreSavedExactlyAndLevelChangesSaveFirst) {
 
 namespace {
 
-// The player's copy of level 1 replaced by a folder that holds a file: it cannot be read, loads as
-// the reset board and is not saved over. The failed F2 is logged and shown; numpad plus then stays
-// on level 1 rather than dropping the edit.
+// Level 1 missing and a file in the place of the folder of the player's levels: the level loads
+// as the reset board and cannot be saved. The failed F2 is logged and shown; numpad plus then
+// stays on level 1 rather than dropping the edit. And the player's own copy that cannot be read
+// (a folder in its place) is never saved over: F2 says so.
 TEST_F(EditorTest, AFailedSaveIsLoggedAndKeepsTheLevel) {
-  std::filesystem::create_directories(Path(OwnLevel(1) + "/in-the-way"));
+  std::filesystem::remove(Path("level/level1.dat"));
+  std::filesystem::remove_all(Path("data/level"));
+  { std::ofstream(Path("data/level")) << "in the way"; }
   const std::string script = "wait 300\n" + ClickAt(kTitleEditor) + "wait 300\n" +
                              Drag(2, 2, 3, 2) + kRest +
                              "key F2\nwait 100\ncapture @/failed.png\nkey KeypadPlus\nwait 100\n";
@@ -198,8 +201,18 @@ TEST_F(EditorTest, AFailedSaveIsLoggedAndKeepsTheLevel) {
   EXPECT_EQ(Settings().GetValue("Level"), "1");
   EXPECT_NE(ReadBytes(Path("log.txt")).find("editor: cannot save"), std::string::npos)
       << ReadBytes(Path("log.txt"));
-  EXPECT_TRUE(std::filesystem::exists(Path(OwnLevel(1) + "/in-the-way")));
   ExpectReference(Path("failed.png"), "editor-save-failed.png");
+
+  std::filesystem::remove(Path("data/level"));
+  std::filesystem::create_directories(Path(OwnLevel(1) + "/in-the-way"));
+  ASSERT_EQ(Run("wait 300\n" + ClickAt(kTitleEditor) + "wait 300\n" + Drag(2, 2, 3, 2) + kRest +
+                "key F2\nwait 100\n"),
+            0)
+      << Output();
+  EXPECT_NE(ReadBytes(Path("log.txt")).find("cannot be read and is not saved over"),
+            std::string::npos)
+      << ReadBytes(Path("log.txt"));
+  EXPECT_TRUE(std::filesystem::exists(Path(OwnLevel(1) + "/in-the-way")));
 }
 
 }  // namespace
@@ -330,6 +343,61 @@ TEST_F(EditorTest, TestPlayPlaysTheEditedLevelAndComesBack) {
   EXPECT_TRUE(SameArea(edited, back, 0, 0, 640, 480)) << "the editor came back changed";
   EXPECT_FALSE(SameArea(ReadCapture(Path("again.png")), back, 0, 0, 260, 480));
   ExpectReference(Path("caught.png"), "editor-test-play.png");
+}
+
+// Closing the window (the close box) over unsaved work asks first: cancel keeps the game running
+// (F2 then saves), save saves and ends it, discard ends it without keeping anything.
+TEST_F(EditorTest, ClosingTheWindowOverUnsavedWorkAsksFirst) {
+  const struct {
+    const char* name;
+    std::string steps;
+    bool saved;
+  } cases[] = {
+      {"cancel", kCancelAnswer + kRest + "key F2\nwait 100\n", true},
+      {"save", kSaveAnswer + "wait 2000\nkey F2\n", true},
+      {"discard", kDiscardAnswer + "wait 2000\nkey F2\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(Path(OwnLevel(1)));
+    ASSERT_EQ(Run("wait 300\n" + ClickAt(kTitleEditor) + "wait 300\n" + Drag(2, 2, 3, 2) + kRest +
+                  "close\nwait 300\n" + c.steps),
+              0)
+        << Output();
+    EXPECT_EQ(std::filesystem::exists(Path(OwnLevel(1))), c.saved);
+    EXPECT_FALSE(std::filesystem::exists(Path(OwnLevel(1) + ".recovered")))
+        << "an answered question left a recovery copy";
+  }
+}
+
+// The program ended from outside (here the end of the input script, as a quit signal or the
+// console's quit) over unsaved work, in the editor or in its test play: the work is kept beside
+// the level, never over it, and offered back the next time the level is opened.
+TEST_F(EditorTest, UnsavedWorkIsKeptWhenTheProgramEndsAndOfferedBack) {
+  const std::string shipped = ReadBytes(Path("level/level1.dat"));
+  LevelData built;
+  ASSERT_TRUE(built.Load(Path("level/level1.dat")));
+  const std::string edit = "wait 300\n" + ClickAt(kTitleEditor) + "wait 300\n" + Drag(2, 2, 3, 2);
+  for (const std::string& end : {kRest, kRest + kTestPlayButton + "wait 300\n"}) {
+    SCOPED_TRACE(end);
+    std::filesystem::remove_all(Path("data/level"));
+    ASSERT_EQ(Run(edit + end), 0) << Output();
+    EXPECT_FALSE(std::filesystem::exists(Path(OwnLevel(1)))) << "the edit was saved as the level";
+    EXPECT_EQ(ReadBytes(Path("level/level1.dat")), shipped);
+    LevelData kept;
+    ASSERT_TRUE(kept.Load(Path(OwnLevel(1) + ".recovered")));
+    EXPECT_EQ(kept.Get(2, 2), built.Get(2, 2) ^ WallRight);
+
+    // Taken back (the question's first answer) and saved.
+    ASSERT_EQ(Run("wait 300\n" + ClickAt(kTitleEditor) + "wait 300\nclick 265 266\nwait 100\n" +
+                  kRest + "key F2\nwait 100\n"),
+              0)
+        << Output();
+    LevelData saved;
+    ASSERT_TRUE(saved.Load(Path(OwnLevel(1))));
+    EXPECT_EQ(saved.Get(2, 2), built.Get(2, 2) ^ WallRight);
+    EXPECT_FALSE(std::filesystem::exists(Path(OwnLevel(1) + ".recovered")));
+  }
 }
 
 // A level won in test play is no progress: the reached level, the score, the lives and the

@@ -322,6 +322,32 @@ TEST_F(GameFrameTest, AFailedSaveIsShownOnceOverItsScreen) {
   frame.Render(frame.GetPage(), 0);
 }
 
+// A second game on the same folder finds it held by the first (this frame): it says so and saves
+// nothing, so the first game's settings, highscores and levels stay as the first saved them.
+TEST_F(GameFrameTest, ASecondGameOnTheSameFolderSavesNothing) {
+  ASSERT_TRUE(frame.SaveSettings());
+  ASSERT_TRUE(frame.SaveHighscores());
+  const std::string settings = ReadFile(frame.SettingsPath()),
+                    scores = ReadFile(frame.HighscorePath());
+  PlayerFiles second(frame.Variables(), frame.Prefs(), frame.Highscores(), frame.Texts());
+  second.SetPaths(frame.Paths());
+  EXPECT_FALSE(second.TakeFolderLock());
+  EXPECT_EQ(second.TakeFileNotes(),
+            std::vector<std::string>{
+                "Rivulon is already running with these saved files: this game saves nothing"});
+  frame.Prefs().SetHighestReachedLevel(Var("HighestReachedLevel") + 1);
+  frame.Highscores().Insert(frame.Highscores().ScoreAt(1) + 1, "second");
+  EXPECT_FALSE(second.SaveSettings());
+  EXPECT_FALSE(second.SaveHighscores());
+  EXPECT_FALSE(second.SaveLevel(42, frame.State().Level()));
+  EXPECT_EQ(ReadFile(frame.SettingsPath()), settings);
+  EXPECT_EQ(ReadFile(frame.HighscorePath()), scores);
+  EXPECT_FALSE(std::filesystem::exists(Native(frame.LevelSavePath(42))));
+  // The first game goes on saving.
+  EXPECT_TRUE(frame.SaveSettings());
+  EXPECT_NE(ReadFile(frame.SettingsPath()), settings);
+}
+
 // With two screens both are drawn without elapsed time; alone, a screen gets the time.
 TEST_F(GameFrameTest, TheStackEntersLeavesDrawsAndTicksInOrder) {
   std::vector<std::string> log;
