@@ -212,7 +212,8 @@ bool PlayerFiles::LoadLevel(int level, LevelData& into) {
 bool PlayerFiles::OwnCopyUnusable(int level) const {
   const std::string own = paths_.LevelToWrite(level);
   std::string bytes;
-  return !own.empty() && ReadPlayerFile(own, bytes) == PlayerFileState::kUnreadable;
+  return !own.empty() && plat::PathExists(own.c_str()) &&
+         ReadPlayerFile(own, bytes) == PlayerFileState::kUnreadable;
 }
 
 bool PlayerFiles::SaveLevel(int level, const LevelData& level_data) {

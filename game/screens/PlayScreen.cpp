@@ -88,6 +88,22 @@ PlayScreen::~PlayScreen() {
 // ---------------------------------------------------------------------------------------------
 // Entering and leaving
 
+namespace {
+
+// A variable's value as it was, or none when it was not set.
+std::optional<std::string> KeptVariable(const VariableStore& variables, const std::string& name) {
+  if (!variables.Has(name)) return std::nullopt;
+  return variables.GetValue(name);
+}
+
+void GiveBackVariable(VariableStore& variables, const std::string& name,
+                      const std::optional<std::string>& value) {
+  if (value) variables.SetValue(name, *value);
+  else variables.Erase(name);
+}
+
+}  // namespace
+
 void PlayScreen::ReloadLookImages() { GameFrame::Get().LoadLookImages(); }
 
 void PlayScreen::Enter() {
@@ -100,8 +116,8 @@ void PlayScreen::Enter() {
   dryTotal_ = 0;
   nameEntry_ = false;
   keepsProgress_ = testPlay_ != nullptr;
-  keptScore_ = f.Variables().GetInt("Score");
-  keptLives_ = f.Variables().GetInt("Lives");
+  keptScore_ = KeptVariable(f.Variables(), "Score");
+  keptLives_ = KeptVariable(f.Variables(), "Lives");
   f.Variables().SetInt("Score", 0);
   f.Prefs().SetLevel(startLevel_);
   f.Variables().SetInt("Lives", kLives);
@@ -122,8 +138,8 @@ void PlayScreen::Leave() {
     f.Files().SaveRecovery(testPlay_->number, kept);
   }
   if (keepsProgress_) {
-    f.Variables().SetInt("Score", keptScore_);
-    f.Variables().SetInt("Lives", keptLives_);
+    GiveBackVariable(f.Variables(), "Score", keptScore_);
+    GiveBackVariable(f.Variables(), "Lives", keptLives_);
   }
   f.Settings().SetInt("frametime", GameFrame::kFrameTime);
   f.Gui().CloseChildren(false);

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -136,7 +137,6 @@ class PlayScreen : public Screen, public PlayLink {
   std::unique_ptr<EditorSession> testPlay_;
   // Test play is no progress: the score and lives a game left are given back when it ends.
   bool keepsProgress_ = false;
-  int keptScore_ = 0;
-  int keptLives_ = 0;
+  std::optional<std::string> keptScore_, keptLives_;
   EditField* nameBox_ = nullptr;  // the name box while name entry is open (the GUI owns it)
 };

@@ -333,8 +333,8 @@ TEST_F(EditorTest, TestPlayPlaysTheEditedLevelAndComesBack) {
                              "key F5\nwait 300\ncapture @/again.png\nkey Escape\nwait 300\n";
   ASSERT_EQ(Run(script), 0) << Output();
   const VariableStore settings = Settings();
-  EXPECT_EQ(settings.GetValue("Lives"), "3") << "test play spent a life";
-  EXPECT_EQ(settings.GetValue("Score"), "0");
+  EXPECT_FALSE(settings.Has("Lives")) << "test play changed the lives";
+  EXPECT_FALSE(settings.Has("Score")) << "test play left a score";
   EXPECT_NE(settings.GetValue("HighestReachedLevel"), "2") << "test play counted as reached";
   EXPECT_EQ(ReadBytes(Path("level/level2.dat")), saved) << "test play saved the level";
   EXPECT_FALSE(std::filesystem::exists(Path(OwnLevel(2)))) << "test play saved the level";
@@ -462,6 +462,8 @@ TEST_F(EditorTest, ThePortableLayoutKeepsTheShippedLevelAndRevertWorks) {
 TEST_F(EditorTest, TheBoardIsDrawnInThePlayersLookWithoutColourKeys) {
   for (const char* look : {"0", "1"}) {
     SCOPED_TRACE(look);
+    // The run before ended over the clicks: their recovery copy would be offered first.
+    std::filesystem::remove(Path(OwnLevel(1) + ".recovered"));
     VariableStore settings;
     settings.SetValue("GameMode", look);
     settings.SetValue("ControlAction", "57");  // Space skips the opening
