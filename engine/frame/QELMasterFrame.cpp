@@ -172,7 +172,8 @@ plat::LoopPass QELMasterFrame::MainLoopPass() {
     if (quitRequested_) {
       ReleaseDevices();
       // Without a window no close can lead to the quit message: post it directly.
-      if (!plat::IsWindow(window_) || !plat::PostMessage(window_, plat::WM_CLOSE, 0, 0))
+      if (!plat::IsWindow(window_) ||
+          !plat::PostMessage(window_, plat::WM_CLOSE, plat::kForcedClose, 0))
         plat::PostQuitMessage(0);
       return plat::LoopPass::kBusy;
     }

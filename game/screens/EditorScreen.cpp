@@ -56,6 +56,8 @@ enum : int {
   kDiscardAnswer = 42,
   kCancelAnswer = 43,
   kRevertAnswer = 44,
+  kTakeBackAnswer = 45,
+  kThrowAwayAnswer = 46,
 };
 
 // Indices of the "Editor" texts.
@@ -77,6 +79,11 @@ enum : int {
   kRevertQuestionCaption = 28,
   kRevertQuestion = 29,
   kRevertText = 30,
+  kUnreadableCopyText = 32,
+  kRecoveredCaption = 33,
+  kRecoveredQuestion = 34,
+  kTakeBackText = 35,
+  kThrowAwayText = 36,
 };
 
 // How long a message after a save stays, in seconds.
@@ -104,7 +111,7 @@ uint32_t CycleContent(uint32_t word) {
 }
 
 // What the player asked for that would throw away unsaved changes.
-enum class Pending { kNone, kNext, kPrevious, kReload, kBack };
+enum class Pending { kNone, kNext, kPrevious, kReload, kBack, kQuit };
 
 // Draws a sprite with its colour key: by its run list when it has one, else keyed pixel by pixel
 // (the look's pictures are read anew for every game and come without a list).
@@ -120,6 +127,7 @@ class EditorScreen : public Screen {
   void Draw(CQELGfxPage* page, float seconds) override;
   void Update() override;
   void OnEvent(const WidgetMessage& message) override;
+  bool HoldClose() override;
 
  private:
   std::string Text(int index) const { return GameFrame::Get().Text("Editor", index); }
@@ -139,6 +147,8 @@ class EditorScreen : public Screen {
   // The current level was loaded: no changes, no history.
   void Loaded();
   void AskRevert();
+  // Offers the recovery copy of the level just opened, when the game kept one.
+  void OfferRecovery();
   void StartTestPlay();
   void UpdateRevertButton();
   void ShowStatus(const std::string& text) {
@@ -174,6 +184,7 @@ class EditorScreen : public Screen {
   float statusSeconds_ = 0;
   bool dragging_ = false;
   bool saveFailed_ = false;
+  bool quitting_ = false;
   int anchorColumn_ = 0;
   int anchorRow_ = 0;
 };
@@ -195,6 +206,7 @@ void EditorScreen::Enter() {
     f.Prefs().SetLevel(1);
     f.LoadCurrentLevel();
     Loaded();
+    OfferRecovery();
   }
   f.LoadLookImages();
   preview_ = std::make_unique<GameState>();
@@ -243,6 +255,10 @@ void EditorScreen::Enter() {
 }
 
 void EditorScreen::Leave() {
+  // The program ends (a quit signal, the console's quit) with unsaved work: kept beside the level,
+  // never over it, and offered back when the level is opened again.
+  if (frame_.Exiting() && !quitting_ && Changed())
+    frame_.Files().SaveRecovery(frame_.Prefs().Level(), level_);
   question_.Close();
   preview_.reset();
   for (HotTip* tip : tips_) frame_.Gui().CloseControl(tip);
@@ -398,8 +414,27 @@ void EditorScreen::Perform(Pending what) {
       ShowFillLimit();
       break;
     case Pending::kBack: frame_.ReplaceScreen(MakeTitleScreen()); break;
+    case Pending::kQuit:
+      // Answered: what is unsaved now was thrown away on purpose, nothing is kept at exit.
+      quitting_ = true;
+      frame_.Quit();
+      break;
     case Pending::kNone: break;
   }
+}
+
+bool EditorScreen::HoldClose() {
+  if (!Changed()) return false;
+  Ask(Pending::kQuit);
+  return true;
+}
+
+void EditorScreen::OfferRecovery() {
+  if (!frame_.Files().HasRecovery(frame_.Prefs().Level())) return;
+  dragging_ = false;
+  question_.Open(
+      Text(kRecoveredCaption), Text(kRecoveredQuestion),
+      {{kTakeBackAnswer, Text(kTakeBackText)}, {kThrowAwayAnswer, Text(kThrowAwayText)}});
 }
 
 void EditorScreen::AskRevert() {
@@ -418,6 +453,13 @@ void EditorScreen::OnAnswer(int id) {
       if (Save()) Perform(what);
       break;
     case kDiscardAnswer: Perform(what); break;
+    case kTakeBackAnswer:
+      // The kept work as an edit of the level on file: marked unsaved, and undone like one.
+      Record(LevelEdits::Kind::kCells);
+      frame_.Files().LoadRecovery(frame_.Prefs().Level(), level_);
+      ShowFillLimit();
+      break;
+    case kThrowAwayAnswer: frame_.Files().DropRecovery(frame_.Prefs().Level()); break;
     case kRevertAnswer:
       if (frame_.RevertCurrentLevel()) {
         Loaded();
@@ -462,6 +504,14 @@ void EditorScreen::ToggleWalls(int c, int r) {
 }
 
 bool EditorScreen::Save() {
+  if (frame_.Files().OwnCopyUnusable(frame_.Prefs().Level())) {
+    // The player's own file may still hold their work: it is not saved over.
+    LogLine("editor: %s cannot be read and is not saved over",
+            frame_.LevelSavePath(frame_.Prefs().Level()).c_str());
+    ShowStatus(Text(kUnreadableCopyText));
+    saveFailed_ = false;
+    return false;
+  }
   saveFailed_ = !frame_.SaveCurrentLevel();
   if (saveFailed_) {
     LogLine("editor: cannot save %s", frame_.LevelSavePath(frame_.Prefs().Level()).c_str());
@@ -488,6 +538,7 @@ void EditorScreen::StepLevel(int step) {
   Loaded();
   ShowFillLimit();
   UpdateRevertButton();
+  OfferRecovery();
 }
 
 void EditorScreen::OnBoardPointer() {

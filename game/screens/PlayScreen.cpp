@@ -81,6 +81,22 @@ PlayScreen::~PlayScreen() = default;
 // ---------------------------------------------------------------------------------------------
 // Entering and leaving
 
+namespace {
+
+// A variable's value as it was, or none when it was not set.
+std::optional<std::string> KeptVariable(const VariableStore& variables, const std::string& name) {
+  if (!variables.Has(name)) return std::nullopt;
+  return variables.GetValue(name);
+}
+
+void GiveBackVariable(VariableStore& variables, const std::string& name,
+                      const std::optional<std::string>& value) {
+  if (value) variables.SetValue(name, *value);
+  else variables.Erase(name);
+}
+
+}  // namespace
+
 void PlayScreen::ReloadLookImages() { GameFrame::Get().LoadLookImages(); }
 
 void PlayScreen::Enter() {
@@ -88,6 +104,10 @@ void PlayScreen::Enter() {
   if (const int ms = PlayRound::TickMilliseconds(f.Prefs().Difficulty()))
     f.Settings().SetInt(QELMasterFrame::kFrameTimeSetting, ms);
   f.ShowMouseCursor(false);
+  // Test play is no progress: the score and lives the game had are given back when it ends.
+  keepsProgress_ = testPlay_ != nullptr;
+  keptScore_ = KeptVariable(f.Variables(), GameState::kScore);
+  keptLives_ = KeptVariable(f.Variables(), PlayRound::kLives);
   round_.StartGame();
   ReloadLookImages();
   nameEntry_ = false;
@@ -97,6 +117,18 @@ void PlayScreen::Enter() {
 
 void PlayScreen::Leave() {
   GameFrame& f = GameFrame::Get();
+  // The program ends during test play with unsaved editor work: kept as the editor would keep it.
+  if (testPlay_ && f.Exiting() &&
+      testPlay_->edits.Changed(LevelEdits::Take(testPlay_->level, testPlay_->fillLimit))) {
+    LevelData kept = testPlay_->level;
+    kept.AttachVariables(nullptr);
+    kept.SetFillLimit(testPlay_->fillLimit);
+    f.Files().SaveRecovery(testPlay_->number, kept);
+  }
+  if (keepsProgress_) {
+    GiveBackVariable(f.Variables(), GameState::kScore, keptScore_);
+    GiveBackVariable(f.Variables(), PlayRound::kLives, keptLives_);
+  }
   f.Settings().SetInt(QELMasterFrame::kFrameTimeSetting, GameFrame::kFrameTime);
   f.Gui().CloseChildren(false);
   nameBox_ = nullptr;
@@ -128,6 +160,8 @@ void PlayScreen::BeginLevel() {
 }
 
 void PlayScreen::SaveReachedLevel() {
+  // A level won in test play is the editor's: no level is reached by it.
+  if (testPlay_) return;
   GameFrame& f = GameFrame::Get();
   GameSettings& settings = f.Prefs();
   const int next = settings.Level() < LevelData::kLastLevel ? settings.Level() + 1 : 1;
@@ -468,9 +502,16 @@ void PlayScreen::DrawBanner(CQELGfxPage* page) {
   TextCentredX(f.MainFont(), page, boxes.back().y, text);
 }
 
+bool PlayScreen::HoldClose() {
+  // Closing the window in test play is closing the editor: back to it, and it asks.
+  if (!testPlay_) return false;
+  ReturnToEditor();
+  Screen* editor = GameFrame::Get().TopScreen();
+  return editor && editor->HoldClose();
+}
+
 void PlayScreen::ReturnToEditor() {
   GameFrame& f = GameFrame::Get();
-  f.Variables().SetInt(GameState::kScore, 0);
   f.ReplaceScreen(MakeEditorScreen(std::move(testPlay_)));
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,7 @@ class PlayScreen : public Screen {
   bool IsNameEntry() const { return nameEntry_; }
   bool IsSmileyRunning() const { return smileyRunning_; }
   bool IsTestPlay() const { return testPlay_ != nullptr; }
+  bool HoldClose() override;
 
  private:
   void ReloadLookImages();
@@ -107,5 +109,8 @@ class PlayScreen : public Screen {
   bool wasActive_ = false;  // the window had the focus at the last tick
   std::unique_ptr<EditorSession> testPlay_;
   PlayRound round_;
+  // Test play is no progress: the score and lives a game left are given back when it ends.
+  bool keepsProgress_ = false;
+  std::optional<std::string> keptScore_, keptLives_;
   EditField* nameBox_ = nullptr;  // the name box while name entry is open (the GUI owns it)
 };

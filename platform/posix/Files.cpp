@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -180,6 +181,13 @@ uint32_t GetFileSize(FileHandle file) {
 bool FlushFile(FileHandle file) {
   if (!ValidHandle(file)) return Fail(EBADF);
   if (::fsync(Fd(file)) != 0) return Fail(errno);
+  return Succeed();
+}
+
+bool LockOpenFile(FileHandle file) {
+  if (!ValidHandle(file)) return Fail(EBADF);
+  // flock's lock belongs to the open file, so a second open in this process is refused too.
+  if (::flock(int(file), LOCK_EX | LOCK_NB) != 0) return Fail(errno);
   return Succeed();
 }
 

@@ -1,6 +1,8 @@
 // SIGTERM, SIGHUP and SIGINT end a program as the close box of its window does: the frame closes,
 // runs its exit (the engine sample traces "exit") and the program ends with code 0, on the
-// headless backend (in the middle of a long input script) and on SDL2 (dummy video driver).
+// headless backend (in the middle of a long input script) and on SDL2 (dummy video driver). Two
+// signals in a row (Ctrl+C twice, TERM then HUP) still close the frame with its exit; a third ends
+// the program at once.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -41,6 +43,37 @@ TEST(QuitSignalTest, EachTerminationSignalClosesTheWindowOnEveryBackend) {
           << testsupport::ReadText(setup.output);
     }
   }
+}
+
+TEST(QuitSignalTest, TwoQuickSignalsStillCloseWithTheExitAndAThirdEndsAtOnce) {
+  const std::string base = ::testing::TempDir() + std::to_string(getpid()) + "_twosignals";
+  const std::string script = base + "_script.txt";
+  std::ofstream(script) << "wait 1000000000\n";
+  // Three of one kind could merge into fewer while the handler runs: the third is another kind.
+  const struct {
+    std::vector<int> signals;
+    bool closes;
+  } cases[] = {
+      {{SIGTERM, SIGHUP}, true},
+      {{SIGINT, SIGINT}, true},
+      {{SIGTERM, SIGHUP, SIGINT}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.signals.size());
+    const std::string out = base + "_out.txt";
+    const pid_t pid = StartSample({"--backend=headless", "--script=" + script, "--trace"}, out);
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "ended by itself:\n" << ReadFile(out);
+    // Back to back: the later ones come while the first is waiting or being handled.
+    for (int sig : c.signals) kill(pid, sig);
+    const int exit = WaitExit(pid, 10s);
+    if (c.closes) EXPECT_EQ(exit, 0) << ReadFile(out);
+    else EXPECT_GT(exit, 128) << "not ended by the third signal\n" << ReadFile(out);
+    EXPECT_EQ(ReadFile(out).find("exit\n") != std::string::npos, c.closes) << ReadFile(out);
+    std::remove(out.c_str());
+  }
+  std::remove(script.c_str());
 }
 
 }  // namespace

@@ -178,7 +178,8 @@ TEST(KeptFiles, ADamagedFileIsKeptAsideAndLeftoverTemporaryFilesAreCleared) {
   box.WriteFile("data/high.hsc", std::string(77, 'x'));
   const std::string dead = std::to_string(testsupport::DeadProcessId());
   box.WriteFile("data/config.dat.tmp-" + dead + "-0", "half a save");
-  box.WriteFile("level/level3.dat.tmp-" + dead + "-2", "half a level");
+  std::filesystem::create_directories(box.Path("data/level"));
+  box.WriteFile("data/level/level3.dat.tmp-" + dead + "-2", "half a level");
   box.WriteFile("data/notes.tmp", "not ours");
   ASSERT_EQ(box.RunScript(box.WriteScript("script.txt",
                                           "wait 300\nmove 320 20\nwait 100\ncapture notes.png\n")),
@@ -190,6 +191,6 @@ TEST(KeptFiles, ADamagedFileIsKeptAsideAndLeftoverTemporaryFilesAreCleared) {
                 box.Path("notes.png"), testsupport::SourcePath("tests/e2e_game/data/notes.png")),
             "");
   EXPECT_FALSE(std::filesystem::exists(box.Path("data/config.dat.tmp-" + dead + "-0")));
-  EXPECT_FALSE(std::filesystem::exists(box.Path("level/level3.dat.tmp-" + dead + "-2")));
+  EXPECT_FALSE(std::filesystem::exists(box.Path("data/level/level3.dat.tmp-" + dead + "-2")));
   EXPECT_TRUE(std::filesystem::exists(box.Path("data/notes.tmp")));
 }

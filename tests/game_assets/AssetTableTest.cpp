@@ -224,7 +224,7 @@ std::vector<std::string> LanguagePrefixes(const TextTable& table) {
 }
 
 const std::pair<const char*, int> kSectionsUsed[] = {
-    {"Language", 2}, {"Menu", 17}, {"Info", 10},   {"Options", 46}, {"Editor", 32},
+    {"Language", 2}, {"Menu", 19}, {"Info", 10},   {"Options", 46}, {"Editor", 37},
     {"Codes", 107},  {"Play", 6},  {"Scores", 10}, {"Messages", 1}, {"Banners", 5}};
 
 // Each language names the keys as its keyboard labels them (the engine's built-in names stay for
