@@ -12,6 +12,7 @@
 #include "game/screens/PlayScreen.h"
 #include "game/screens/Screens.h"
 #include "platform/platform.h"
+#include "game/app/GameSettings.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ GameFrame* StartedGame() {
     plat::SetBackend(plat::Backend::Headless);
     auto* f = new GameFrame;
     if (!f->OnInit()) return static_cast<GameFrame*>(nullptr);
-    f->Variables().SetInt("GameMode", 1);
+    f->Variables().SetInt(GameSettings::kLook, 1);
     f->Variables().SetInt("ShowIndicator", 1);
     f->Prefs().ApplyLook();
     f->ReplaceScreen(MakePlayScreen(4));

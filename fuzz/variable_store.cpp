@@ -5,12 +5,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static FuzzFile file;
   VariableStore store;
-  store.SetValue("Level", "1");
+  store.SetValue("Stage", "1");
   if (!store.Load(file.Fill(data, size).c_str())) return 0;
   for (const auto& [name, value] : store) {
     if (store.GetValue(name) != value) __builtin_trap();
     store.GetInt(name);
   }
-  store.AddInt("Level", 1);
+  store.AddInt("Stage", 1);
   return 0;
 }

@@ -100,6 +100,11 @@ class AtomicFile {
   bool failed_ = false;
 };
 
+// Takes an exclusive lock on an open file for as long as the handle stays open (closing it, or the
+// process ending, lets it go). False at once when another handle holds it, of another process or
+// of this one: two programs that share files tell each other apart this way.
+bool LockOpenFile(FileHandle file);
+
 // Removes from `folder` (not its subfolders) the temporary files that saves interrupted by a crash
 // or a kill left behind: regular files named like AtomicFile's, "NAME.tmp-PID-N", whose process
 // PID no longer runs (a running program, this one or another, may still be writing its own).

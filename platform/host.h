@@ -20,9 +20,22 @@ enum class LoopPass {
 // runs when the quit message comes. Both functions are kept (copied) for as long as the loop runs.
 void RunMainLoop(std::function<LoopPass()> pass, std::function<void()> finish);
 
+// Whether the files this program writes reach lasting storage. Natively they always do. In a
+// browser tab they may not: its first read of the stored files failed (the tab then never writes,
+// so that what is stored stays), another tab of the game holds the storage, or another tab took
+// it over from this one.
+enum class SavesKept {
+  kYes,
+  kUnreadable,  // the stored files could not be read at start
+  kElsewhere,   // another tab holds the storage
+  kTakenOver,   // another tab took the storage over from this one
+};
+SavesKept SavesKeptHere();
+
 // Makes the files written so far outlast the program. Natively a committed file already does
 // (nothing to do); in the browser the user's folder is copied to the page's lasting storage
-// (IndexedDB), finishing after the call returns.
+// (IndexedDB), finishing after the call returns; nothing is copied while SavesKeptHere is not
+// kYes. Called after every committed write, removal and rename.
 void PersistWrittenFiles();
 
 }  // namespace plat

@@ -36,6 +36,12 @@ std::span<const KeyInfo> KeyTable();
 const KeyInfo* FindKey(std::string_view name);
 // The key with that DirectInput key number; null when no key has it.
 const KeyInfo* FindKeyByDik(int dik);
+// The key whose messages carry that scan code and extended flag (bits 16..24 of the key data);
+// null when no key does.
+const KeyInfo* FindKeyByScan(uint8_t scan, bool extended);
+// The first key of the table (in DirectInput key order) whose messages carry that virtual-key
+// code, so the left or main-block key of a pair; null when no key does.
+const KeyInfo* FindKeyByVk(uint32_t vk);
 // The key that types `c` on a US layout and whether Shift is needed; null for other characters.
 const KeyInfo* FindKeyForChar(char c, bool* needsShift);
 // The character a key types on a US layout with the given modifiers (Control+letter gives the

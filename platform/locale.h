@@ -4,18 +4,19 @@
 // LANGUAGE, LC_ALL, LC_MESSAGES and LANG as gettext does. Relies on the backend's table.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace plat {
 
-// The most preferred locale's name ("de_DE", "en_US", "de"), language first; empty when the
-// system names none, or only "C" / "POSIX".
-std::string PreferredLocale();
+// The preferred locales' names ("de_DE", "en_US", "de"), language first, most preferred first;
+// those without a language ("C", "POSIX") left out. Empty when the system names none.
+std::vector<std::string> PreferredLocales();
 
-// The locale the environment names for messages: LC_ALL, else LC_MESSAGES, else LANG (the first
+// The locales the environment names for messages: LC_ALL, else LC_MESSAGES, else LANG (the first
 // that is set and not empty) decides; when that is "C" or "POSIX", or none is set, the answer is
-// empty, otherwise the first non-empty entry of the list LANGUAGE ("de:en") when it is set, else
-// that variable's value. `get` reads a variable (null when unset).
-std::string LocaleFromEnvironment(const char* (*get)(const char* name));
+// empty, otherwise the non-empty entries of the list LANGUAGE ("fr:de:en") in order when it is
+// set, else that variable's value. `get` reads a variable (null when unset).
+std::vector<std::string> LocalesFromEnvironment(const char* (*get)(const char* name));
 
 // The language code of a locale name, in lower case: "de" for "de_AT.UTF-8", "en" for "en-US",
 // "de" for "de"; empty for "", "C", "C.UTF-8" and "POSIX".

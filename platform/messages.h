@@ -16,6 +16,10 @@ constexpr uint32_t WM_SETFOCUS = 0x0007;
 constexpr uint32_t WM_KILLFOCUS = 0x0008;
 constexpr uint32_t WM_PAINT = 0x000F;
 constexpr uint32_t WM_CLOSE = 0x0010;
+// WM_CLOSE's wParam when the program itself ends (a quit signal, the console's quit, the program's
+// own quit, the end of an input script): nothing may hold that close. A close the player asked
+// for (the close box, Alt+F4) has 0, and a program may ask first.
+constexpr uintptr_t kForcedClose = 1;
 constexpr uint32_t WM_QUIT = 0x0012;
 constexpr uint32_t WM_ERASEBKGND = 0x0014;
 constexpr uint32_t WM_ACTIVATEAPP = 0x001C;

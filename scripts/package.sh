@@ -30,9 +30,17 @@ WHAT=${1:-all}
 
 # ---- the Linux game and the data, for Debian's layout (the Windows downloads take the data) ----
 echo "== package: Linux build (build-deb)"
+# Debian's build flags with every hardening feature (dpkg-buildflags): _FORTIFY_SOURCE, the stack
+# protector, format checks, relro and bind-now. Given on the command line, so that a build folder
+# configured before takes them too.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+DEB_CPPFLAGS=$(dpkg-buildflags --get CPPFLAGS)
 cmake -S . -B build-deb -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
   -DCMAKE_INSTALL_BINDIR=games -DRIVULON_INSTALL_DATADIR=share/games/rivulon \
-  -DRIVULON_TESTS=OFF -DRIVULON_BENCH=OFF -DCMAKE_EXE_LINKER_FLAGS="-Wl,-z,relro -Wl,-z,now" \
+  -DRIVULON_TESTS=OFF -DRIVULON_BENCH=OFF \
+  -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CFLAGS) $DEB_CPPFLAGS" \
+  -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $DEB_CPPFLAGS" \
+  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
   >/dev/null
 # The game, the data and the icons: what the package installs (no tests, samples or level proofs).
 cmake --build build-deb -j "$JOBS" --target Rivulon rivulon_data rivulon_icons

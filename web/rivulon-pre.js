@@ -4,8 +4,39 @@
 // under ~/.local/share/rivulon) kept in IndexedDB through IDBFS: read back before the game starts,
 // written back after every save (Module.rivulonPersist, called by the game's platform layer).
 // The page shows the 640 x 480 picture at window scale 1 and scales the canvas itself.
+//
+// What is stored is never lost to this tab: a sync writes the whole folder over what is stored,
+// so a tab writes only while it holds the saves.
+//   - A tab whose first read failed (no IndexedDB, a private window, a read error) would write an
+//     empty folder over everything stored: it never writes (state 1, "unreadable").
+//   - One tab of the game holds the saves at a time, through the Web Lock "rivulon-saves": a tab
+//     that finds it held reads the stored files but writes nothing (state 2, "elsewhere") and the
+//     page offers to play there instead (Module.rivulonTakeOver: the page is loaded again and takes
+//     the lock from the other tab, then reads what that tab saved). A tab whose lock was taken
+//     stops writing (state 3, "taken over").
+// Module.rivulonSaveState holds the state (0: this tab keeps the saves); the game asks it
+// (platform/web: SavesKeptHere) and the page shows it (Module.rivulonSavesChanged).
 Module['arguments'] = Module['arguments'] || ['-scale=1'];
 var rivulonUserRoot = '/home/web_user/.local/share';
+var rivulonLockName = 'rivulon-saves';
+var rivulonTakeOverKey = 'rivulon-take-over';
+Module['rivulonSaveState'] = 0;
+Module['rivulonSetSaveState'] = function (state) {
+  // A tab that cannot write stays so: only a load of the page starts over.
+  if (Module['rivulonSaveState'] !== 0 && state !== 3) return;
+  Module['rivulonSaveState'] = state;
+  if (Module['rivulonSavesChanged']) Module['rivulonSavesChanged'](state);
+};
+// Plays in this tab instead of the one holding the saves: loads the page again, which then takes
+// the lock from the other tab before it reads the stored files.
+Module['rivulonTakeOver'] = function () {
+  try {
+    sessionStorage.setItem(rivulonTakeOverKey, '1');
+  } catch (e) {
+    // Without session storage the page only reloads and finds the lock held as before.
+  }
+  location.reload();
+};
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   FS.mkdirTree('/rivulon/bin');
@@ -13,9 +44,40 @@ Module['preRun'].push(function () {
   FS.mkdirTree(rivulonUserRoot);
   FS.mount(IDBFS, {}, rivulonUserRoot);
   addRunDependency('rivulon-user-files');
-  FS.syncfs(true, function (err) {
-    if (err) console.warn('Rivulon: the saved files could not be read from the browser', err);
-    removeRunDependency('rivulon-user-files');
+  var release = function () {};
+  var read = function () {
+    FS.syncfs(true, function (err) {
+      if (err) {
+        console.warn('Rivulon: the saved files could not be read from the browser; this tab ' +
+                     'will not write over them', err);
+        Module['rivulonSetSaveState'](1);
+        release();  // a tab that never writes leaves the saves to another
+      }
+      removeRunDependency('rivulon-user-files');
+    });
+  };
+  var takeOver = false;
+  try {
+    takeOver = sessionStorage.getItem(rivulonTakeOverKey) === '1';
+    sessionStorage.removeItem(rivulonTakeOverKey);
+  } catch (e) {
+    takeOver = false;
+  }
+  if (!navigator.locks) {  // a browser without Web Locks: one tab is all it can keep apart
+    read();
+    return;
+  }
+  var options = takeOver ? {steal: true} : {ifAvailable: true};
+  navigator.locks.request(rivulonLockName, options, function (lock) {
+    if (!lock) Module['rivulonSetSaveState'](2);
+    // Held until the tab goes, another tab takes it, or the read fails.
+    var held = lock ? new Promise(function (resolve) { release = resolve; }) : null;
+    read();
+    return held;
+  }).catch(function (err) {
+    // Taken by another tab ("AbortError"): nothing more is written from here.
+    console.warn('Rivulon: another tab took over the saved files', err);
+    Module['rivulonSetSaveState'](3);
   });
 });
 // The shipped data is only read: its write bits go once the preloaded files are in place.
@@ -34,12 +96,16 @@ Module['onRuntimeInitialized'] = function () {
   });
 };
 
-// Saves in flight: one IDBFS sync at a time; a save during one asks for another after it.
+// Saves: one IDBFS sync at a time; a save during one asks for another after it. rivulonSaves counts
+// the syncs that reached IndexedDB, rivulonSaveFailures those that did not (the next save syncs
+// the whole folder again, so a failed one is retried then).
 Module['rivulonSaves'] = 0;
+Module['rivulonSaveFailures'] = 0;
 (function () {
   var busy = false;
   var again = false;
   Module['rivulonPersist'] = function () {
+    if (Module['rivulonSaveState'] !== 0) return;
     if (busy) {
       again = true;
       return;
@@ -47,12 +113,15 @@ Module['rivulonSaves'] = 0;
     busy = true;
     FS.syncfs(false, function (err) {
       busy = false;
-      if (err) console.warn('Rivulon: the saved files could not be kept in the browser', err);
+      if (err) {
+        console.warn('Rivulon: the saved files could not be kept in the browser', err);
+        Module['rivulonSaveFailures']++;
+      } else if (!again) {
+        Module['rivulonSaves']++;
+      }
       if (again) {
         again = false;
         Module['rivulonPersist']();
-      } else {
-        Module['rivulonSaves']++;
       }
     });
   };

@@ -83,7 +83,10 @@ void QELMasterFrame::RegisterFrameCommands() {
       "toggle", [this](const CommandCall&) { ToggleFullscreen(); },
       {"toggle", " -schaltet zwischen Windowed/Fullscreen um"}, kHelpToggle);
   commands_.Register(
-      "quit", [this](const CommandCall&) { plat::PostMessage(window_, plat::WM_CLOSE, 0, 0); },
+      "quit",
+      [this](const CommandCall&) {
+        plat::PostMessage(window_, plat::WM_CLOSE, plat::kForcedClose, 0);
+      },
       {"quit", " -beendet das Programm"}, kHelpQuit);
   commands_.Register("help", [this](const CommandCall&) {
     for (const std::string& line : commands_.HelpLines()) Print("%s", line.c_str());

@@ -47,7 +47,7 @@ int QELMasterFrame::Create(int width, int height, int /*depth*/, uint32_t flags)
   settings_.SetInt("resy", height);
   settings_.SetInt("windowed_resx", width);
   settings_.SetInt("windowed_resy", height);
-  settings_.SetInt("frametime", 50);
+  settings_.SetInt(kFrameTimeSetting, kDefaultFrameTime);
   ParseCommandLine();
   fullscreen_ = HasSwitch("f") || (flags & FRAME_FULLSCREEN);
   settings_.SetInt("fs_resx", width);

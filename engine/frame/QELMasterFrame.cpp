@@ -68,7 +68,7 @@ void QELMasterFrame::ResetSettings() {
   flags_ = 0;
   fixedStep_ = true;
   frameCapOn_ = false;
-  settings_.SetInt("frametime", 50);
+  settings_.SetInt(kFrameTimeSetting, kDefaultFrameTime);
   settings_.SetInt("lockedfps", 60);
   settings_.SetInt("maxupdates", 20);
   stepClock_ = 0xFFFFFFFFu;
@@ -172,7 +172,8 @@ plat::LoopPass QELMasterFrame::MainLoopPass() {
     if (quitRequested_) {
       ReleaseDevices();
       // Without a window no close can lead to the quit message: post it directly.
-      if (!plat::IsWindow(window_) || !plat::PostMessage(window_, plat::WM_CLOSE, 0, 0))
+      if (!plat::IsWindow(window_) ||
+          !plat::PostMessage(window_, plat::WM_CLOSE, plat::kForcedClose, 0))
         plat::PostQuitMessage(0);
       return plat::LoopPass::kBusy;
     }

@@ -51,6 +51,9 @@ class QELMasterFrame {
   static constexpr size_t kMaxInputLine = 200;
   static constexpr const char* kWindowClassName = "QELMasterFrameClass";
   static constexpr const char* kEventName = "masterframe";
+  // The setting that holds the update step in milliseconds, and its value at every start.
+  static constexpr char kFrameTimeSetting[] = "frametime";
+  static constexpr int kDefaultFrameTime = 50;
 
   // Builds the members, registers the console words, finds the base directory and prints the
   // version line. The first frame constructed becomes the global frame.
@@ -216,7 +219,7 @@ class QELMasterFrame {
   bool frameCapOn_ = false;
   VariableStore settings_;
   // The settings the main loop reads on every pass.
-  VariableStore::Handle frameTime_ = settings_.HandleOf("frametime");
+  VariableStore::Handle frameTime_ = settings_.HandleOf(kFrameTimeSetting);
   VariableStore::Handle maxUpdates_ = settings_.HandleOf("maxupdates");
   VariableStore::Handle lockedFps_ = settings_.HandleOf("lockedfps");
   plat::WindowPlacement savedPlacement_;

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/input/KeyTables.h"
+#include "engine/input/KeyNames.h"
 
 namespace {
 QELInput* g_input = nullptr;
@@ -14,12 +14,12 @@ QELInput* g_input = nullptr;
 
 QELInput::QELInput() {
   g_input = this;
-  UseBuiltInNames(keytables::NameSet::German);
+  UseBuiltInNames();
   ResetCodes();
 }
 
-void QELInput::UseBuiltInNames(keytables::NameSet set) {
-  for (int i = 0; i < keytables::kNameRows; ++i) SetKeyName(i, keytables::BuiltInName(i, set));
+void QELInput::UseBuiltInNames() {
+  for (int i = 0; i < keytables::kNameRows; ++i) SetKeyName(i, keytables::BuiltInName(i));
 }
 
 QELInput::~QELInput() {
@@ -54,9 +54,8 @@ bool QELInput::Init(void* /*instance*/, plat::Window* window, bool useDirectInpu
       else if (plat::ReadJoystick(1, state)) joystickId_ = 1;
     }
   }
-  // The platform reports no names of its own for the keyboard's keys, so the built-in names (the
-  // set chosen with UseBuiltInNames) stay in both modes; SetKeyName is where device names would
-  // go.
+  // The platform reports no names of its own for the keyboard's keys, so the built-in names (or
+  // those a game gave with SetKeyName) stay in both modes.
   HookWindow();
   ResetCodes();
   int x = 0, y = 0;

@@ -3,17 +3,18 @@
 // callback for typed characters, wheel notches and unplugged joysticks. Gamepads fill their
 // joystick's 36 codes with the standard layout (kPadLeft and after). Two modes: DirectInput mode
 // reads the platform's device state by DirectInput key number; message mode takes the keyboard from
-// the window's key messages (virtual-key translation in KeyTables.h), the mouse from the cursor and
-// the asynchronous button state, and one joystick.
-// Relies on: platform/input.h (device state), platform/window.h (window procedure hook),
-// engine/input/KeyTables.h (names and translation).
+// the window's key messages (the key data's scan code names the key of the platform's key table,
+// whose DirectInput number is the input code), the mouse from the cursor and the asynchronous
+// button state, and one joystick.
+// Relies on: platform/input.h (device state and key table), platform/window.h (window procedure
+// hook), engine/input/KeyNames.h (built-in key names).
 #pragma once
 #include <array>
 #include <cstdint>
 #include <map>
 #include <string>
 
-#include "engine/input/KeyTables.h"
+#include "engine/input/KeyNames.h"
 #include "platform/input.h"
 #include "platform/window.h"
 
@@ -118,10 +119,12 @@ class QELInput {
 
   // Display name of an input code; valid until the next call. Never null.
   const char* KeyName(int code);
-  // Replaces the name of a keyboard code below 240, cut to 24 characters (device-reported names).
+  // Replaces the name of a keyboard code below 240, cut to 24 characters (the names a device
+  // reports, or those of the player's language that a game gives).
   void SetKeyName(int code, const char* name);
-  // Replaces every keyboard name by the built-in set's (German until this is called).
-  void UseBuiltInNames(keytables::NameSet set);
+  // Puts the built-in names back in every row (keytables::BuiltInName), dropping names given with
+  // SetKeyName: a game calls it before it gives the names of another language.
+  void UseBuiltInNames();
 
   // Records a transition: down sets down; up clears down and re-arms. Ignores codes out of range.
   void SetKey(int code, bool down);
@@ -154,8 +157,8 @@ class QELInput {
   void PollMessageMode();
   void ApplyJoystick(int index, const plat::JoystickState& state, int buttons);
   void ApplyMouseMotion(int dx, int dy);
-  void TranslateKeyDown(uint32_t vk, uint32_t keyData);
-  void TranslateKeyUp(uint32_t vk, uint32_t keyData);
+  void TranslateKeyDown(uint32_t keyData);
+  void TranslateKeyUp(uint32_t keyData);
   void HookWindow();
   void UnhookWindow();
 

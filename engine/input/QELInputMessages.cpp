@@ -1,86 +1,50 @@
-// QELInput's handling of window messages: the message-mode key translation (right Shift,
-// extended keys, the keypad's navigation keys, AltGr), typed characters and the mouse button
-// flags. Works on plain message values, so it runs without a window.
-// Relies on: engine/input/KeyTables.h, platform/messages.h.
-#include "engine/input/KeyTables.h"
+// QELInput's handling of window messages: the message-mode keys (each key found once, in the
+// platform's key table, by the scan code and extended flag of its key data; AltGr), typed
+// characters and the mouse button flags. Works on plain message values, so it runs without a
+// window.
+// Relies on: platform/input.h (the key table), platform/messages.h.
 #include "engine/input/QELInput.h"
 
 namespace {
 
-constexpr int kLeftShift = 42;
-constexpr int kRightShift = 54;
-constexpr int kReturn = 28;
-constexpr int kKeypadEnter = 156;
 constexpr int kLeftControl = 29;
-constexpr int kRightControl = 157;
-constexpr int kLeftAlt = 56;
 constexpr int kRightAlt = 184;
+constexpr int kLastKeyboardCode = 211;  // the codes above are the mouse's and the joysticks'
 
-int ScanCode(uint32_t keyData) { return (keyData >> 16) & 0xFF; }
-bool IsExtended(uint32_t keyData) { return (keyData & plat::KF_EXTENDED_BIT) != 0; }
-
-int ExtendedCode(int code) {
-  switch (code) {
-    case kReturn: return kKeypadEnter;
-    case kLeftControl: return kRightControl;
-    case kLeftAlt: return kRightAlt;
-    default: return code;
-  }
+// The input code of a key message: the DirectInput number of the key of the platform's table
+// that sends this scan code and extended flag (so right Shift, the keypad's Enter and the right
+// Control and Alt keys are told from their left twins, and the keypad's navigation keys, sent
+// without the extended flag when Num Lock is off, from the arrow block); 0 for no such key.
+int KeyCode(uint32_t keyData) {
+  const plat::KeyInfo* key = plat::FindKeyByScan(static_cast<uint8_t>((keyData >> 16) & 0xFF),
+                                                 (keyData & plat::KF_EXTENDED_BIT) != 0);
+  return key && key->dik <= kLastKeyboardCode ? key->dik : 0;
 }
 
-// Without the extended flag the navigation keys are the keypad's (Num Lock off).
-int KeypadCode(int code) {
-  switch (code) {
-    case 199: return 71;
-    case 200: return 72;
-    case 201: return 73;
-    case 203: return 75;
-    case 205: return 77;
-    case 207: return 79;
-    case 208: return 80;
-    case 209: return 81;
-    case 210: return 82;
-    case 211: return 83;
-    default: return code;
-  }
-}
-
-// Steps shared by press and release: table lookup and right Shift; 0 when not translated.
-int BaseCode(uint32_t vk, uint32_t keyData) {
-  int code = keytables::TranslateVirtualKey(vk);
-  if (code == kLeftShift && ScanCode(keyData) == 0x36) code = kRightShift;
-  return code;
+// The input code the callback of a typed character carries: that of the key whose messages carry
+// the character's value as their virtual-key code (letters and digits their own keys); 0 for none.
+int CharacterCode(uint32_t c) {
+  const plat::KeyInfo* key = plat::FindKeyByVk(c);
+  return key && key->dik <= kLastKeyboardCode ? key->dik : 0;
 }
 
 }  // namespace
 
-void QELInput::TranslateKeyDown(uint32_t vk, uint32_t keyData) {
-  int code = BaseCode(vk, keyData);
+void QELInput::TranslateKeyDown(uint32_t keyData) {
+  const int code = KeyCode(keyData);
   if (code == 0) return;
-  bool markerSet = false;
-  if (IsExtended(keyData)) {
-    code = ExtendedCode(code);
-    // AltGr arrives as a left Control press followed by right Alt: undo that Control press
-    // unless the player was holding left Control already.
-    if (code == kRightAlt && altGrMarker_ && !controlWasDown_) SetKey(kLeftControl, false);
-  } else {
-    code = KeypadCode(code);
-    if (code == kLeftControl) {
-      controlWasDown_ = down_[kLeftControl];
-      altGrMarker_ = true;
-      markerSet = true;
-    }
-  }
-  if (!markerSet) altGrMarker_ = false;
+  // AltGr arrives as a left Control press followed by right Alt: undo that Control press unless
+  // the player was holding left Control already.
+  if (code == kRightAlt && altGrMarker_ && !controlWasDown_) SetKey(kLeftControl, false);
+  altGrMarker_ = code == kLeftControl;
+  if (altGrMarker_) controlWasDown_ = down_[kLeftControl];
   SetKey(code, true);
 }
 
-void QELInput::TranslateKeyUp(uint32_t vk, uint32_t keyData) {
+void QELInput::TranslateKeyUp(uint32_t keyData) {
   altGrMarker_ = false;
-  int code = BaseCode(vk, keyData);
-  if (code == 0) return;
-  code = IsExtended(keyData) ? ExtendedCode(code) : KeypadCode(code);
-  SetKey(code, false);
+  const int code = KeyCode(keyData);
+  if (code != 0) SetKey(code, false);
 }
 
 void QELInput::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
@@ -91,16 +55,16 @@ void QELInput::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam
       return;
     case plat::WM_KEYDOWN:
     case plat::WM_SYSKEYDOWN:
-      if (!directInput_ && wParam <= 239) TranslateKeyDown(static_cast<uint32_t>(wParam), keyData);
+      if (!directInput_ && wParam <= 239) TranslateKeyDown(keyData);
       return;
     case plat::WM_KEYUP:
     case plat::WM_SYSKEYUP:
-      if (!directInput_ && wParam <= 239) TranslateKeyUp(static_cast<uint32_t>(wParam), keyData);
+      if (!directInput_ && wParam <= 239) TranslateKeyUp(keyData);
       return;
     case plat::WM_CHAR:
       if (callback_) {
         uint32_t c = static_cast<uint32_t>(wParam);
-        callback_(kCallbackChar, keytables::TranslateVirtualKey(c), static_cast<int>(c));
+        callback_(kCallbackChar, c < 240 ? CharacterCode(c) : 0, static_cast<int>(c));
       }
       return;
     default: break;

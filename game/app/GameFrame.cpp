@@ -8,7 +8,6 @@
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Image.h"
 #include "game/model/Language.h"
-#include "game/app/PlayerFiles.h"
 #include "game/model/TextTable.h"
 #include "game/screens/Screens.h"
 #include "platform/files.h"
@@ -19,15 +18,21 @@ namespace {
 
 GameFrame* g_frame = nullptr;
 
-// Entries of the text list "Menu": the title's notes about a file that could not be used.
-enum : int { kNoteDamaged = 15, kNoteUnreadable = 16 };
+// The names of the default highscore table, in the chosen language.
+std::vector<std::string> DefaultScoreNames(TextTable& texts) {
+  const StringList& names = texts.Section("Scores");
+  std::vector<std::string> defaults;
+  for (uint64_t i = 0; i < names.Count(); ++i) defaults.push_back(names.Get(i));
+  return defaults;
+}
 
 }  // namespace
 
 GameFrame::GameFrame()
     : sink_(std::make_unique<NotificationSink>(*this)),
       highscores_(kHighscores, kHighscoreNameBytes, 0, 0),
-      settings_(Variables(), Input(), Sound(), GameState::Instance()) {
+      settings_(Variables(), Input(), Sound(), GameState::Instance()),
+      files_(Variables(), settings_, highscores_, TextTable::Instance()) {
   if (!g_frame) g_frame = this;
 }
 
@@ -68,14 +73,15 @@ void GameFrame::FailStartup(const std::string& file) {
 }
 
 int GameFrame::OnInit() {
-  paths_ = GamePaths::ForThisProgram(BaseDirectory());
-  if (!userDirectory_.empty()) paths_.SetWriteFolder(userDirectory_);
-  if (paths_.Installed()) SetLogFolder(paths_.WriteFolder());
-  if (!paths_.PrepareWriteFolders())
-    LogLine("cannot create the folders in %s", paths_.WriteFolder().c_str());
-  RemoveLeftoverTempFiles();
-  if (!Archive().AddArchive(paths_.Archive().c_str())) {
-    FailStartup(paths_.Archive());
+  GamePaths paths = GamePaths::ForThisProgram(BaseDirectory());
+  if (!userDirectory_.empty()) paths.SetWriteFolder(userDirectory_);
+  files_.SetPaths(paths);
+  if (paths.Installed()) SetLogFolder(paths.WriteFolder());
+  if (!paths.PrepareWriteFolders())
+    LogLine("cannot create the folders in %s", paths.WriteFolder().c_str());
+  files_.RemoveLeftoverTempFiles();
+  if (!Archive().AddArchive(paths.Archive().c_str())) {
+    FailStartup(paths.Archive());
     return 0;
   }
   SetTitle("Rivulon");
@@ -100,9 +106,10 @@ int GameFrame::OnInit() {
   // The board pictures are drawn pixel by pixel in the page's format from the start.
   ConvertForDisplay();
   State().FreeSurfaces();
+  files_.TakeFolderLock();
   LoadSettings();
   LoadSounds();
-  Settings().SetInt("frametime", kFrameTime);
+  Settings().SetInt(kFrameTimeSetting, kFrameTime);
   SetLockedFps(kFrameCap);
   LoadHighscores();
   if (!LoadFonts()) return 0;
@@ -141,58 +148,27 @@ void GameFrame::OnExit() {
   SaveHighscores();
 }
 
-// The player's files
-
-void GameFrame::RemoveLeftoverTempFiles() {
-  if (paths_.WriteFolder().empty()) return;
-  for (const char* folder : {"data", "level"}) {
-    const std::string path = UserFilePath(folder);
-    if (const int removed = plat::RemoveLeftoverTempFiles(path.c_str()))
-      LogLine("removed %d temporary files of interrupted saves from %s", removed, path.c_str());
-  }
-}
-
-bool GameFrame::SettleUnusableFile(int state, const std::string& path) {
-  const StringList& menu = Texts().Section("Menu");
-  const std::string name = path.substr(path.find_last_of("\\/") + 1);
-  if (state == int(PlayerFileState::kDamaged)) {
-    const std::string aside = SetDamagedFileAside(path);
-    if (!aside.empty()) {
-      LogLine("%s is damaged: kept as %s, the defaults are used", path.c_str(), aside.c_str());
-      fileNotes_.push_back(TextTable::FillIn(menu.Get(kNoteDamaged), {name, name + ".damaged"}));
-      return true;
-    }
-    LogLine("%s is damaged and cannot be renamed: the defaults are used, the file is left as it is",
-            path.c_str());
-  } else {
-    LogLine("%s cannot be read: the defaults are used, the file is left as it is", path.c_str());
-  }
-  fileNotes_.push_back(TextTable::FillIn(menu.Get(kNoteUnreadable), {name}));
-  return false;
-}
+// The player's files (PlayerFiles owns them)
 
 void GameFrame::LoadSettings() {
-  settingsWritable_ = true;
-  const std::string path = SettingsPath();
-  std::string bytes;
-  PlayerFileState state = ReadPlayerFile(path, bytes);
-  if (state == PlayerFileState::kRead && !settings_.LoadFileBytes(bytes))
-    state = PlayerFileState::kDamaged;
-  if (state == PlayerFileState::kMissing) settings_.UseDefaults();
-  if (state == PlayerFileState::kDamaged || state == PlayerFileState::kUnreadable) {
-    settings_.UseDefaults();
-    settingsWritable_ = SettleUnusableFile(int(state), path);
-  }
+  files_.LoadSettings();
   ApplyLanguage();
 }
 
 void GameFrame::ApplyLanguage() {
   std::vector<std::string> codes;
   for (const auto& [code, name] : Texts().Languages()) codes.push_back(code);
-  const std::string code =
-      ChooseLanguage(settings_.Language(), plat::LanguageOfLocale(plat::PreferredLocale()), codes);
+  std::vector<std::string> desktop;
+  for (const std::string& locale : plat::PreferredLocales())
+    desktop.push_back(plat::LanguageOfLocale(locale));
+  const std::string code = ChooseLanguage(settings_.Language(), desktop, codes);
   Texts().SetLanguage(code);
-  Input().UseBuiltInNames(code == "de" ? keytables::NameSet::German : keytables::NameSet::English);
+  // The keys as the language names them; a key it leaves unnamed keeps the engine's built-in name.
+  Input().UseBuiltInNames();
+  const StringList& keys = Texts().Section("Keys");
+  for (int key = 0; key < int(keys.Count()) && key < keytables::kNameRows; ++key) {
+    if (!keys.Get(key).empty()) Input().SetKeyName(key, keys.Get(key).c_str());
+  }
   Commands().SetHelpLanguage(code);
   // The banners with words: images\NAME.CODE.igf of a translation, the English picture when
   // the archive has none.
@@ -237,57 +213,27 @@ std::string GameFrame::WithKeyNames(std::string text) {
   return text;
 }
 
-void GameFrame::LoadHighscores() {
-  highscoresWritable_ = true;
-  const std::string path = HighscorePath();
-  std::string bytes;
-  PlayerFileState state = ReadPlayerFile(path, bytes);
-  // A table is exactly its records: a shorter or longer file is not one the game wrote.
-  if (state == PlayerFileState::kRead &&
-      (bytes.size() != highscores_.Encode().size() ||
-       !highscores_.Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())))
-    state = PlayerFileState::kDamaged;
-  if (state == PlayerFileState::kRead) return;
-  SetDefaultHighscores();
-  if (state != PlayerFileState::kMissing)
-    highscoresWritable_ = SettleUnusableFile(int(state), path);
+std::string GameFrame::PadInputName(int input) {
+  const StringList& pads = Texts().Section("Pads");
+  if (input < 0 || uint64_t(input) >= pads.Count() || pads.Get(input).empty())
+    return QELInput::PadInputName(input);
+  return pads.Get(input);
 }
 
+void GameFrame::LoadHighscores() { files_.LoadHighscores(DefaultScoreNames(Texts())); }
+
 bool GameFrame::SaveSettings() {
-  const std::string path = SettingsPath();
-  if (!settingsWritable_) {
-    LogLine("the settings are not saved: %s could not be read and is left as it is", path.c_str());
-    return false;
-  }
-  // A fresh installation may not have the folder yet; without it the settings would be lost.
-  plat::CreateDirectory(UserFilePath("data").c_str());
-  if (Variables().Save(path.c_str())) return true;
-  LogLine("could not save the settings to %s", path.c_str());
-  return false;
+  const bool saved = files_.SaveSettings();
+  ShowSaveFailure();
+  return saved;
 }
 
 bool GameFrame::SaveHighscores() {
-  const std::string path = HighscorePath();
-  if (!highscoresWritable_) {
-    LogLine("the highscores are not saved: %s could not be read and is left as it is",
-            path.c_str());
-    return false;
-  }
-  plat::CreateDirectory(UserFilePath("data").c_str());
-  if (highscores_.Save(path)) return true;
-  LogLine("could not save the highscores to %s", path.c_str());
-  return false;
-}
-
-std::vector<std::string> GameFrame::TakeFileNotes() {
-  std::vector<std::string> notes;
-  notes.swap(fileNotes_);
-  return notes;
+  const bool saved = files_.SaveHighscores();
+  ShowSaveFailure();
+  return saved;
 }
 
 void GameFrame::SetDefaultHighscores() {
-  const StringList& names = Texts().Section("Scores");
-  std::vector<std::string> defaults;
-  for (uint64_t i = 0; i < names.Count(); ++i) defaults.push_back(names.Get(i));
-  FillDefaultScores(highscores_, defaults);
+  FillDefaultScores(highscores_, DefaultScoreNames(Texts()));
 }

@@ -18,6 +18,7 @@
 #include "game/app/GameAssets.h"
 #include "game/app/GameSettings.h"
 #include "game/app/GamePaths.h"
+#include "game/app/PlayerFiles.h"
 #include "game/model/GameState.h"
 #include "game/screens/Screen.h"
 #include "game/model/ScoreTable.h"
@@ -53,6 +54,12 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
   void OnEvent(const FrameEvent& event) override;
   void Render(CQELGfxPage* page, uint32_t elapsed) override;
   void Update() override;
+  // A close the player asked for (not a forced one, plat::kForcedClose) goes to the top screen
+  // first, which may hold it (Screen::HoldClose).
+  plat::LResult WindowProc(plat::Window* window, uint32_t message, plat::WParam wParam,
+                           plat::LParam lParam) override;
+  // True while the program ends (the screens are taken off for good).
+  bool Exiting() const { return exiting_; }
 
   // The screen stack. A screen taken off gets Leave at once; the object itself lives until the
   // current update step, notification or frame has finished, so a screen may replace or pop
@@ -90,34 +97,39 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
   // The sound system's id of a named sound, 0 when it is not loaded.
   uint32_t SoundId(const std::string& name) const;
   // Chooses the language of every text from the setting "Language" (or, unset, the desktop's):
-  // the text table's sections, the key names (German for German, English otherwise), the
-  // console's help and the banner pictures of the play screen. Screens built before keep their
+  // the text table's sections, the key names (its section "Keys" over the engine's built-in ones),
+  // the console's help and the banner pictures of the play screen. Screens built before keep their
   // texts.
   void ApplyLanguage();
   // The text with "{left}", "{right}", "{up}", "{down}" and "{action}" replaced by the names of
   // the keys bound to those controls.
   std::string WithKeyNames(std::string text);
+  // The name of a gamepad input 0..35 (QELInput's layout) in the player's language; the engine's
+  // English name where the language has none.
+  std::string PadInputName(int input);
   // A highscore name as the title shows it: one of the default names of any language (the table
   // keeps the names of the language it was made in) in the chosen language, others as they are.
   std::string ShownScoreName(const std::string& name);
 
-  // Where the game's own files live: the settings, the highscores and the levels (GamePaths
-  // decides: beside the program, or the user's data folder when installed). A level is read from
-  // LevelPath and saved to LevelSavePath, which differ when the game is installed.
-  // SetUserDirectory (before OnInit) puts everything the game writes, and the levels, into
-  // `directory` instead (tests use it).
-  std::string UserFilePath(const std::string& relative) const;
+  // The player's files (PlayerFiles owns them; GamePaths decides where they are: beside the
+  // program, or the user's data folder when installed). A level is read from the player's own
+  // copy when there is one, else from the shipped levels, and saved to the player's copy only.
+  // SetUserDirectory (before OnInit) puts everything the game writes, and the levels read first,
+  // into `directory` instead (tests use it).
+  std::string UserFilePath(const std::string& relative) const { return Paths().UserFile(relative); }
   void SetUserDirectory(const std::string& directory) { userDirectory_ = directory; }
-  std::string LevelPath(int level) const;
-  std::string LevelSavePath(int level) const;
-  const GamePaths& Paths() const { return paths_; }
-  std::string SettingsPath() const { return UserFilePath("data\\config.dat"); }
-  std::string HighscorePath() const { return UserFilePath("data\\high.hsc"); }
-  // Loads or saves the level numbered "Level" in GameState's LevelData. Load leaves the reset
-  // board when the file is missing.
+  std::string LevelPath(int level) const { return Paths().LevelToRead(level); }
+  std::string LevelSavePath(int level) const { return Paths().LevelToWrite(level); }
+  const GamePaths& Paths() const { return files_.Paths(); }
+  PlayerFiles& Files() { return files_; }
+  std::string SettingsPath() const { return files_.SettingsPath(); }
+  std::string HighscorePath() const { return files_.HighscorePath(); }
+  // Loads or saves the current level (GameSettings::kLevel) in GameState's LevelData. Load leaves
+  // the reset board when the file is missing; Save refuses (false) over an own copy that cannot be
+  // read.
   bool LoadCurrentLevel();
   bool SaveCurrentLevel();
-  // Removes the player's own copy of the level "Level" (GamePaths::HasOwnCopy) and loads the
+  // Removes the player's own copy of the current level (GamePaths::HasOwnCopy) and loads the
   // shipped one. False, changing nothing, without such a copy or when it cannot be removed.
   bool RevertCurrentLevel();
 
@@ -151,17 +163,17 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
 
   // Loads the highscore table (the defaults when it is missing or cannot be used).
   void LoadHighscores();
-  // A settings or highscore file that could not be used is never saved over: a damaged one (bytes
-  // that are not a whole file) is renamed aside to NAME.damaged first, one that cannot be read
-  // (its permissions) is left alone for the whole run. Both are logged and noted for the title.
-  // Saves the settings or the highscores now, so that a change the player made is kept whatever
-  // happens to the program afterwards (also at exit and whenever a screen is taken off). False
-  // (logged) when the file was not written.
+  // Saves the settings or the highscores when they changed (PlayerFiles), so that a change the
+  // player made is kept whatever happens to the program afterwards (also at exit and whenever a
+  // screen is taken off). False when the file does not hold them; a failed save is shown once
+  // over the screen it happened on, and the game goes on.
   bool SaveSettings();
   bool SaveHighscores();
   // The notes about files that could not be used, for the first title screen; taking them empties
   // the list, so that they are shown once.
-  std::vector<std::string> TakeFileNotes();
+  std::vector<std::string> TakeFileNotes() { return files_.TakeFileNotes(); }
+  // The message shown over the screen after a save failed, "" when none is shown.
+  const std::string& SaveNotice() const { return notice_; }
 
   // The ten records of the highscore table when none can be loaded.
   void SetDefaultHighscores();
@@ -186,11 +198,9 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
   void FailStartup(const std::string& file);
   void ShowWindowIcon();
   void ReleaseRetired() { retired_.clear(); }
-  // Deals with a player file that could not be used (PlayerFiles.h): logs it, sets a damaged one
-  // aside and notes it for the title. True when the file may be saved over later.
-  bool SettleUnusableFile(int state, const std::string& path);
-  // Removes the temporary files of saves that a crash or a kill interrupted.
-  void RemoveLeftoverTempFiles();
+  // Shows the message of a save that failed, when there is a new one, over the top screen.
+  void ShowSaveFailure();
+  void DrawSaveNotice(CQELGfxPage* page, float seconds);
   // Pads in the menus: a newly pressed direction (D-pad or left stick) of any pad moves the GUI's
   // focus as an arrow key does, A presses what has the focus as Return does. Only while some
   // control can take the focus, so that play keeps its pad buttons.
@@ -207,12 +217,12 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
   GuiRoot gui_;
   std::map<std::string, uint32_t> sounds_;
   std::string missingAsset_;
-  GamePaths paths_;
   GameSettings settings_;
+  PlayerFiles files_;
   std::string userDirectory_;
-  std::vector<std::string> fileNotes_;
-  bool settingsWritable_ = true;
-  bool highscoresWritable_ = true;
+  std::string notice_;  // a save that failed, shown over noticeScreen_
+  const Screen* noticeScreen_ = nullptr;
+  float noticeSeconds_ = 0.0f;
   bool startedUp_ = false;
   bool exiting_ = false;
   MenuInput menuInput_ = MenuInput::kMouse;

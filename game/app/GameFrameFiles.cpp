@@ -1,41 +1,46 @@
-// GameFrame's files: where the files the game writes live (GamePaths decides) and the load and
-// save of the current level.
+// GameFrame's side of the player's files: the current level's load, save and revert through
+// PlayerFiles, and the message over the screen when a save failed.
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/graphics/Font.h"
 #include "game/app/GameFrame.h"
-#include "platform/files.h"
 
-std::string GameFrame::UserFilePath(const std::string& relative) const {
-  return paths_.UserFile(relative);
-}
+namespace {
 
-std::string GameFrame::LevelPath(int level) const { return paths_.LevelToRead(level); }
+// How long the message about a failed save stays over its screen, and where.
+constexpr float kNoticeSeconds = 6.0f;
+constexpr int kNoticeTop = 452;
 
-std::string GameFrame::LevelSavePath(int level) const { return paths_.LevelToWrite(level); }
+}  // namespace
 
-bool GameFrame::LoadCurrentLevel() {
-  const std::string path = LevelPath(settings_.Level());
-  if (State().Level().Load(path)) return true;
-  LogLine("cannot read the level file %s; the board stays empty", path.c_str());
-  return false;
-}
+bool GameFrame::LoadCurrentLevel() { return files_.LoadLevel(settings_.Level(), State().Level()); }
 
-bool GameFrame::SaveCurrentLevel() {
-  const std::string path = LevelSavePath(settings_.Level());
-  if (State().Level().Save(path)) return true;
-  LogLine("could not save the level to %s", path.c_str());
-  return false;
-}
+bool GameFrame::SaveCurrentLevel() { return files_.SaveLevel(settings_.Level(), State().Level()); }
 
 bool GameFrame::RevertCurrentLevel() {
-  const int level = settings_.Level();
-  if (!paths_.HasOwnCopy(level)) return false;
-  const std::string own = LevelSavePath(level);
-  if (!plat::DeleteFile(own.c_str())) {
-    LogLine("cannot remove %s", own.c_str());
-    return false;
+  return files_.RevertLevel(settings_.Level()) && LoadCurrentLevel();
+}
+
+void GameFrame::ShowSaveFailure() {
+  std::string failure = files_.TakeSaveFailure();
+  if (failure.empty()) return;
+  notice_ = std::move(failure);
+  // Bound to the screen it is first drawn over: a save when a screen is taken off failed for
+  // what the player did there, and the screen that comes next shows it.
+  noticeScreen_ = nullptr;
+  noticeSeconds_ = kNoticeSeconds;
+}
+
+void GameFrame::DrawSaveNotice(CQELGfxPage* page, float seconds) {
+  if (notice_.empty()) return;
+  if (!noticeScreen_) noticeScreen_ = TopScreen();
+  noticeSeconds_ -= seconds;
+  // Shown on the screen where the save failed, not carried to the next one.
+  if (noticeSeconds_ <= 0.0f || TopScreen() != noticeScreen_) {
+    notice_.clear();
+    return;
   }
-  LogLine("level %d: removed the player's copy %s", level, own.c_str());
-  return LoadCurrentLevel();
+  if (!page || !mainFont_) return;
+  const int x = (kWidth - mainFont_->GetTextWidth(notice_.c_str())) / 2;
+  mainFont_->DrawText(page, x > 0 ? x : 0, kNoticeTop, notice_.c_str(), PUT_AUTO);
 }

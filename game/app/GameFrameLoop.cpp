@@ -51,6 +51,17 @@ void GameFrame::OnEvent(const FrameEvent& event) {
   ReleaseRetired();
 }
 
+plat::LResult GameFrame::WindowProc(plat::Window* window, uint32_t message, plat::WParam wParam,
+                                    plat::LParam lParam) {
+  if (message == plat::WM_CLOSE && wParam != plat::kForcedClose && startedUp_ && !exiting_) {
+    Screen* top = TopScreen();
+    const bool held = top && top->HoldClose();
+    ReleaseRetired();
+    if (held) return 0;
+  }
+  return CQELDXMasterFrame::WindowProc(window, message, wParam, lParam);
+}
+
 void GameFrame::Render(CQELGfxPage* page, uint32_t elapsed) {
   const float seconds = float(elapsed) * 0.001f;
   const bool alone = stack_.size() == 1;
@@ -59,6 +70,7 @@ void GameFrame::Render(CQELGfxPage* page, uint32_t elapsed) {
   gui_.SetPage(page);
   if (page) gui_.SetSize(page->GetWidth(), page->GetHeight());
   gui_.DrawAll(seconds);
+  DrawSaveNotice(page, seconds);
   ReleaseRetired();
 }
 

@@ -56,15 +56,18 @@ std::string GamePaths::UserFile(const std::string& relative) const {
   return writeDir_ + plat::HostPath(relative.c_str());
 }
 
+std::string GamePaths::LevelToWrite(int level) const {
+  return UserFile(OwnLevelFolder() + "/level" + std::to_string(level) + ".dat");
+}
+
 std::string GamePaths::LevelToRead(int level) const {
   const std::string own = LevelToWrite(level);
-  if (!installed_ || (!own.empty() && plat::PathExists(own.c_str()))) return own;
-  return ShippedLevel(level);
+  return !own.empty() && plat::PathExists(own.c_str()) ? own : ShippedLevel(level);
 }
 
 bool GamePaths::HasOwnCopy(int level) const {
   const std::string own = LevelToWrite(level), shipped = ShippedLevel(level);
-  return installed_ && !own.empty() && own != shipped && plat::PathExists(own.c_str()) &&
+  return !own.empty() && own != shipped && plat::PathExists(own.c_str()) &&
          plat::PathExists(shipped.c_str());
 }
 
@@ -73,7 +76,7 @@ bool GamePaths::PrepareWriteFolders() const {
   if (installed_ && writeDir_ == plat::UserDataPath() && plat::EnsureUserDataDirectory().empty())
     return false;
   bool ok = true;
-  for (const char* sub : {"data", "level"})
+  for (const std::string& sub : {std::string("data"), OwnLevelFolder()})
     ok = plat::CreateDirectory((writeDir_ + sub).c_str()) && ok;
   return ok;
 }

@@ -51,11 +51,11 @@ void GameState::FreeSurfaces() {
   front_->Clear();
 }
 
-void GameState::Loop(const char* name) {
+void GameState::LoopSound(const char* name) {
   if (sounds_ != nullptr) sounds_->LoopSound(name);
 }
 
-void GameState::Stop(const char* name) {
+void GameState::StopSound(const char* name) {
   if (sounds_ != nullptr) sounds_->StopSound(name);
 }
 

@@ -2,8 +2,9 @@
 // the flood mask and the water front; draws cells and water into the picture, runs the flood and
 // its dry fill, decides the level, and answers the player's movement and wall-building questions.
 // Relies on LevelData, the flood core (FloodMask, WaterFront, WaterVisibility), CQELImage and
-// CContextDescriptor for drawing, and the variable store for "Score" and "FillLimit". The play
-// screen and the frame's sound table are reached through the two small interfaces below.
+// CContextDescriptor for drawing, and the variable store for the score (kScore, which it names)
+// and the fill limit. The round of play and the frame's sound table are reached through the two
+// small interfaces below.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +18,7 @@
 class CQELImage;
 class VariableStore;
 
-// What the flood and the level start need from the play screen; the PlayScreen implements it.
+// What the flood and the level start need from the round of play; PlayRound implements it.
 class PlayLink {
  public:
   virtual ~PlayLink() = default;
@@ -61,6 +62,8 @@ class GameState final : public WaterVisibilitySource {
   static constexpr int kWidth = 640;
   static constexpr int kHeight = 480;
   static constexpr int kClockPause = 5000;
+  // The counter the dry pixels score into, a point per 20.
+  static constexpr char kScore[] = "Score";
 
   // The game's one state, built on first use.
   static GameState& Instance();
@@ -82,10 +85,14 @@ class GameState final : public WaterVisibilitySource {
   bool hasTrees = false;
 
   // Wiring; each may be null. The objects must outlive their use here.
-  void SetPlayScreen(PlayLink* play) { play_ = play; }
-  PlayLink* PlayScreen() const { return play_; }
+  void SetPlay(PlayLink* play) { play_ = play; }
+  PlayLink* Play() const { return play_; }
   void SetSounds(SoundLink* sounds) { sounds_ = sounds; }
+  // Loops or stops a named sound of the sound table; nothing without one.
+  void LoopSound(const char* name);
+  void StopSound(const char* name);
   void SetVariables(VariableStore* variables);
+  VariableStore* Variables() const { return variables_; }
   // Takes the pictures to draw from; the mask tiles are read here and at every level start.
   void SetImages(const BoardImages& images);
   // The display's depth for the board picture (15 or 16); takes effect at the next level start.
@@ -126,8 +133,9 @@ class GameState final : public WaterVisibilitySource {
   // Whether the player at (x, y) may move by (dx, dy), one of the four 4-pixel steps.
   bool CanMove(int x, int y, int dx, int dy);
   // Builds the wall `side` (a Wall* bit) at the cell edge near (x, y), with its partner in the
-  // neighbour, and redraws the cells around it. Nothing when the wall is already there.
-  void BuildWall(int x, int y, uint32_t side);
+  // neighbour, and redraws the cells around it. Nothing, and false, when the wall is already
+  // there.
+  bool BuildWall(int x, int y, uint32_t side);
 
  private:
   void ReadMaskTiles();
@@ -137,8 +145,6 @@ class GameState final : public WaterVisibilitySource {
   void DrawWallLines(int c, int r);
   bool FindDryRegion();
   void Decide(uint32_t dryThisCall);
-  void Loop(const char* name);
-  void Stop(const char* name);
 
   LevelData level_;
   std::unique_ptr<WaterFront> front_;

@@ -23,7 +23,7 @@ void SetFill(FloodCanvas& canvas, CQELImage* image) {
 void GameState::StartWater() {
   waterPhase = Flowing;
   // A clock picked up with the first step holds the water: its sound starts when the pause ends.
-  if (!clockActive) Loop("Water");
+  if (!clockActive) LoopSound("Water");
   for (int c = 0; c < LevelData::kColumns; ++c) {
     for (int r = 0; r < LevelData::kRows; ++r) {
       if (level_.Get(c, r) & Faucet) AddFrontPoint(32 * c + 16, 32 * r + 16);
@@ -54,18 +54,18 @@ void GameState::FloodStep(int n) {
       // The water has stopped: the dry fill starts at the centre of the player's box.
       waterPhase = DryFill;
       if (play_ != nullptr) AddFrontPoint(play_->PlayerX() + 16, play_->PlayerY() + 16);
-      Stop("Water");
-      Loop("Bonus");
+      StopSound("Water");
+      LoopSound("Bonus");
       continue;
     }
     if (waterPhase >= DryFill) {
       if (FindDryRegion()) break;
-      Stop("Bonus");
+      StopSound("Bonus");
       Decide(dry);
       break;
     }
   }
-  if (variables_ != nullptr && dry >= 20) variables_->AddInt("Score", int32_t(dry / 20));
+  if (variables_ != nullptr && dry >= 20) variables_->AddInt(kScore, int32_t(dry / 20));
   if (play_ != nullptr && dry != 0) play_->AddDryTotal(dry);
 }
 
@@ -88,7 +88,7 @@ bool GameState::FindDryRegion() {
 void GameState::Decide(uint32_t dryThisCall) {
   if (play_ == nullptr) return;
   const int64_t fillLimit =
-      variables_ != nullptr ? variables_->GetInt("FillLimit") : level_.FillLimit();
+      variables_ != nullptr ? variables_->GetInt(LevelData::kFillLimit) : level_.FillLimit();
   const int64_t dryTotal = int64_t(play_->DryTotal()) + dryThisCall;
   if (hasTrees || dryTotal > fillLimit * kWidth * kHeight / 100) play_->SetFinished();
   else play_->LoseLife();

@@ -24,9 +24,9 @@ bool GameState::RectFree(int x, int y) {
         level_.Set(c, r, cell);
         clockActive = true;
         clockTime = kClockPause;
-        Stop("Water");
-        Stop("Bonus");
-        Loop("Clock");
+        StopSound("Water");
+        StopSound("Bonus");
+        LoopSound("Clock");
       }
       if (cell & (Tree | DeadTree)) return false;
       if ((c < c1 && (cell & WallRight)) || (c > c0 && (cell & WallLeft)) ||
@@ -72,12 +72,12 @@ bool GameState::CanMove(int x, int y, int dx, int dy) {
   return true;
 }
 
-void GameState::BuildWall(int x, int y, uint32_t side) {
+bool GameState::BuildWall(int x, int y, uint32_t side) {
   if (side == WallTop || side == WallBottom) x += 16;
   else y += 16;
   const int c = std::clamp(x / 32, 0, LevelData::kColumns - 1);
   const int r = std::clamp(y / 32, 0, LevelData::kRows - 1);
-  if (level_.Get(c, r) & side) return;
+  if (level_.Get(c, r) & side) return false;
   level_.Set(c, r, level_.Get(c, r) | side);
   RedrawCell(c, r);
   auto partner = [&](int nc, int nr, uint32_t bit) {
@@ -115,4 +115,5 @@ void GameState::BuildWall(int x, int y, uint32_t side) {
       break;
     default: break;
   }
+  return true;
 }

@@ -85,7 +85,7 @@ bool LevelData::LoadFromBytes(const uint8_t* data, size_t size) {
   author_ = in.ReadText(in.Read(2));
   if (in.Read(4) == kExtensionMarker) {
     fillLimit_ = int32_t(in.Read(4));
-    if (variables_ != nullptr) variables_->SetInt("FillLimit", fillLimit_);
+    if (variables_ != nullptr) variables_->SetInt(kFillLimit, fillLimit_);
   }
   revision_ = NextRevision();
   return true;
@@ -103,7 +103,7 @@ std::string LevelData::SaveToBytes() const {
   PutLE(out, uint32_t(authorLength), 2);
   out.append(author_, 0, authorLength);
   PutLE(out, kExtensionMarker, 4);
-  int32_t limit = variables_ != nullptr ? variables_->GetInt("FillLimit") : fillLimit_;
+  int32_t limit = variables_ != nullptr ? variables_->GetInt(kFillLimit) : fillLimit_;
   PutLE(out, uint32_t(limit), 4);
   return out;
 }

@@ -1,6 +1,7 @@
 // LevelData: one level of 20 x 15 cell words with its description, author and fill limit, and
 // the level file format. Relies on RawFile for disk access, the atomic-write helper of
-// platform/files.h for saving, and the variable store for "FillLimit".
+// platform/files.h for saving, and the variable store for the fill limit (kFillLimit, which it
+// names).
 #pragma once
 
 #include <array>
@@ -36,6 +37,8 @@ class LevelData {
   // Levels are numbered 1 .. kLastLevel; after the last the game starts again at 1.
   static constexpr int kLastLevel = 99;
   static constexpr uint32_t kExtensionMarker = 4660;
+  // The variable that holds the fill limit of the level being played or edited.
+  static constexpr char kFillLimit[] = "FillLimit";
 
   LevelData();
 
@@ -45,10 +48,10 @@ class LevelData {
 
   // Reads a level file into this level (after a reset). Returns false, leaving the reset board,
   // when the file cannot be opened. Short files leave the missing parts as reset; the extension
-  // sets the fill limit and the variable "FillLimit" only when its marker is present.
+  // sets the fill limit and the variable kFillLimit only when its marker is present.
   bool Load(const std::string& path);
 
-  // Writes this level with the current "FillLimit" (the level's own field when no variable store
+  // Writes this level with the current kFillLimit (the level's own field when no variable store
   // is attached) through a temporary file renamed into place. Returns false, leaving any old file
   // as it was, when the file cannot be written.
   bool Save(const std::string& path) const;
@@ -65,7 +68,7 @@ class LevelData {
   int32_t FillLimit() const { return fillLimit_; }
   void SetFillLimit(int32_t percent) { fillLimit_ = percent; }
 
-  // The store that holds "FillLimit"; null detaches it. The store must outlive this level.
+  // The store that holds kFillLimit; null detaches it. The store must outlive this level.
   void AttachVariables(VariableStore* variables) { variables_ = variables; }
 
   // Changes whenever a cell changes (a copy keeps it with the cells); lets caches of the board

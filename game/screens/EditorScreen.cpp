@@ -1,4 +1,4 @@
-// EditorScreen: makes levels. The board of the current "Level" is drawn as the game draws it in
+// EditorScreen: makes levels. The board of the current level is drawn as the game draws it in
 // the player's look, with its sprites; dragging the left mouse button from a cell toward a
 // neighbour toggles the wall between them, the right button cycles a cell's content (empty,
 // start, faucet, tree, clock) and keeps its walls. A tool window changes level, saves, reloads,
@@ -56,6 +56,8 @@ enum : int {
   kDiscardAnswer = 42,
   kCancelAnswer = 43,
   kRevertAnswer = 44,
+  kTakeBackAnswer = 45,
+  kThrowAwayAnswer = 46,
 };
 
 // Indices of the "Editor" texts.
@@ -77,6 +79,11 @@ enum : int {
   kRevertQuestionCaption = 28,
   kRevertQuestion = 29,
   kRevertText = 30,
+  kUnreadableCopyText = 32,
+  kRecoveredCaption = 33,
+  kRecoveredQuestion = 34,
+  kTakeBackText = 35,
+  kThrowAwayText = 36,
 };
 
 // How long a message after a save stays, in seconds.
@@ -104,7 +111,7 @@ uint32_t CycleContent(uint32_t word) {
 }
 
 // What the player asked for that would throw away unsaved changes.
-enum class Pending { kNone, kNext, kPrevious, kReload, kBack };
+enum class Pending { kNone, kNext, kPrevious, kReload, kBack, kQuit };
 
 // Draws a sprite with its colour key: by its run list when it has one, else keyed pixel by pixel
 // (the look's pictures are read anew for every game and come without a list).
@@ -120,6 +127,7 @@ class EditorScreen : public Screen {
   void Draw(CQELGfxPage* page, float seconds) override;
   void Update() override;
   void OnEvent(const WidgetMessage& message) override;
+  bool HoldClose() override;
 
  private:
   std::string Text(int index) const { return GameFrame::Get().Text("Editor", index); }
@@ -136,9 +144,11 @@ class EditorScreen : public Screen {
   // Does `what` at once when nothing is unsaved, else asks first.
   void Ask(Pending what);
   void Perform(Pending what);
-  // The level of "Level" was loaded: no changes, no history.
+  // The current level was loaded: no changes, no history.
   void Loaded();
   void AskRevert();
+  // Offers the recovery copy of the level just opened, when the game kept one.
+  void OfferRecovery();
   void StartTestPlay();
   void UpdateRevertButton();
   void ShowStatus(const std::string& text) {
@@ -150,7 +160,7 @@ class EditorScreen : public Screen {
   void Toggle(int c, int r, uint32_t wall);
   // Saves the current level; a failure is logged and shown until the next successful save.
   bool Save();
-  // Moves "Level" one step (wrapping 1..99) and loads.
+  // Moves the current level one step (wrapping 1..99) and loads.
   void StepLevel(int step);
   void ShowFillLimit();
   void DrawBoard(CQELGfxPage* page);
@@ -174,6 +184,7 @@ class EditorScreen : public Screen {
   float statusSeconds_ = 0;
   bool dragging_ = false;
   bool saveFailed_ = false;
+  bool quitting_ = false;
   int anchorColumn_ = 0;
   int anchorRow_ = 0;
 };
@@ -188,13 +199,14 @@ void EditorScreen::Enter() {
     // Back from a test play: the edited level as it was, with its history.
     f.Prefs().SetLevel(session_->number);
     level_ = session_->level;
-    f.Variables().SetInt("FillLimit", session_->fillLimit);
+    f.Variables().SetInt(LevelData::kFillLimit, session_->fillLimit);
     edits_ = std::move(session_->edits);
     session_.reset();
   } else {
     f.Prefs().SetLevel(1);
     f.LoadCurrentLevel();
     Loaded();
+    OfferRecovery();
   }
   f.LoadLookImages();
   preview_ = std::make_unique<GameState>();
@@ -243,6 +255,10 @@ void EditorScreen::Enter() {
 }
 
 void EditorScreen::Leave() {
+  // The program ends (a quit signal, the console's quit) with unsaved work: kept beside the level,
+  // never over it, and offered back when the level is opened again.
+  if (frame_.Exiting() && !quitting_ && Changed())
+    frame_.Files().SaveRecovery(frame_.Prefs().Level(), level_);
   question_.Close();
   preview_.reset();
   for (HotTip* tip : tips_) frame_.Gui().CloseControl(tip);
@@ -254,7 +270,7 @@ void EditorScreen::Leave() {
 }
 
 void EditorScreen::ShowFillLimit() {
-  const int value = frame_.Variables().GetInt("FillLimit");
+  const int value = frame_.Variables().GetInt(LevelData::kFillLimit);
   slider_->SetValue(value);
   char text[16];
   std::snprintf(text, sizeof text, "%d%%", value);
@@ -262,11 +278,11 @@ void EditorScreen::ShowFillLimit() {
 }
 
 LevelEdits::State EditorScreen::Now() const {
-  return LevelEdits::Take(level_, frame_.Variables().GetInt("FillLimit"));
+  return LevelEdits::Take(level_, frame_.Variables().GetInt(LevelData::kFillLimit));
 }
 
 void EditorScreen::Show(const LevelEdits::State& state) {
-  frame_.Variables().SetInt("FillLimit", LevelEdits::Put(state, level_));
+  frame_.Variables().SetInt(LevelData::kFillLimit, LevelEdits::Put(state, level_));
   ShowFillLimit();
 }
 
@@ -400,8 +416,27 @@ void EditorScreen::Perform(Pending what) {
       ShowFillLimit();
       break;
     case Pending::kBack: frame_.ReplaceScreen(MakeTitleScreen()); break;
+    case Pending::kQuit:
+      // Answered: what is unsaved now was thrown away on purpose, nothing is kept at exit.
+      quitting_ = true;
+      frame_.Quit();
+      break;
     case Pending::kNone: break;
   }
+}
+
+bool EditorScreen::HoldClose() {
+  if (!Changed()) return false;
+  Ask(Pending::kQuit);
+  return true;
+}
+
+void EditorScreen::OfferRecovery() {
+  if (!frame_.Files().HasRecovery(frame_.Prefs().Level())) return;
+  dragging_ = false;
+  question_.Open(
+      Text(kRecoveredCaption), Text(kRecoveredQuestion),
+      {{kTakeBackAnswer, Text(kTakeBackText)}, {kThrowAwayAnswer, Text(kThrowAwayText)}});
 }
 
 void EditorScreen::AskRevert() {
@@ -421,6 +456,13 @@ void EditorScreen::OnAnswer(int id) {
       if (Save()) Perform(what);
       break;
     case kDiscardAnswer: Perform(what); break;
+    case kTakeBackAnswer:
+      // The kept work as an edit of the level on file: marked unsaved, and undone like one.
+      Record(LevelEdits::Kind::kCells);
+      frame_.Files().LoadRecovery(frame_.Prefs().Level(), level_);
+      ShowFillLimit();
+      break;
+    case kThrowAwayAnswer: frame_.Files().DropRecovery(frame_.Prefs().Level()); break;
     case kRevertAnswer:
       if (frame_.RevertCurrentLevel()) {
         Loaded();
@@ -436,7 +478,7 @@ void EditorScreen::StartTestPlay() {
   auto session = std::make_unique<EditorSession>();
   session->number = frame_.Prefs().Level();
   session->level = level_;
-  session->fillLimit = frame_.Variables().GetInt("FillLimit");
+  session->fillLimit = frame_.Variables().GetInt(LevelData::kFillLimit);
   session->edits = std::move(edits_);
   frame_.ReplaceScreen(MakeTestPlayScreen(std::move(session)));
 }
@@ -465,6 +507,14 @@ void EditorScreen::ToggleWalls(int c, int r) {
 }
 
 bool EditorScreen::Save() {
+  if (frame_.Files().OwnCopyUnusable(frame_.Prefs().Level())) {
+    // The player's own file may still hold their work: it is not saved over.
+    LogLine("editor: %s cannot be read and is not saved over",
+            frame_.LevelSavePath(frame_.Prefs().Level()).c_str());
+    ShowStatus(Text(kUnreadableCopyText));
+    saveFailed_ = false;
+    return false;
+  }
   saveFailed_ = !frame_.SaveCurrentLevel();
   if (saveFailed_) {
     LogLine("editor: cannot save %s", frame_.LevelSavePath(frame_.Prefs().Level()).c_str());
@@ -491,6 +541,7 @@ void EditorScreen::StepLevel(int step) {
   Loaded();
   ShowFillLimit();
   UpdateRevertButton();
+  OfferRecovery();
 }
 
 void EditorScreen::OnBoardPointer() {
@@ -525,9 +576,9 @@ void EditorScreen::OnEvent(const WidgetMessage& message) {
     std::snprintf(text, sizeof text, "%d%%", message.p1);
     if (Control* label = window_->FindById(kFillValue)) label->SetText(text);
     // Showing a level's own limit moves the slider too; only a change is an edit.
-    if (message.p1 != frame_.Variables().GetInt("FillLimit")) {
+    if (message.p1 != frame_.Variables().GetInt(LevelData::kFillLimit)) {
       Record(LevelEdits::Kind::kFillLimit);
-      frame_.Variables().SetInt("FillLimit", message.p1);
+      frame_.Variables().SetInt(LevelData::kFillLimit, message.p1);
     }
     return;
   }

@@ -5,8 +5,9 @@
 // A) waits for an input: on the key column (a click there, or the keyboard) the held key or mouse
 // button with the lowest number is bound, never mouse motion; on the pad column (a click there, or
 // a pad) the first pad input pressed once every pad is let go. The other column keeps its binding.
-// Escape cancels the choice and stays on the screen. A key that two controls share is marked in
-// the list. "Defaults" puts every option back after a question.
+// Escape cancels the choice and stays on the screen; so does a pad's Back, and on the key column
+// also a pad's B (on the pad column B is a button like any other). A key that two controls share is
+// marked in the list. "Defaults" puts every option back after a question.
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -124,6 +125,8 @@ class OptionsScreen : public Screen {
   void StartCapture(int row, bool pad);
   // The key to bind: the lowest key or mouse button held that is not being ignored; 0 for none.
   int CapturedKey();
+  // Whether any pad's `button` (plat::PadButton) was pressed since the last look; takes the press.
+  bool PadButtonPressed(int button);
   // Binds `code` (a key code, or a pad input code of the first pad) to the selected row, unless
   // it is Escape (0 for a pad), and ends the wait.
   void Capture(int code);
@@ -309,7 +312,7 @@ void OptionsScreen::FillKeyList() {
     }
     list_->SetCellText(i, kKeyListColumn, key);
     list_->SetCellText(i, kPadListColumn,
-                       QELInput::PadInputName(QELInput::PadInputOf(settings.ControlPad(i))));
+                       f.PadInputName(QELInput::PadInputOf(settings.ControlPad(i))));
   }
 }
 
@@ -342,6 +345,16 @@ int OptionsScreen::CapturedKey() {
   return 0;
 }
 
+bool OptionsScreen::PadButtonPressed(int button) {
+  QELInput& input = GameFrame::Get().Input();
+  bool pressed = false;
+  for (int pad = 0; pad < plat::kMaxJoysticks; ++pad) {
+    if (input.WasPressed(QELInput::PadCode(pad, QELInput::kPadFirstButton + button)))
+      pressed = true;
+  }
+  return pressed;
+}
+
 void OptionsScreen::Capture(int code) {
   GameFrame& f = GameFrame::Get();
   const int row = list_->GetSelectedRow();
@@ -361,8 +374,11 @@ void OptionsScreen::Update() {
   GameFrame& f = GameFrame::Get();
   QELInput& input = f.Input();
   if (waiting_ == Waiting::kKey) {
-    // A tap of Escape may come and go between two ticks: its press still cancels.
-    const int code = input.WasPressed(plat::DIK_ESCAPE) ? int{plat::DIK_ESCAPE} : CapturedKey();
+    // A tap of Escape may come and go between two ticks: its press still cancels. The key
+    // column takes no pad input, so a pad's B or Back cancels as well.
+    const bool cancel = input.WasPressed(plat::DIK_ESCAPE) || PadButtonPressed(plat::kPadB) ||
+                        PadButtonPressed(plat::kPadBack);
+    const int code = cancel ? int{plat::DIK_ESCAPE} : CapturedKey();
     if (code == 0) return;
     Capture(code);
     return;  // an Escape that cancelled the choice does not leave the screen too
@@ -378,6 +394,12 @@ void OptionsScreen::Update() {
       return;
     }
     if (padInput < 0) return;
+    // A pad's Back cancels (the pad's Escape); it is never bound to a control.
+    if (padInput == QELInput::kPadFirstButton + plat::kPadBack) {
+      PadButtonPressed(plat::kPadBack);
+      Capture(0);
+      return;
+    }
     Capture(QELInput::PadCode(0, padInput));
     // The press that was bound is not also a press in the menus.
     for (int pad = 0; pad < plat::kMaxJoysticks; ++pad)

@@ -1,4 +1,5 @@
-// PlayScreen: entering and leaving a game, the update tick of the rules, and the drawing.
+// PlayScreen: entering and leaving a game, the update tick (keys to actions for the round of
+// play), and the drawing.
 #include "game/screens/PlayScreen.h"
 
 #include <algorithm>
@@ -48,16 +49,6 @@ enum : int {
 const std::vector<int> kBlink = {1, 2, 3, 4, 3, 2, 1};
 const std::vector<int> kSurprise = {5, 6, 6, 6, 6, 5};
 
-// Tick length in milliseconds by difficulty; other values leave the setting alone.
-int FrameTimeFor(int difficulty) {
-  switch (difficulty) {
-    case 0: return 50;
-    case 1: return 40;
-    case 2: return 30;
-    default: return 0;
-  }
-}
-
 void Put(CQELImage* image, CQELGfxPage* page, int x, int y) {
   if (image) image->PutImage(page, x, y, PUT_AUTO);
 }
@@ -75,60 +66,89 @@ void TextCentredX(CQELFont* font, CQELGfxPage* page, int y, const std::string& t
 
 }  // namespace
 
-PlayScreen::PlayScreen(int startLevel) : startLevel_(startLevel) {}
-
-PlayScreen::PlayScreen(std::unique_ptr<EditorSession> testPlay)
-    : startLevel_(testPlay ? testPlay->number : 1), testPlay_(std::move(testPlay)) {}
-
-PlayScreen::~PlayScreen() {
-  GameState& state = GameFrame::Get().State();
-  if (state.PlayScreen() == this) state.SetPlayScreen(nullptr);
+PlayScreen::PlayScreen(int startLevel) : startLevel_(startLevel), round_(GameFrame::Get().State()) {
+  round_.onWon = [this] { SaveReachedLevel(); };
 }
+
+// A test play counts no score and spends no lives: every lost attempt may be tried again.
+PlayScreen::PlayScreen(std::unique_ptr<EditorSession> testPlay)
+    : startLevel_(testPlay ? testPlay->number : 1),
+      testPlay_(std::move(testPlay)),
+      round_(GameFrame::Get().State(), /*spendsLives=*/false) {}
+
+PlayScreen::~PlayScreen() = default;
 
 // ---------------------------------------------------------------------------------------------
 // Entering and leaving
+
+namespace {
+
+// A variable's value as it was, or none when it was not set.
+std::optional<std::string> KeptVariable(const VariableStore& variables, const std::string& name) {
+  if (!variables.Has(name)) return std::nullopt;
+  return variables.GetValue(name);
+}
+
+void GiveBackVariable(VariableStore& variables, const std::string& name,
+                      const std::optional<std::string>& value) {
+  if (value) variables.SetValue(name, *value);
+  else variables.Erase(name);
+}
+
+}  // namespace
 
 void PlayScreen::ReloadLookImages() { GameFrame::Get().LoadLookImages(); }
 
 void PlayScreen::Enter() {
   GameFrame& f = GameFrame::Get();
-  if (const int ms = FrameTimeFor(f.Prefs().Difficulty())) f.Settings().SetInt("frametime", ms);
+  if (const int ms = PlayRound::TickMilliseconds(f.Prefs().Difficulty()))
+    f.Settings().SetInt(QELMasterFrame::kFrameTimeSetting, ms);
   f.ShowMouseCursor(false);
-  direction_ = 0;
-  f.State().SetPlayScreen(this);
+  // Test play is no progress: the score and lives the game had are given back when it ends.
+  keepsProgress_ = testPlay_ != nullptr;
+  keptScore_ = KeptVariable(f.Variables(), GameState::kScore);
+  keptLives_ = KeptVariable(f.Variables(), PlayRound::kLives);
+  round_.StartGame();
   ReloadLookImages();
-  dryTotal_ = 0;
   nameEntry_ = false;
-  f.Variables().SetInt("Score", 0);
   f.Prefs().SetLevel(startLevel_);
-  f.Variables().SetInt("Lives", kLives);
-  wallArmed_ = true;
-  tryAgain_ = finished_ = caught_ = smileyRunning_ = false;
-  x_ = y_ = frame_ = 0;
   BeginLevel();
 }
 
 void PlayScreen::Leave() {
   GameFrame& f = GameFrame::Get();
-  f.Settings().SetInt("frametime", GameFrame::kFrameTime);
+  // The program ends during test play with unsaved editor work: kept as the editor would keep it.
+  if (testPlay_ && f.Exiting() &&
+      testPlay_->edits.Changed(LevelEdits::Take(testPlay_->level, testPlay_->fillLimit))) {
+    LevelData kept = testPlay_->level;
+    kept.AttachVariables(nullptr);
+    kept.SetFillLimit(testPlay_->fillLimit);
+    f.Files().SaveRecovery(testPlay_->number, kept);
+  }
+  if (keepsProgress_) {
+    GiveBackVariable(f.Variables(), GameState::kScore, keptScore_);
+    GiveBackVariable(f.Variables(), PlayRound::kLives, keptLives_);
+  }
+  f.Settings().SetInt(QELMasterFrame::kFrameTimeSetting, GameFrame::kFrameTime);
   f.Gui().CloseChildren(false);
   nameBox_ = nullptr;
   f.State().FreeSurfaces();
   f.Sound().StopAll();
-  f.State().SetPlayScreen(nullptr);
+  round_.Detach();
 }
 
 void PlayScreen::BeginLevel() {
   GameFrame& f = GameFrame::Get();
-  gameOver_ = tryAgain_ = finished_ = skip_ = false;
   if (testPlay_) {
     // The level as it stands in the editor, saved or not.
     f.State().Level() = testPlay_->level;
-    f.Variables().SetInt("FillLimit", testPlay_->fillLimit);
+    f.Variables().SetInt(LevelData::kFillLimit, testPlay_->fillLimit);
   } else {
     f.LoadCurrentLevel();
   }
-  f.State().StartLevel();
+  round_.StartAttempt();
+  smileyRunning_ = false;
+  smileyFrame_ = 0;
   introPhase_ = testPlay_ ? kIntroPlaying : 0;
   banner_ = 0;
   introCounter_ = kBannerStart;
@@ -139,38 +159,15 @@ void PlayScreen::BeginLevel() {
     settings.SetHighestReachedLevel(settings.Level());
 }
 
-void PlayScreen::SetFinished() {
-  finished_ = true;
+void PlayScreen::SaveReachedLevel() {
+  // A level won in test play is the editor's: no level is reached by it.
+  if (testPlay_) return;
   GameFrame& f = GameFrame::Get();
   GameSettings& settings = f.Prefs();
   const int next = settings.Level() < LevelData::kLastLevel ? settings.Level() + 1 : 1;
   if (settings.HighestReachedLevel() >= next) return;
   settings.SetHighestReachedLevel(next);
   f.SaveSettings();
-}
-
-void PlayScreen::ResetForLevel() {
-  dryTotal_ = 0;
-  caught_ = false;
-  wallArmed_ = true;
-  frame_ = 0;
-  smileyRunning_ = false;
-}
-
-void PlayScreen::LoseLife() {
-  GameFrame& f = GameFrame::Get();
-  f.StopSound("Water");
-  f.StopSound("Clock");
-  f.State().frozen = true;
-  f.State().clockActive = true;
-  direction_ = 0;
-  if (testPlay_) {
-    tryAgain_ = true;
-    return;
-  }
-  f.ExecuteCommand("dec Lives");
-  if (f.Variables().GetInt("Lives") < 1) gameOver_ = true;
-  else tryAgain_ = true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -199,9 +196,14 @@ void PlayScreen::Update() {
   Tick(keys);
 }
 
+uint8_t PlayScreen::ActionsOf(const PlayKeys& keys) {
+  return uint8_t((keys.up ? PlayRound::kUp : 0) | (keys.down ? PlayRound::kDown : 0) |
+                 (keys.left ? PlayRound::kLeft : 0) | (keys.right ? PlayRound::kRight : 0) |
+                 (keys.action ? PlayRound::kBuild : 0));
+}
+
 void PlayScreen::Tick(const PlayKeys& keys) {
   GameFrame& f = GameFrame::Get();
-  GameState& s = f.State();
   if (testPlay_ && keys.escape) {
     ReturnToEditor();
     return;
@@ -210,16 +212,9 @@ void PlayScreen::Tick(const PlayKeys& keys) {
     AdvanceIntro(keys);
     return;
   }
-  if (s.look == 0) AdvanceSmiley();
+  if (f.State().look == 0) AdvanceSmiley();
   if (keys.ok && HandleOk()) return;
-  if (!caught_ && !tryAgain_ &&
-      (s.waterPhase == GameState::Idle || s.waterPhase == GameState::Flowing)) {
-    MovePlayer(keys);
-    if (s.waterPhase == GameState::Flowing) TestWaterTouch();
-  }
-  TestTrees();
-  if (s.started && s.waterPhase == GameState::Idle) s.StartWater();
-  if (!s.clockActive && !s.FrontEmpty()) s.FloodStep(s.waterPhase >= GameState::DryFill ? 3 : 1);
+  round_.Tick(ActionsOf(keys));
   if (!keys.escape) return;
   // Escape in the name box ends the entry (the pause screen's quit would drop the score).
   if (nameEntry_) FinishNameEntry();
@@ -229,7 +224,7 @@ void PlayScreen::Tick(const PlayKeys& keys) {
 void PlayScreen::AdvanceIntro(const PlayKeys& keys) {
   if (keys.escape || keys.ok) {
     introPhase_ = kIntroPlaying;
-    skip_ = true;
+    round_.SetSkipping();
     return;
   }
   switch (introPhase_) {
@@ -255,118 +250,43 @@ void PlayScreen::AdvanceIntro(const PlayKeys& keys) {
 
 void PlayScreen::AdvanceSmiley() {
   if (smileyRunning_) {
-    if (smiley_ && size_t(frame_ + 1) < smiley_->size()) ++frame_;
+    if (smiley_ && size_t(smileyFrame_ + 1) < smiley_->size()) ++smileyFrame_;
     else smileyRunning_ = false;
     return;
   }
   if (std::rand() % 1000 >= 980) {
     smiley_ = (std::rand() % 2 == 0) ? &kSurprise : &kBlink;
     smileyRunning_ = true;
-    frame_ = 0;
+    smileyFrame_ = 0;
   }
 }
 
 bool PlayScreen::HandleOk() {
   GameFrame& f = GameFrame::Get();
-  if (finished_ && testPlay_) {
+  if (round_.IsFinished() && testPlay_) {
     ReturnToEditor();
     return true;
   }
-  if (finished_) {
-    finished_ = false;
+  if (round_.IsFinished()) {
+    round_.ClearEnd();
     const int level = f.Prefs().Level();
     f.Prefs().SetLevel(level < LevelData::kLastLevel ? level + 1 : 1);
     BeginLevel();
     return true;
   }
-  if (tryAgain_) {
+  if (round_.IsTryAgain()) {
     f.Sound().StopAll();
-    tryAgain_ = false;
+    round_.ClearEnd();
     BeginLevel();
     return true;
   }
-  if (gameOver_) {
-    gameOver_ = false;
-    if (f.Highscores().Place(f.Variables().GetInt("Score")) != 0) OpenNameEntry();
+  if (round_.IsGameOver()) {
+    round_.ClearEnd();
+    if (f.Highscores().Place(f.Variables().GetInt(GameState::kScore)) != 0) OpenNameEntry();
     else f.ReplaceScreen(MakeTitleScreen());
     return true;
   }
   return false;
-}
-
-void PlayScreen::MovePlayer(const PlayKeys& keys) {
-  GameState& s = GameFrame::Get().State();
-  struct Way {
-    bool held;
-    int dx, dy;
-    uint32_t wall;
-    int wallDx, wallDy;  // the point the wall is built at, from the player's corner
-    int direction;
-  };
-  const Way ways[] = {
-      {keys.up, 0, -kStep, WallTop, 0, 0, 1},
-      {keys.down, 0, kStep, WallBottom, 0, 31, 0},
-      {keys.left, -kStep, 0, WallLeft, 0, 0, 2},
-      {keys.right, kStep, 0, WallRight, 31, 0, 3},
-  };
-  bool built = false, anyHeld = false;
-  for (const Way& w : ways) {
-    if (!w.held) continue;
-    anyHeld = true;
-    if (!keys.action || skip_) {
-      if (s.CanMove(x_, y_, w.dx, w.dy)) {
-        x_ += w.dx;
-        y_ += w.dy;
-        if (s.look == 1) frame_ = (frame_ + 1) % GameAssets::kWalkFrames;
-      }
-    } else if (wallArmed_) {
-      s.BuildWall(x_ + w.wallDx, y_ + w.wallDy, w.wall);
-      built = true;
-    }
-    direction_ = w.direction;
-    s.started = true;
-  }
-  if (!keys.action) {
-    wallArmed_ = true;
-    skip_ = false;
-  } else if (!anyHeld) {
-    wallArmed_ = true;
-  } else {
-    wallArmed_ = !built;
-  }
-}
-
-void PlayScreen::TestWaterTouch() {
-  GameState& s = GameFrame::Get().State();
-  for (int i = 8; i <= 23; ++i) {
-    if (s.MaskAt(x_ + i, y_ + 8) || s.MaskAt(x_ + i, y_ + 23) || s.MaskAt(x_ + 8, y_ + i) ||
-        s.MaskAt(x_ + 23, y_ + i)) {
-      caught_ = true;
-      LoseLife();
-      return;
-    }
-  }
-}
-
-void PlayScreen::TestTrees() {
-  GameState& s = GameFrame::Get().State();
-  LevelData& level = s.Level();
-  for (int c = 0; c < LevelData::kColumns; ++c) {
-    for (int r = 0; r < LevelData::kRows; ++r) {
-      const uint32_t cell = level.Get(c, r);
-      if ((cell & SavedTree) == SavedTree || !(cell & Tree) || !s.MaskAt(32 * c + 16, 32 * r + 16))
-        continue;
-      if (s.waterPhase == GameState::Flowing) {
-        level.Set(c, r, (cell & ~uint32_t(Tree)) | DeadTree);
-        if (!caught_) {
-          caught_ = true;
-          LoseLife();
-        }
-      } else {
-        level.Set(c, r, cell | SavedTree);
-      }
-    }
-  }
 }
 
 void PlayScreen::OpenNameEntry() {
@@ -387,7 +307,7 @@ void PlayScreen::FinishNameEntry() {
   std::string name = nameBox_ ? nameBox_->GetText() : std::string();
   if (name.empty()) name = f.Text("Play", kDefaultNameText);
   nameEntry_ = false;
-  f.Highscores().Insert(f.Variables().GetInt("Score"), name);
+  f.Highscores().Insert(f.Variables().GetInt(GameState::kScore), name);
   // Saved at once: the record is the player's from this moment, whatever ends the program.
   f.SaveHighscores();
   f.ReplaceScreen(MakeTitleScreen());
@@ -401,32 +321,20 @@ void PlayScreen::OnEvent(const WidgetMessage& notification) {
 // ---------------------------------------------------------------------------------------------
 // Drawing
 
-void PlayScreen::RunClockPause(float seconds) {
-  GameFrame& f = GameFrame::Get();
-  GameState& s = f.State();
-  if (!s.clockActive) return;
-  s.clockTime -= int32_t(seconds * 1000.0f);
-  if (s.clockTime >= 1) return;
-  f.StopSound("Clock");
-  s.clockActive = false;
-  // A lost attempt also raises the pause (to hold the water); its end must not start the water's
-  // sound again over a frozen board.
-  if (s.frozen) return;
-  f.LoopSound(s.waterPhase >= GameState::DryFill ? "Bonus" : "Water");
-}
-
 void PlayScreen::Draw(CQELGfxPage* page, float seconds) {
   GameFrame& f = GameFrame::Get();
   GameState& s = f.State();
   const GameAssets& a = f.Assets();
-  RunClockPause(seconds);
+  // The clock pause runs on drawn time.
+  round_.RunClockPause(int32_t(seconds * 1000.0f));
   Put(s.BoardPicture(), page, 0, 0);
   for (int row = 0; row < LevelData::kRows; ++row) {
-    if (row == y_ / 32) DrawPlayer(page);
+    if (row == round_.PlayerY() / 32) DrawPlayer(page);
     DrawCellSprites(page, row);
   }
-  for (auto [shown, image] : {std::pair{finished_, a.finished}, std::pair{tryAgain_, a.tryAgain},
-                              std::pair{gameOver_, a.gameOver}}) {
+  for (auto [shown, image] :
+       {std::pair{round_.IsFinished(), a.finished}, std::pair{round_.IsTryAgain(), a.tryAgain},
+        std::pair{round_.IsGameOver(), a.gameOver}}) {
     if (!shown || !image) continue;
     Put(image, page, (kScreenW - image->GetWidth()) / 2, (kScreenH - image->GetHeight()) / 2);
     DrawContinuePrompt(page, image);
@@ -438,20 +346,21 @@ void PlayScreen::Draw(CQELGfxPage* page, float seconds) {
 void PlayScreen::DrawPlayer(CQELGfxPage* page) {
   GameFrame& f = GameFrame::Get();
   const GameAssets& a = f.Assets();
-  if (caught_) {
-    Put(a.faces[7], page, x_, y_);
+  const int x = round_.PlayerX(), y = round_.PlayerY();
+  if (round_.IsCaught()) {
+    Put(a.faces[7], page, x, y);
     return;
   }
   if (f.Prefs().ShowIndicator() != 0) DrawIndicator(page);
   if (f.State().look == 1) {
     const GameAssets::Strip* strips[] = {&a.down, &a.up, &a.left, &a.right};
-    const int d = direction_ >= 0 && direction_ < 4 ? direction_ : 0;
-    Put((*strips[d])[size_t(frame_ % GameAssets::kWalkFrames)], page, x_, y_ - 8);
+    const int d = round_.Facing() >= 0 && round_.Facing() < 4 ? round_.Facing() : 0;
+    Put((*strips[d])[size_t(round_.StepsWalked() % GameAssets::kWalkFrames)], page, x, y - 8);
   } else {
     int face = 0;
-    if (smileyRunning_ && smiley_ && frame_ >= 0 && size_t(frame_) < smiley_->size())
-      face = (*smiley_)[size_t(frame_)];
-    Put(a.faces[size_t(face)], page, x_, y_);
+    if (smileyRunning_ && smiley_ && smileyFrame_ >= 0 && size_t(smileyFrame_) < smiley_->size())
+      face = (*smiley_)[size_t(smileyFrame_)];
+    Put(a.faces[size_t(face)], page, x, y);
   }
 }
 
@@ -464,8 +373,9 @@ void PlayScreen::DrawIndicator(CQELGfxPage* page) {
   {
     CContextDescriptor target(page);
     CContextDescriptor glowH(a.glowH), glowV(a.glowV);
-    const int cx = (x_ + 16) / 32, cy = (y_ + 16) / 32, ty = y_ / 32, by = (y_ + 31) / 32 + 1;
-    const int lx = x_ / 32, rx = (x_ + 31) / 32 + 1;
+    const int x = round_.PlayerX(), y = round_.PlayerY();
+    const int cx = (x + 16) / 32, cy = (y + 16) / 32, ty = y / 32, by = (y + 31) / 32 + 1;
+    const int lx = x / 32, rx = (x + 31) / 32 + 1;
     if (!(level.Get(cx, ty) & WallTop))
       glowH.BlendColorThroughMask(0, 0, 40, 7, 32 * cx - 4, 32 * ty - 3, kIndicatorRgb, &target);
     if (!(level.Get(cx, by) & WallTop))
@@ -501,19 +411,20 @@ void PlayScreen::DrawTexts(CQELGfxPage* page) {
     font->DrawText(page, 2, kScreenH - 18, f.Text("Editor", kTestPlayText).c_str(), PUT_AUTO);
   }
   if (font) {
-    const int dry = int(uint64_t(dryTotal_) * 100 / 307200);
+    const int dry = int(uint64_t(round_.DryTotal()) * 100 / 307200);
     // A test play counts no score.
     if (testPlay_) std::snprintf(line, sizeof line, "         %03d%%", dry);
-    else std::snprintf(line, sizeof line, "%8d %03d%%", v.GetInt("Score"), dry);
+    else std::snprintf(line, sizeof line, "%8d %03d%%", v.GetInt(GameState::kScore), dry);
     font->DrawText(page, 240, 3, line, PUT_AUTO);
     if (!f.State().hasTrees) {
-      std::snprintf(line, sizeof line, "%s",
-                    TextTable::FillInNumber(f.Text("Play", 0), v.GetInt("FillLimit")).c_str());
+      std::snprintf(
+          line, sizeof line, "%s",
+          TextTable::FillInNumber(f.Text("Play", 0), v.GetInt(LevelData::kFillLimit)).c_str());
       font->DrawText(page, 440, 3, line, PUT_AUTO);
     }
   }
   if (!testPlay_) {
-    for (int i = 0; i < v.GetInt("Lives"); ++i) Put(a.smallFace, page, 2 + 20 * i, 2);
+    for (int i = 0; i < round_.Lives(); ++i) Put(a.smallFace, page, 2 + 20 * i, 2);
   }
   if (nameEntry_) DrawNameEntry(page);
 }
@@ -593,9 +504,16 @@ void PlayScreen::DrawBanner(CQELGfxPage* page) {
   TextCentredX(f.MainFont(), page, boxes.back().y, text);
 }
 
+bool PlayScreen::HoldClose() {
+  // Closing the window in test play is closing the editor: back to it, and it asks.
+  if (!testPlay_) return false;
+  ReturnToEditor();
+  Screen* editor = GameFrame::Get().TopScreen();
+  return editor && editor->HoldClose();
+}
+
 void PlayScreen::ReturnToEditor() {
   GameFrame& f = GameFrame::Get();
-  f.Variables().SetInt("Score", 0);
   f.ReplaceScreen(MakeEditorScreen(std::move(testPlay_)));
 }
 

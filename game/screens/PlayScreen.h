@@ -1,15 +1,19 @@
-// PlayScreen: the screen on which a game is played. Holds the play state (player, opening
-// banner, end states, face animation, name entry), runs the rules once per tick and draws the
-// board, the sprites, the status line, the lives, the end pictures and the banner.
-// Relies on GameFrame (assets, fonts, named sounds, stack, variables, highscores), GameState
-// (board picture, flood, movement and walls) and the GUI's edit field for the name entry.
+// PlayScreen: the screen on which a game is played. Turns the keys and pads of each tick into
+// the actions of its round of play (PlayRound, which holds the rules and the attempt), runs the
+// opening banner, answers the pictures that end an attempt (next level, try again, game over and
+// the name entry), and draws the board, the sprites, the status line, the lives, the end pictures
+// and the banner. Relies on GameFrame (assets, fonts, named sounds, stack, variables,
+// highscores), GameState (board picture, flood), PlayRound and the GUI's edit field for the name
+// entry.
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/model/GameState.h"
+#include "game/model/PlayRound.h"
 #include "game/screens/Screen.h"
 
 struct EditorSession;
@@ -25,10 +29,8 @@ struct PlayKeys {
 class CQELImage;
 class EditField;
 
-class PlayScreen : public Screen, public PlayLink {
+class PlayScreen : public Screen {
  public:
-  static constexpr int kStep = 4;  // pixels per tick and direction
-  static constexpr int kLives = 3;
   static constexpr int kIntroPlaying = 3;  // intro phase while playing
   static constexpr int kBannerHold = 50;   // ticks the banner stands still
   static constexpr int kNameBoxId = 1;
@@ -46,27 +48,17 @@ class PlayScreen : public Screen, public PlayLink {
   void Update() override;
   void OnEvent(const WidgetMessage& notification) override;
 
-  // One tick of the rules with the given keys.
+  // One tick with the given keys: the opening, the answer to an end picture, then the round's
+  // tick of the rules with the actions held, then the pause.
   void Tick(const PlayKeys& keys);
-  // (Re)starts the current level ("Level").
+  // (Re)starts the current level (GameSettings::kLevel).
   void BeginLevel();
-  // Counts the clock pause down by `seconds` of drawn time; at its end the sound of the water
-  // phase starts again.
-  void RunClockPause(float seconds);
+  // The actions of the round that the keys hold.
+  static uint8_t ActionsOf(const PlayKeys& keys);
 
-  // PlayLink
-  void ResetForLevel() override;
-  int PlayerX() const override { return x_; }
-  int PlayerY() const override { return y_; }
-  void SetPlayerPosition(int x, int y) override {
-    x_ = x;
-    y_ = y;
-  }
-  uint32_t DryTotal() const override { return dryTotal_; }
-  void AddDryTotal(uint32_t pixels) override { dryTotal_ += pixels; }
-  // The level is won: the next level counts as reached from now on (saved at once).
-  void SetFinished() override;
-  void LoseLife() override;
+  // The round of play: the player, the walls, lives, the dry total and the end of the attempt.
+  PlayRound& Round() { return round_; }
+  const PlayRound& Round() const { return round_; }
 
   // The opening banner: the boxes of its pictures (get ready; save the trees on a level with
   // trees) and of its text, top to bottom, at banner position `banner`. None overlaps another.
@@ -78,28 +70,20 @@ class PlayScreen : public Screen, public PlayLink {
   std::string BannerText() const;
 
   // State, for drawing and tests.
-  int Direction() const { return direction_; }
-  int AnimationFrame() const { return frame_; }
   int IntroPhase() const { return introPhase_; }
   int BannerPosition() const { return banner_; }
-  bool IsCaught() const { return caught_; }
-  bool IsFinished() const { return finished_; }
-  bool IsTryAgain() const { return tryAgain_; }
-  bool IsGameOver() const { return gameOver_; }
   bool IsNameEntry() const { return nameEntry_; }
   bool IsSmileyRunning() const { return smileyRunning_; }
-  bool IsWallArmed() const { return wallArmed_; }
-  bool IsSkipping() const { return skip_; }
   bool IsTestPlay() const { return testPlay_ != nullptr; }
+  bool HoldClose() override;
 
  private:
   void ReloadLookImages();
   void AdvanceIntro(const PlayKeys& keys);
   void AdvanceSmiley();
   bool HandleOk();
-  void MovePlayer(const PlayKeys& keys);
-  void TestWaterTouch();
-  void TestTrees();
+  // The level is won: the next level counts as reached from now on (saved at once).
+  void SaveReachedLevel();
   void OpenNameEntry();
   // Enters the score with the name typed (a default name when none was) into the highscores,
   // saves them and returns to the title.
@@ -113,25 +97,20 @@ class PlayScreen : public Screen, public PlayLink {
   void DrawNameEntry(CQELGfxPage* page);
   void DrawContinuePrompt(CQELGfxPage* page, const CQELImage* picture);
 
-  // Fields in the order of the play state.
-  int direction_ = 0;  // 0 down, 1 up, 2 left, 3 right
-  int x_ = 0, y_ = 0;
-  int frame_ = 0;
+  // Fields in the order of the play state; the rest of it is the round's.
+  int smileyFrame_ = 0;  // index into the running face sequence of the classic look
   int startLevel_ = 1;
   int introPhase_ = 0;
   int banner_ = 0;
   int introCounter_ = 0;
   bool smileyRunning_ = false;
-  bool caught_ = false;
   bool nameEntry_ = false;
-  bool wallArmed_ = true;
-  bool skip_ = false;
-  bool tryAgain_ = false;
-  bool finished_ = false;
-  bool gameOver_ = false;
-  uint32_t dryTotal_ = 0;
   const std::vector<int>* smiley_ = nullptr;
   bool wasActive_ = false;  // the window had the focus at the last tick
   std::unique_ptr<EditorSession> testPlay_;
+  PlayRound round_;
+  // Test play is no progress: the score and lives a game left are given back when it ends.
+  bool keepsProgress_ = false;
+  std::optional<std::string> keptScore_, keptLives_;
   EditField* nameBox_ = nullptr;  // the name box while name entry is open (the GUI owns it)
 };

@@ -23,5 +23,9 @@ class Screen {
   virtual void Update() {}
   // A widget notification; only the top screen gets it.
   virtual void OnEvent(const WidgetMessage& /*notification*/) {}
+  // The player closes the window (close box, Alt+F4) while this screen is on top: true keeps the
+  // game running (the screen asks first, for instance about unsaved work, and ends the game
+  // itself once answered).
+  virtual bool HoldClose() { return false; }
   virtual ~Screen() = default;
 };

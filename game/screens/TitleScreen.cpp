@@ -16,6 +16,7 @@
 #include "game/app/GameFrame.h"
 #include "game/screens/Screens.h"
 #include "game/model/TextTable.h"
+#include "platform/host.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ constexpr int kTableLineHeight = 20;
 constexpr int kScoreRight = 150;
 constexpr int kNameRight = 550;
 constexpr int kNotesTop = 350;
+constexpr int kSavesNoteY = 400;
 
 class TitleScreen : public Screen {
  public:
@@ -84,6 +86,7 @@ class TitleScreen : public Screen {
     }
     DrawHighscores(page, f.MainFont(), f.Highscores());
     DrawNotes(page, f.MainFont());
+    DrawSavesNote(page, f);
   }
 
   void OnEvent(const WidgetMessage& m) override {
@@ -141,6 +144,21 @@ class TitleScreen : public Screen {
                      note.c_str(), PUT_AUTO);
       y += kTableLineHeight;
     }
+  }
+
+  // Where the files the game writes do not last (a browser tab that could not read them, or one
+  // that another tab of the game keeps them for): a line above the buttons says so. Asked every
+  // frame, since another tab can take the files over at any time.
+  static void DrawSavesNote(CQELGfxPage* page, GameFrame& f) {
+    const plat::SavesKept kept = plat::SavesKeptHere();
+    CQELFont* font = f.MainFont();
+    if (kept == plat::SavesKept::kYes || !font) return;
+    const StringList& texts = f.Texts().Section("Saves");
+    const std::string& note = texts.Get(kept == plat::SavesKept::kUnreadable  ? 0
+                                        : kept == plat::SavesKept::kElsewhere ? 1
+                                                                              : 2);
+    font->DrawText(page, (GameFrame::kWidth - font->GetTextWidth(note.c_str())) / 2, kSavesNoteY,
+                   note.c_str(), PUT_AUTO);
   }
 
   const StringList* menu_ = nullptr;

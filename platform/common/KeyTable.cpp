@@ -206,6 +206,20 @@ const KeyInfo* FindKeyByDik(int dik) {
   return nullptr;
 }
 
+const KeyInfo* FindKeyByScan(uint8_t scan, bool extended) {
+  for (const KeyInfo& key : kKeys) {
+    if (key.scan == scan && key.extended == extended) return &key;
+  }
+  return nullptr;
+}
+
+const KeyInfo* FindKeyByVk(uint32_t vk) {
+  for (const KeyInfo& key : kKeys) {
+    if (key.vk == vk) return &key;
+  }
+  return nullptr;
+}
+
 const KeyInfo* FindKeyForChar(char c, bool* needsShift) {
   bool shift = false;
   const KeyInfo* found = nullptr;

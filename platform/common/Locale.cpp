@@ -16,21 +16,23 @@ bool IsSet(const char* value) { return value != nullptr && *value != '\0'; }
 
 }  // namespace
 
-std::string LocaleFromEnvironment(const char* (*get)(const char* name)) {
+std::vector<std::string> LocalesFromEnvironment(const char* (*get)(const char* name)) {
   const char* locale = nullptr;
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     if (IsSet(locale = get(name))) break;
   }
-  if (!IsSet(locale) || LanguageOfLocale(locale).empty()) return "";
+  if (!IsSet(locale) || LanguageOfLocale(locale).empty()) return {};
+  std::vector<std::string> locales;
   if (const char* list = get("LANGUAGE"); IsSet(list)) {
     const std::string languages = list;
     for (size_t from = 0; from < languages.size();) {
       const size_t end = std::min(languages.find(':', from), languages.size());
-      if (end > from) return languages.substr(from, end - from);
+      if (end > from) locales.push_back(languages.substr(from, end - from));
       from = end + 1;
     }
   }
-  return locale;
+  if (locales.empty()) locales.push_back(locale);
+  return locales;
 }
 
 std::string LanguageOfLocale(const std::string& locale) {
@@ -43,12 +45,15 @@ std::string LanguageOfLocale(const std::string& locale) {
   return language;
 }
 
-std::string PreferredLocale() {
+std::vector<std::string> PreferredLocales() {
   // A port to a system without locale variables answers in its backend (SDL2 does on Windows:
-  // the user's UI language); the variables are the fallback everywhere.
-  std::string locale = Services().preferredLocale ? Services().preferredLocale() : "";
-  if (LanguageOfLocale(locale).empty()) locale = LocaleFromEnvironment(GetEnv);
-  return LanguageOfLocale(locale).empty() ? "" : locale;
+  // the user's UI languages); the variables are the fallback everywhere.
+  std::vector<std::string> locales;
+  if (Services().preferredLocales) locales = Services().preferredLocales();
+  std::erase_if(locales, [](const std::string& l) { return LanguageOfLocale(l).empty(); });
+  if (locales.empty()) locales = LocalesFromEnvironment(GetEnv);
+  std::erase_if(locales, [](const std::string& l) { return LanguageOfLocale(l).empty(); });
+  return locales;
 }
 
 }  // namespace plat

@@ -31,7 +31,7 @@ void PostQuitSignal() {
   if (!TakeQuitSignal()) return;
   record::Close();
   if (Window* w = MainWindowRecord()) {
-    Queue().push_back(Message{w, WM_CLOSE, 0, 0});
+    Queue().push_back(Message{w, WM_CLOSE, kForcedClose, 0});
   } else {
     Queue().push_back(Message{nullptr, WM_QUIT, 0, 0});
   }

@@ -1,4 +1,4 @@
-// The termination signals' state: one signal waiting to be taken, and whether one was taken.
+// The termination signals' state: one signal waiting to be taken, and how many came.
 #include "platform/common/QuitSignals.h"
 
 #include <csignal>
@@ -9,28 +9,30 @@ namespace plat {
 namespace {
 
 volatile std::sig_atomic_t g_pending = 0;  // the signal not yet taken
-volatile std::sig_atomic_t g_taken = 0;    // a signal was taken: the program is closing
+volatile std::sig_atomic_t g_count = 0;    // signals that came (only 0, 1, 2 are needed)
+
+// A player or a system that ends a program often asks twice in a row (Ctrl+C twice, TERM then
+// HUP at logout): the second is still a request to close, with the saves. Only a third, while
+// the close goes on, ends the program at once (it may be stuck).
+constexpr std::sig_atomic_t kSignalsBeforeForce = 2;
 
 }  // namespace
 
 bool NoteQuitSignal(int sig) {
-  if (g_pending || g_taken) {
-    // Asked again while closing (or before the first was seen): the signal does what it would do
-    // without us.
+  if (g_count >= kSignalsBeforeForce) {
     std::signal(sig, SIG_DFL);
     std::raise(sig);
     return false;
   }
-  g_pending = sig;
+  g_count = g_count + 1;
+  // The first signal is the one the program closes for; a second one joins it.
+  if (g_count == 1) g_pending = sig;
   return true;
 }
 
 int TakeQuitSignal() {
   const int sig = g_pending;
-  if (sig) {
-    g_taken = 1;
-    g_pending = 0;
-  }
+  if (sig) g_pending = 0;
   return sig;
 }
 

@@ -4,9 +4,10 @@
 
 namespace plat {
 
-// Called by the signal handler: notes `sig` for TakeQuitSignal. When a signal is already waiting
-// or the program is already closing, the signal is given its default action at once instead (the
-// program may be stuck) and false is returned. Safe inside a signal handler.
+// Called by the signal handler: notes the first `sig` for TakeQuitSignal; a second one (Ctrl+C
+// twice, TERM then HUP) changes nothing, so the close still runs with its saves. A third one is
+// given its default action at once instead (the program may be stuck) and false is returned.
+// Safe inside a signal handler.
 bool NoteQuitSignal(int sig);
 
 }  // namespace plat

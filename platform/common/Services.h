@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/audio.h"
 #include "platform/common/WindowCore.h"
@@ -57,9 +58,9 @@ struct BackendServices {
   bool (*messageBox)(Window* owner, const std::string& text, const std::string& caption,
                      uint32_t type, int& result);
 
-  // The system's most preferred locale ("de_DE"); null where the locale variables answer
-  // (platform/locale.h).
-  std::string (*preferredLocale)();
+  // The system's preferred locales ("de_DE", "fr"), most preferred first; null where the locale
+  // variables answer (platform/locale.h).
+  std::vector<std::string> (*preferredLocales)();
 };
 
 const BackendServices& SdlServices();

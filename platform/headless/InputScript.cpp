@@ -259,7 +259,7 @@ void RunEnd(Player& p) {
   if (!p.closePosted) {
     p.closePosted = true;
     if (w) {
-      PostMessage(w, WM_CLOSE, 0, 0);
+      PostMessage(w, WM_CLOSE, kForcedClose, 0);
     } else {
       PostQuitMessage(0);
     }

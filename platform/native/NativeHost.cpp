@@ -14,6 +14,8 @@ void RunMainLoop(std::function<LoopPass()> pass, std::function<void()> finish) {
   finish();
 }
 
+SavesKept SavesKeptHere() { return SavesKept::kYes; }
+
 void PersistWrittenFiles() {}
 
 }  // namespace plat

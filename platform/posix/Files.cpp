@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -183,6 +184,13 @@ bool FlushFile(FileHandle file) {
   return Succeed();
 }
 
+bool LockOpenFile(FileHandle file) {
+  if (!ValidHandle(file)) return Fail(EBADF);
+  // flock's lock belongs to the open file, so a second open in this process is refused too.
+  if (::flock(int(file), LOCK_EX | LOCK_NB) != 0) return Fail(errno);
+  return Succeed();
+}
+
 bool CloseFile(FileHandle file) {
   if (!ValidHandle(file)) return Fail(EBADF);
   if (::close(Fd(file)) != 0 && errno != EINTR) return Fail(errno);
@@ -202,13 +210,17 @@ bool CreateDirectory(const char* path) {
   return Fail(errno);
 }
 
+// A removed or renamed file changes what lasts as much as a written one: in a browser the
+// change goes on to IndexedDB too (a reverted level would come back after a reload otherwise).
 bool DeleteFile(const char* path) {
   if (::unlink(HostPath(path).c_str()) != 0) return Fail(errno);
+  PersistWrittenFiles();
   return Succeed();
 }
 
 bool MoveFile(const char* from, const char* to) {
   if (::rename(HostPath(from).c_str(), HostPath(to).c_str()) != 0) return Fail(errno);
+  PersistWrittenFiles();
   return Succeed();
 }
 

@@ -16,7 +16,7 @@ void CloseAudio();
 void LockAudio();
 void UnlockAudio();
 // SdlLocale.cpp
-std::string PreferredLocale();
+std::vector<std::string> PreferredLocales();
 // SdlMessageBox.cpp
 bool ShowMessageBox(Window* owner, const std::string& text, const std::string& caption,
                     uint32_t type, int& result);
@@ -62,7 +62,7 @@ const BackendServices& SdlServices() {
       sdl::SetVirtualPadAxis,
       sdl::DetachVirtualPad,
       sdl::ShowMessageBox,
-      sdl::PreferredLocale,
+      sdl::PreferredLocales,
   };
   return table;
 }

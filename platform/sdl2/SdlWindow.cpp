@@ -190,7 +190,7 @@ void PumpEvents() {
     // ours first; SDL leaves a handler in place): close the frame window like the user would.
     if (event.type == SDL_QUIT) {
       record::Close();
-      if (Window* w = MainWindowRecord()) PostMessage(w, WM_CLOSE, 0, 0);
+      if (Window* w = MainWindowRecord()) PostMessage(w, WM_CLOSE, kForcedClose, 0);
       continue;
     }
     MapMouseToPage(event);

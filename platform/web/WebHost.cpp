@@ -32,6 +32,16 @@ void RunMainLoop(std::function<LoopPass()> pass, std::function<void()> finish) {
   emscripten_set_main_loop(OneFrame, 0, 1);
 }
 
+SavesKept SavesKeptHere() {
+  // Module.rivulonSaveState (web/rivulon-pre.js): 0 kept, 1 unreadable, 2 elsewhere, 3 taken over.
+  switch (EM_ASM_INT({ return Module.rivulonSaveState | 0; })) {
+    case 0: return SavesKept::kYes;
+    case 1: return SavesKept::kUnreadable;
+    case 2: return SavesKept::kElsewhere;
+    default: return SavesKept::kTakenOver;
+  }
+}
+
 void PersistWrittenFiles() {
   EM_ASM({
     if (Module.rivulonPersist) Module.rivulonPersist();

@@ -147,6 +147,16 @@ bool FlushFile(FileHandle file) {
   return Succeed();
 }
 
+bool LockOpenFile(FileHandle file) {
+  if (!ValidHandle(file)) return Fail(ERROR_INVALID_HANDLE);
+  // A byte range lock belongs to the handle: a second handle in this process is refused too.
+  OVERLAPPED at{};
+  if (!::LockFileEx(AsHandle(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                    &at))
+    return FailLast();
+  return Succeed();
+}
+
 bool CloseFile(FileHandle file) {
   if (!ValidHandle(file)) return Fail(ERROR_INVALID_HANDLE);
   if (!::CloseHandle(AsHandle(file))) return FailLast();

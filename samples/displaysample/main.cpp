@@ -14,6 +14,7 @@
 #include "platform/inputscript.h"
 #include "platform/program.h"
 #include "platform/system.h"
+#include "engine/frame/QELMasterFrame.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ class DisplaySample : public CQELDXMasterFrame {
     ParseCommandLine();
     const uint32_t flags = FRAME_CAPTION | (HasSwitch("f") ? uint32_t(FRAME_FULLSCREEN) : 0u);
     if (!Create(640, 480, 16, flags)) return 0;
-    Settings().SetInt("frametime", 30);
+    Settings().SetInt(QELMasterFrame::kFrameTimeSetting, 30);
     SetLockedFps(60);
     MakeImages();
     Print("F11: console, Alt+Enter: full screen; type help");

@@ -24,7 +24,7 @@ class SampleFrame : public QELMasterFrame {
   int OnInit() override {
     SetTitle("Rivulon engine sample");
     if (!Create(640, 480, 16, FRAME_CAPTION)) return 0;
-    Settings().SetInt("frametime", 30);
+    Settings().SetInt(QELMasterFrame::kFrameTimeSetting, 30);
     SetLockedFps(60);
     Print("F11: console; type help, set, quit");
     // Tells an outside viewer (tools/debughost) that the sample is up; nothing happens without one.

@@ -41,7 +41,7 @@ class WidgetFrame : public QELMasterFrame {
     SetTitle("Rivulon widget sample");
     if (!Create(kWidth, kHeight, 16, FRAME_CAPTION)) return 0;
     if (!page_.Create(kWidth, kHeight, 16)) return 0;
-    Settings().SetInt("frametime", 30);
+    Settings().SetInt(QELMasterFrame::kFrameTimeSetting, 30);
     SetLockedFps(60);
     assets_.Build();
     SetGuiAssets(assets_.Defaults());

@@ -23,6 +23,7 @@
 #include "game/model/LevelData.h"
 #include "game/model/ScoreTable.h"
 #include "tests/support/SettingsVersions.h"
+#include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -96,18 +97,11 @@ class KillTest : public TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();
-    char pattern[] = "/dev/shm/rivulon-kill-XXXXXX";
-    if (mkdtemp(pattern)) memoryDir_ = pattern;
-    const std::string base = memoryDir_.empty() ? dir_ : memoryDir_;
+    const std::string base = memory_.Dir().empty() ? dir_ : memory_.Dir();
     files_ = {base + "/config.dat", base + "/high.hsc", base + "/level1.dat"};
   }
-  void TearDown() override {
-    std::error_code ec;
-    if (!memoryDir_.empty()) std::filesystem::remove_all(memoryDir_, ec);
-    TempDirTest::TearDown();
-  }
+  TempDir memory_{"rivulon-kill", "/dev/shm"};  // empty when /dev/shm cannot be used
   Files files_;
-  std::string memoryDir_;
 };
 
 TEST_F(KillTest, EveryFileStaysWholeWhenTheSaverIsKilledAtRandomMoments) {
@@ -130,16 +124,14 @@ TEST_F(KillTest, EveryFileStaysWholeWhenTheSaverIsKilledAtRandomMoments) {
   for (int round = 0; round < rounds; ++round) {
     const uint32_t first = next;
     const int64_t wait = delay(random);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const pid_t child = testsupport::SpawnFunction([&] {
       for (uint32_t n = first;; ++n) SaveAll(files_, n);
-    }
+      return 0;
+    });
+    ASSERT_GT(child, 0);
     std::this_thread::sleep_for(std::chrono::microseconds(wait));
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the saver ended by itself";
+    kill(child, SIGKILL);  // the saver this test started, by its id
+    ASSERT_EQ(testsupport::WaitFor(child, 10), 128 + SIGKILL) << "the saver ended by itself";
 
     const int64_t now[3] = {SettingsFileVersion(files_.settings), ScoresFileVersion(files_.scores),
                             LevelFileVersion(files_.level)};
@@ -168,22 +160,21 @@ TEST_F(KillTest, FullDiskFailsTheSaveAndKeepsTheOldFile) {
   const std::string before[3] = {ReadBytes(files_.settings), ReadBytes(files_.scores),
                                  ReadBytes(files_.level)};
   // Each new version is larger than the limit; the old files are there already.
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{200, 200};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    int failures = 0;
-    failures += !SettingsVersion(4).Save(files_.settings.c_str());
-    failures += !ScoresVersion(4).Save(files_.scores);
-    failures += !LevelVersion(4).Save(files_.level);
-    _exit(failures);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "the write limit killed the saver";
-  EXPECT_EQ(WEXITSTATUS(status), 3) << "a save that could not be written reported success";
+  testsupport::ProcessSetup setup;
+  setup.fileSizeLimit = 200;
+  const pid_t child = testsupport::SpawnFunction(
+      [&] {
+        int failures = 0;
+        failures += !SettingsVersion(4).Save(files_.settings.c_str());
+        failures += !ScoresVersion(4).Save(files_.scores);
+        failures += !LevelVersion(4).Save(files_.level);
+        return failures;
+      },
+      setup);
+  ASSERT_GT(child, 0);
+  const int status = testsupport::WaitFor(child, 60);
+  ASSERT_LT(status, 128) << "the write limit killed the saver";
+  EXPECT_EQ(status, 3) << "a save that could not be written reported success";
   EXPECT_EQ(ReadBytes(files_.settings), before[0]);
   EXPECT_EQ(ReadBytes(files_.scores), before[1]);
   EXPECT_EQ(ReadBytes(files_.level), before[2]);

@@ -14,6 +14,9 @@
 #include "tests/support/GameSandbox.h"
 #include "tests/support/Process.h"
 #include "tests/support/ReferenceImage.h"
+#include "game/app/GameSettings.h"
+#include "game/model/GameState.h"
+#include "game/model/PlayRound.h"
 
 namespace {
 
@@ -79,7 +82,7 @@ VariableStore Settings(int look, int indicator) {
                                     {"ControlDown", 208},
                                     {"ControlAction", 57},
                                     {"Volume", 100},
-                                    {"GameMode", look},
+                                    {GameSettings::kLook, look},
                                     {"ShowIndicator", indicator}}) {
     settings.SetInt(name, value);
   }
@@ -99,10 +102,10 @@ TEST(GameEndToEnd, Level1IsWonWithTheScriptsWallAndOkBeginsLevel2) {
   ExpectCapture(run, "finished.png");
   ExpectCapture(run, "level2.png");
   const VariableStore settings = SavedSettings(run);
-  EXPECT_EQ(settings.GetValue("Level"), "2");
-  EXPECT_EQ(settings.GetValue("HighestReachedLevel"), "2");
-  EXPECT_EQ(settings.GetValue("Lives"), "3");
-  EXPECT_GT(std::stoi(settings.GetValue("Score")), 10000);
+  EXPECT_EQ(settings.GetValue(GameSettings::kLevel), "2");
+  EXPECT_EQ(settings.GetValue(GameSettings::kHighestReachedLevel), "2");
+  EXPECT_EQ(settings.GetValue(PlayRound::kLives), "3");
+  EXPECT_GT(std::stoi(settings.GetValue(GameState::kScore)), 10000);
   EXPECT_EQ(run.ReadFile("data/high.hsc").size(), 340u);
 }
 
@@ -121,9 +124,9 @@ TEST(GameEndToEnd, Level1IsWonFromTheTitleWithAPadOnlyAndWithTheKeyboardOnly) {
                   testsupport::SourcePath("tests/e2e_game/data/finished.png")),
               "");
     const VariableStore settings = SavedSettings(run);
-    EXPECT_EQ(settings.GetValue("Level"), "2");
-    EXPECT_EQ(settings.GetValue("Lives"), "3");
-    EXPECT_GT(std::stoi(settings.GetValue("Score")), 10000);
+    EXPECT_EQ(settings.GetValue(GameSettings::kLevel), "2");
+    EXPECT_EQ(settings.GetValue(PlayRound::kLives), "3");
+    EXPECT_GT(std::stoi(settings.GetValue(GameState::kScore)), 10000);
   }
 }
 
@@ -160,11 +163,11 @@ TEST(GameEndToEnd, EveryLifeLostLeadsThroughTheNameBoxToTheTitleWithTheName) {
   ExpectCapture(run, "namebox.png");
   ExpectCapture(run, "title_name.png");
   const VariableStore settings = SavedSettings(run);
-  EXPECT_EQ(settings.GetValue("Lives"), "0");
+  EXPECT_EQ(settings.GetValue(PlayRound::kLives), "0");
   const std::string scrambled = run.ReadFile("data/high.hsc");
   ASSERT_EQ(scrambled.size(), 340u);
   const std::string table = Unscramble(scrambled);
-  const int score = std::stoi(settings.GetValue("Score"));
+  const int score = std::stoi(settings.GetValue(GameState::kScore));
   int found = 0;
   for (int place = 1; place <= 10; ++place) {
     const Record r = RecordAt(table, place);
@@ -186,10 +189,10 @@ TEST(GameEndToEnd, ClosingDuringAGameSavesTheCountersAndTheHighscores) {
   ASSERT_EQ(RunScript(run, "close.txt"), 0) << run.Output();
   ExpectCapture(run, "play_enhanced.png");
   const VariableStore settings = SavedSettings(run);
-  EXPECT_EQ(settings.GetValue("Level"), "1");
-  EXPECT_EQ(settings.GetValue("Score"), "0");
-  EXPECT_EQ(settings.GetValue("Lives"), "3");
-  EXPECT_EQ(settings.GetValue("HighestReachedLevel"), "1");
+  EXPECT_EQ(settings.GetValue(GameSettings::kLevel), "1");
+  EXPECT_EQ(settings.GetValue(GameState::kScore), "0");
+  EXPECT_EQ(settings.GetValue(PlayRound::kLives), "3");
+  EXPECT_EQ(settings.GetValue(GameSettings::kHighestReachedLevel), "1");
   EXPECT_EQ(settings.GetValue("ShowIndicator"), "1");
   const std::string scrambled = run.ReadFile("data/high.hsc");
   ASSERT_EQ(scrambled.size(), 340u);
@@ -216,8 +219,8 @@ TEST(GameEndToEnd, ClassicLookTreesClockPauseAndThePauseScreen) {
   EXPECT_NE(run.ReadFile("resumed.png"), run.ReadFile("clock_pause.png"));
   ExpectCapture(run, "resumed.png");
   const VariableStore settings = SavedSettings(run);
-  EXPECT_EQ(settings.GetValue("Level"), "5");
-  EXPECT_EQ(settings.GetValue("HighestReachedLevel"), "5");
+  EXPECT_EQ(settings.GetValue(GameSettings::kLevel), "5");
+  EXPECT_EQ(settings.GetValue(GameSettings::kHighestReachedLevel), "5");
 }
 
 // Start-up without a file it needs names the file and ends with 1, writing nothing.

@@ -20,6 +20,7 @@
 #include "tests/support/GameSandbox.h"
 #include "tests/support/Process.h"
 #include "tests/support/ReferenceImage.h"
+#include "game/app/GameSettings.h"
 
 namespace {
 
@@ -91,7 +92,9 @@ TEST(KeptFiles, AKilledGameKeepsTheHighscoreNameAndTheOptionJustSet) {
        }},
       {"option",
        std::string("wait 300\n") + kOptions + "wait 300\nclick 570 130\nwait 100\nkey Escape\n",
-       [](const GameSandbox& box) { EXPECT_EQ(SavedSettings(box).GetInt("Difficulty"), 1); }},
+       [](const GameSandbox& box) {
+         EXPECT_EQ(SavedSettings(box).GetInt(GameSettings::kDifficulty), 1);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -120,7 +123,7 @@ TEST(KeptFiles, TerminationSignalsEndTheGameWithItsSaves) {
     ASSERT_TRUE(WaitForFile(box, "play.png")) << box.Output();
     kill(game.Pid(), sig);
     EXPECT_EQ(game.Wait(20), 0) << box.Output();
-    EXPECT_EQ(SavedSettings(box).GetInt("HighestReachedLevel"), 1);
+    EXPECT_EQ(SavedSettings(box).GetInt(GameSettings::kHighestReachedLevel), 1);
     EXPECT_EQ(box.ReadFile("data/high.hsc").size(), 340u);
   }
 }
@@ -129,7 +132,7 @@ TEST(KeptFiles, TerminationSignalsEndTheGameWithItsSaves) {
 // reads any file, so as root the game runs as the user "nobody" (setpriv).
 TEST(KeptFiles, AHighscoreFileThePlayerMayNotReadIsLeftUnchanged) {
   const bool root = geteuid() == 0;
-  if (root && std::system("command -v setpriv >/dev/null 2>&1") != 0)
+  if (root && testsupport::RunProgram({"sh", "-c", "command -v setpriv"}, {}, 10) != 0)
     GTEST_SKIP() << "running as root without setpriv: permissions would not stop the game";
   GameSandbox box(testsupport::GameFiles::kCopied);
   ASSERT_NO_FATAL_FAILURE(Make(box));
@@ -173,12 +176,10 @@ TEST(KeptFiles, ADamagedFileIsKeptAsideAndLeftoverTemporaryFilesAreCleared) {
   GameSandbox box(testsupport::GameFiles::kCopied);
   ASSERT_NO_FATAL_FAILURE(Make(box));
   box.WriteFile("data/high.hsc", std::string(77, 'x'));
-  const pid_t gone = fork();
-  if (gone == 0) _exit(0);
-  testsupport::WaitFor(gone, 10);
-  const std::string dead = std::to_string(gone);
+  const std::string dead = std::to_string(testsupport::DeadProcessId());
   box.WriteFile("data/config.dat.tmp-" + dead + "-0", "half a save");
-  box.WriteFile("level/level3.dat.tmp-" + dead + "-2", "half a level");
+  std::filesystem::create_directories(box.Path("data/level"));
+  box.WriteFile("data/level/level3.dat.tmp-" + dead + "-2", "half a level");
   box.WriteFile("data/notes.tmp", "not ours");
   ASSERT_EQ(box.RunScript(box.WriteScript("script.txt",
                                           "wait 300\nmove 320 20\nwait 100\ncapture notes.png\n")),
@@ -190,6 +191,6 @@ TEST(KeptFiles, ADamagedFileIsKeptAsideAndLeftoverTemporaryFilesAreCleared) {
                 box.Path("notes.png"), testsupport::SourcePath("tests/e2e_game/data/notes.png")),
             "");
   EXPECT_FALSE(std::filesystem::exists(box.Path("data/config.dat.tmp-" + dead + "-0")));
-  EXPECT_FALSE(std::filesystem::exists(box.Path("level/level3.dat.tmp-" + dead + "-2")));
+  EXPECT_FALSE(std::filesystem::exists(box.Path("data/level/level3.dat.tmp-" + dead + "-2")));
   EXPECT_TRUE(std::filesystem::exists(box.Path("data/notes.tmp")));
 }

@@ -13,6 +13,7 @@
 #include "engine/frame/VariableStore.h"
 #include "tests/support/GameSandbox.h"
 #include "tests/support/XvfbSession.h"
+#include "game/app/GameSettings.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ TEST(XvfbGame, TitleCodePlayPauseResumeQuitAndCloseBox) {
   EXPECT_EQ(game.Wait(20s), 0) << box.Output();
   VariableStore settings;
   EXPECT_TRUE(box.LoadSettings(settings)) << "no readable data/config.dat";
-  EXPECT_EQ(settings.GetValue("Level"), "1");
-  EXPECT_EQ(settings.GetValue("HighestReachedLevel"), "1");
+  EXPECT_EQ(settings.GetValue(GameSettings::kLevel), "1");
+  EXPECT_EQ(settings.GetValue(GameSettings::kHighestReachedLevel), "1");
   EXPECT_EQ(settings.GetValue("ControlLeft"), "203");
 }

@@ -16,6 +16,7 @@
 #include "platform/input.h"
 #include "platform/platform.h"
 #include "platform/presenter.h"
+#include "tests/support/ReferenceImage.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/XvfbSession.h"
 
@@ -123,15 +124,9 @@ TEST(XvfbPad, AOnAVirtualControllerOpensTheLevelCodeScreen) {
   plat::RgbFrame reference;
   ASSERT_TRUE(plat::ReadPng(
       std::string(RIVULON_SOURCE_DIR) + "/tests/e2e_game/data/levelcode_pad.png", reference));
-  ASSERT_EQ(reference.pixels.size(), shot.pixels.size());
-  int differing = 0;
-  for (int y = 0; y < 480; ++y) {
-    for (int x0 = 0; x0 < 640; ++x0) {
-      const bool inBox = x0 >= 286 && x0 < 394 && y >= 236 && y < 264;
-      const size_t i = size_t(y) * 640 + size_t(x0);
-      if (!inBox && (shot.pixels[i] & 0xFFFFFF) != (reference.pixels[i] & 0xFFFFFF)) ++differing;
-    }
-  }
+  // Outside the code box, where the edit field's cursor blinks on the real clock.
+  const long differing = testsupport::DifferingPixels(
+      shot, reference, [](int x, int y) { return !(x >= 286 && x < 394 && y >= 236 && y < 264); });
   EXPECT_EQ(differing, 0) << "the window (" << files.Path("levelcode.png")
                           << ") is not the level-code screen";
   if (differing) files.Keep();

@@ -12,6 +12,9 @@
 
 #include "game/model/LevelData.h"
 #include "tests/e2e_options_editor/GameCopy.h"
+#include "game/app/GameSettings.h"
+#include "game/model/GameState.h"
+#include "game/model/PlayRound.h"
 
 namespace {
 
@@ -71,6 +74,10 @@ LevelData Fixture() {
   return level;
 }
 
+// The player's own copy of a level in the portable layout (the shipped ones in level/ are only
+// read).
+std::string OwnLevel(int level) { return "data/level/level" + std::to_string(level) + ".dat"; }
+
 // The code of a level, from the text source's list "Codes".
 std::string LevelCode(int level) {
   std::ifstream in(std::string(RIVULON_SOURCE_DIR) + "/assets/texts/texts.txt");
@@ -87,6 +94,7 @@ using EditorTest = GameCopyTest;
 
 TEST_F(EditorTest, EditsAreSavedExactlyAndLevelChangesSaveFirst) {
   ASSERT_TRUE(Fixture().Save(Path("level/level2.dat")));
+  ASSERT_TRUE(Fixture().Save(Path("level2.shipped")));
   // A byte after the end of level 1: the level loads as before, and a save would drop the byte.
   const std::string level1Before = ReadBytes(Path("level/level1.dat")) + "!";
   ASSERT_GT(level1Before.size(), 1u);
@@ -135,9 +143,9 @@ TEST_F(EditorTest, EditsAreSavedExactlyAndLevelChangesSaveFirst) {
   expected.Set(19, 14, ClockItem);
 
   LevelData saved;
-  ASSERT_TRUE(saved.Load(Path("level/level2.dat")));
+  ASSERT_TRUE(saved.Load(Path(OwnLevel(2))));
   ASSERT_EQ(testsupport::RunProgram({std::string(RIVULON_BIN_DIR) + "/leveltext", "decompile",
-                                     Path("level/level2.dat"), Path("level2.txt")},
+                                     Path(OwnLevel(2)), Path("level2.txt")},
                                     {}, 30),
             0);
   const std::string printed = ReadBytes(Path("level2.txt"));
@@ -151,10 +159,12 @@ TEST_F(EditorTest, EditsAreSavedExactlyAndLevelChangesSaveFirst) {
   EXPECT_EQ(saved.Description(), "fixture") << "the editor keeps the description";
   EXPECT_NE(printed.find("fill: 60"), std::string::npos) << printed;
 
-  EXPECT_EQ(ReadBytes(Path("level/level1.dat")), level1Before)
-      << "leaving an unchanged level saved it";
+  EXPECT_EQ(ReadBytes(Path("level/level1.dat")), level1Before) << "a shipped level was written";
+  EXPECT_FALSE(std::filesystem::exists(Path(OwnLevel(1)))) << "leaving an unchanged level saved it";
+  EXPECT_EQ(ReadBytes(Path("level/level2.dat")), ReadBytes(Path("level2.shipped")))
+      << "a shipped level was written";
   LevelData level99;
-  ASSERT_TRUE(level99.Load(Path("level/level99.dat"))) << "Next on level 99 saves it";
+  ASSERT_TRUE(level99.Load(Path(OwnLevel(99)))) << "Next on level 99 saves it";
   for (int c = 0; c < LevelData::kColumns; ++c) {
     for (int r = 0; r < LevelData::kRows; ++r) {
       EXPECT_EQ(level99.Get(c, r), level99Expected.Get(c, r))
@@ -179,20 +189,33 @@ TEST_F(EditorTest, EditsAreSavedExactlyAndLevelChangesSaveFirst) {
 
 namespace {
 
-// Level 1's file replaced by a folder that holds a file: it loads as the reset board and cannot be
-// replaced. The failed F2 is logged and shown; numpad plus then stays on level 1 rather than
-// dropping the edit.
+// Level 1 missing and a file in the place of the folder of the player's levels: the level loads
+// as the reset board and cannot be saved. The failed F2 is logged and shown; numpad plus then
+// stays on level 1 rather than dropping the edit. And the player's own copy that cannot be read
+// (a folder in its place) is never saved over: F2 says so.
 TEST_F(EditorTest, AFailedSaveIsLoggedAndKeepsTheLevel) {
   std::filesystem::remove(Path("level/level1.dat"));
-  std::filesystem::create_directories(Path("level/level1.dat/in-the-way"));
+  std::filesystem::remove_all(Path("data/level"));
+  { std::ofstream(Path("data/level")) << "in the way"; }
   const std::string script = "wait 300\n" + ClickAt(kTitleEditor) + "wait 300\n" +
                              Drag(2, 2, 3, 2) + kRest +
                              "key F2\nwait 100\ncapture @/failed.png\nkey KeypadPlus\nwait 100\n";
   ASSERT_EQ(Run(script), 0) << Output();
-  EXPECT_EQ(Settings().GetValue("Level"), "1");
+  EXPECT_EQ(Settings().GetValue(GameSettings::kLevel), "1");
   EXPECT_NE(ReadBytes(Path("log.txt")).find("editor: cannot save"), std::string::npos)
       << ReadBytes(Path("log.txt"));
   ExpectReference(Path("failed.png"), "editor-save-failed.png");
+
+  std::filesystem::remove(Path("data/level"));
+  std::filesystem::create_directories(Path(OwnLevel(1) + "/in-the-way"));
+  ASSERT_EQ(Run("wait 300\n" + ClickAt(kTitleEditor) + "wait 300\n" + Drag(2, 2, 3, 2) + kRest +
+                "key F2\nwait 100\n"),
+            0)
+      << Output();
+  EXPECT_NE(ReadBytes(Path("log.txt")).find("cannot be read and is not saved over"),
+            std::string::npos)
+      << ReadBytes(Path("log.txt"));
+  EXPECT_TRUE(std::filesystem::exists(Path(OwnLevel(1) + "/in-the-way")));
 }
 
 }  // namespace
@@ -212,7 +235,7 @@ TEST_F(EditorTest, UnsavedChangesAreMarkedAndAskedAboutFirst) {
     const char* name;
     std::string steps;  // after the wall, with the pointer at rest
     bool wallSaved;
-    const char* level;  // "Level" at exit
+    const char* level;  // GameSettings::kLevel at exit
   };
   const std::string f2 = "key F2\nwait 100\n";
   const std::vector<Case> cases = {
@@ -228,21 +251,23 @@ TEST_F(EditorTest, UnsavedChangesAreMarkedAndAskedAboutFirst) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    { std::ofstream(Path("level/level1.dat"), std::ios::binary | std::ios::trunc) << level1; }
+    std::filesystem::remove(Path(OwnLevel(1)));
     const std::string script = "wait 300\n" + ClickAt(kTitleEditor) + "wait 300\n" + kRest +
                                "capture @/clean.png\n" + Drag(2, 2, 3, 2) + kRest +
                                "capture @/marked.png\n" + c.steps + "wait 100\n";
     ASSERT_EQ(Run(script), 0) << Output();
+    EXPECT_EQ(ReadBytes(Path("level/level1.dat")), level1) << "the shipped level was written";
     LevelData saved;
-    ASSERT_TRUE(saved.Load(Path("level/level1.dat")));
+    ASSERT_TRUE(saved.Load(
+        Path(std::filesystem::exists(Path(OwnLevel(1))) ? OwnLevel(1) : "level/level1.dat")));
     EXPECT_EQ(saved.Get(2, 2), c.wallSaved ? walled.Get(2, 2) : walled.Get(2, 2) ^ WallRight);
-    EXPECT_EQ(Settings().GetValue("Level"), c.level);
+    EXPECT_EQ(Settings().GetValue(GameSettings::kLevel), c.level);
     // "Level 01" becomes "Level 01 *" (the label at 10, 10).
     EXPECT_FALSE(
         SameArea(ReadCapture(Path("clean.png")), ReadCapture(Path("marked.png")), 60, 8, 60, 20));
   }
   // The question over the marked level, for the reference.
-  { std::ofstream(Path("level/level1.dat"), std::ios::binary | std::ios::trunc) << level1; }
+  std::filesystem::remove(Path(OwnLevel(1)));
   const std::string script = "wait 300\n" + ClickAt(kTitleEditor) + "wait 300\n" +
                              Drag(2, 2, 3, 2) + kRest + "key Escape\nwait 100\n" +
                              "move 600 440\nwait 100\ncapture @/question.png\n";
@@ -273,16 +298,15 @@ TEST_F(EditorTest, UndoAndRedoReachFarBack) {
   };
   LevelData before;
   ASSERT_TRUE(before.Load(Path("level/level1.dat")));
-  const std::string level1 = ReadBytes(Path("level/level1.dat"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    { std::ofstream(Path("level/level1.dat"), std::ios::binary | std::ios::trunc) << level1; }
+    std::filesystem::remove(Path(OwnLevel(1)));
     ASSERT_EQ(Run("wait 300\n" + ClickAt(kTitleEditor) + "wait 300\n" + edits + c.steps +
                   "key F2\nwait 100\n"),
               0)
         << Output();
     LevelData saved;
-    ASSERT_TRUE(saved.Load(Path("level/level1.dat")));
+    ASSERT_TRUE(saved.Load(Path(OwnLevel(1))));
     const uint32_t contents = Faucet | PlayerStart | Tree | ClockItem;
     EXPECT_EQ(saved.Get(5, 5) & contents, c.cell55);
     EXPECT_EQ((saved.Get(2, 2) ^ before.Get(2, 2)) == WallRight, c.wall);
@@ -312,10 +336,12 @@ TEST_F(EditorTest, TestPlayPlaysTheEditedLevelAndComesBack) {
                              "key F5\nwait 300\ncapture @/again.png\nkey Escape\nwait 300\n";
   ASSERT_EQ(Run(script), 0) << Output();
   const VariableStore settings = Settings();
-  EXPECT_EQ(settings.GetValue("Lives"), "3") << "test play spent a life";
-  EXPECT_EQ(settings.GetValue("Score"), "0");
-  EXPECT_NE(settings.GetValue("HighestReachedLevel"), "2") << "test play counted as reached";
+  EXPECT_FALSE(settings.Has(PlayRound::kLives)) << "test play changed the lives";
+  EXPECT_FALSE(settings.Has(GameState::kScore)) << "test play left a score";
+  EXPECT_NE(settings.GetValue(GameSettings::kHighestReachedLevel), "2")
+      << "test play counted as reached";
   EXPECT_EQ(ReadBytes(Path("level/level2.dat")), saved) << "test play saved the level";
+  EXPECT_FALSE(std::filesystem::exists(Path(OwnLevel(2)))) << "test play saved the level";
   const plat::RgbFrame edited = ReadCapture(Path("edited.png")),
                        back = ReadCapture(Path("back.png"));
   EXPECT_TRUE(SameArea(edited, back, 0, 0, 640, 480)) << "the editor came back changed";
@@ -323,13 +349,127 @@ TEST_F(EditorTest, TestPlayPlaysTheEditedLevelAndComesBack) {
   ExpectReference(Path("caught.png"), "editor-test-play.png");
 }
 
+// Closing the window (the close box) over unsaved work asks first: cancel keeps the game running
+// (F2 then saves), save saves and ends it, discard ends it without keeping anything.
+TEST_F(EditorTest, ClosingTheWindowOverUnsavedWorkAsksFirst) {
+  const struct {
+    const char* name;
+    std::string steps;
+    bool saved;
+  } cases[] = {
+      {"cancel", kCancelAnswer + kRest + "key F2\nwait 100\n", true},
+      {"save", kSaveAnswer + "wait 2000\nkey F2\n", true},
+      {"discard", kDiscardAnswer + "wait 2000\nkey F2\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(Path(OwnLevel(1)));
+    ASSERT_EQ(Run("wait 300\n" + ClickAt(kTitleEditor) + "wait 300\n" + Drag(2, 2, 3, 2) + kRest +
+                  "close\nwait 300\n" + c.steps),
+              0)
+        << Output();
+    EXPECT_EQ(std::filesystem::exists(Path(OwnLevel(1))), c.saved);
+    EXPECT_FALSE(std::filesystem::exists(Path(OwnLevel(1) + ".recovered")))
+        << "an answered question left a recovery copy";
+  }
+}
+
+// The program ended from outside (here the end of the input script, as a quit signal or the
+// console's quit) over unsaved work, in the editor or in its test play: the work is kept beside
+// the level, never over it, and offered back the next time the level is opened.
+TEST_F(EditorTest, UnsavedWorkIsKeptWhenTheProgramEndsAndOfferedBack) {
+  const std::string shipped = ReadBytes(Path("level/level1.dat"));
+  LevelData built;
+  ASSERT_TRUE(built.Load(Path("level/level1.dat")));
+  const std::string edit = "wait 300\n" + ClickAt(kTitleEditor) + "wait 300\n" + Drag(2, 2, 3, 2);
+  for (const std::string& end : {kRest, kRest + kTestPlayButton + "wait 300\n"}) {
+    SCOPED_TRACE(end);
+    std::filesystem::remove_all(Path("data/level"));
+    ASSERT_EQ(Run(edit + end), 0) << Output();
+    EXPECT_FALSE(std::filesystem::exists(Path(OwnLevel(1)))) << "the edit was saved as the level";
+    EXPECT_EQ(ReadBytes(Path("level/level1.dat")), shipped);
+    LevelData kept;
+    ASSERT_TRUE(kept.Load(Path(OwnLevel(1) + ".recovered")));
+    EXPECT_EQ(kept.Get(2, 2), built.Get(2, 2) ^ WallRight);
+
+    // Taken back (the question's first answer) and saved.
+    ASSERT_EQ(Run("wait 300\n" + ClickAt(kTitleEditor) + "wait 300\nclick 265 266\nwait 100\n" +
+                  kRest + "key F2\nwait 100\n"),
+              0)
+        << Output();
+    LevelData saved;
+    ASSERT_TRUE(saved.Load(Path(OwnLevel(1))));
+    EXPECT_EQ(saved.Get(2, 2), built.Get(2, 2) ^ WallRight);
+    EXPECT_FALSE(std::filesystem::exists(Path(OwnLevel(1) + ".recovered")));
+  }
+}
+
+// A level won in test play is no progress: the reached level, the score, the lives and the
+// highscores stay as a real game left them (the faucet is walled in, so the first step wins).
+TEST_F(EditorTest, WinningInTestPlayChangesNoProgress) {
+  LevelData level;
+  level.Reset();
+  level.Set(5, 7, PlayerStart);
+  level.Set(11, 7, Faucet);
+  for (uint32_t side : {WallLeft, WallRight, WallTop, WallBottom}) Wall(level, 11, 7, side);
+  level.SetFillLimit(10);
+  ASSERT_TRUE(level.Save(Path("level/level2.dat")));
+  ASSERT_EQ(Run("wait 300\n"), 0) << Output();
+  VariableStore settings = Settings();
+  settings.SetInt(GameSettings::kHighestReachedLevel, 1);
+  settings.SetInt(GameState::kScore, 4321);
+  settings.SetInt(PlayRound::kLives, 2);
+  ASSERT_TRUE(game_.SaveSettings(settings));
+  const std::string scores = ReadBytes(Path("data/high.hsc"));
+  ASSERT_FALSE(scores.empty());
+  const std::string script = "wait 300\n" + ClickAt(kTitleEditor) + "wait 300\n" + kRest +
+                             "key KeypadPlus\nwait 100\n" + kTestPlayButton +
+                             "hold 200\nkey Left\nwait 6000\ncapture @/won.png\n" +
+                             "key Return\nwait 300\n" + kRest + "key Escape\nwait 300\n";
+  ASSERT_EQ(Run(script), 0) << Output();
+  const VariableStore after = Settings();
+  EXPECT_EQ(after.GetValue(GameSettings::kHighestReachedLevel), "1") << "test play reached a level";
+  EXPECT_EQ(after.GetValue(GameState::kScore), "4321");
+  EXPECT_EQ(after.GetValue(PlayRound::kLives), "2");
+  EXPECT_EQ(ReadBytes(Path("data/high.hsc")), scores);
+}
+
+// The portable layout (the build folder, the Windows zip): F2 keeps the edit in the player's copy
+// and never writes the shipped level, and Revert brings the shipped level back into play.
+TEST_F(EditorTest, ThePortableLayoutKeepsTheShippedLevelAndRevertWorks) {
+  const std::string shipped = ReadBytes(Path("level/level1.dat"));
+  ASSERT_FALSE(shipped.empty());
+  ASSERT_EQ(Run("wait 300\n" + ClickAt(kTitleEditor) + "wait 300\n" + Drag(2, 2, 3, 2) + kRest +
+                "key F2\nwait 100\ncapture @/edited.png\n"),
+            0)
+      << Output();
+  EXPECT_EQ(ReadBytes(Path("level/level1.dat")), shipped) << "F2 wrote the shipped level";
+  LevelData own, built;
+  ASSERT_TRUE(own.Load(Path(OwnLevel(1))));
+  ASSERT_TRUE(built.Load(Path("level/level1.dat")));
+  EXPECT_EQ(own.Get(2, 2), built.Get(2, 2) ^ WallRight);
+
+  ASSERT_EQ(
+      Run("wait 300\n" + ClickAt(kTitleEditor) + "wait 300\n" + kRest + "capture @/own.png\n" +
+          kRevertButton + kRevertAnswer + kRest + "capture @/reverted.png\n"),
+      0)
+      << Output();
+  EXPECT_FALSE(std::filesystem::exists(Path(OwnLevel(1)))) << "Revert kept the player's copy";
+  EXPECT_EQ(ReadBytes(Path("level/level1.dat")), shipped);
+  // The wall at (2, 2) is gone from the board shown.
+  EXPECT_FALSE(
+      SameArea(ReadCapture(Path("own.png")), ReadCapture(Path("reverted.png")), 64, 64, 64, 32));
+}
+
 // The editor in both looks after a game was played in it (the game reads the look's pictures anew
 // for every game): the board is the game's, and no sprite shows its colour key.
 TEST_F(EditorTest, TheBoardIsDrawnInThePlayersLookWithoutColourKeys) {
   for (const char* look : {"0", "1"}) {
     SCOPED_TRACE(look);
+    // The run before ended over the clicks: their recovery copy would be offered first.
+    std::filesystem::remove(Path(OwnLevel(1) + ".recovered"));
     VariableStore settings;
-    settings.SetValue("GameMode", look);
+    settings.SetValue(GameSettings::kLook, look);
     settings.SetValue("ControlAction", "57");  // Space skips the opening
     ASSERT_TRUE(game_.SaveSettings(settings));
     const std::string script =

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/e2e_options_editor/GameCopy.h"
+#include "game/app/GameSettings.h"
 
 namespace {
 
@@ -52,10 +53,11 @@ TEST_F(LanguageTest, OptionsRowSwitchesAtOnceAndTheChoiceOutlivesARestart) {
 // was, no "Language" is added (the desktop keeps deciding), and the screen shows the values.
 TEST_F(LanguageTest, AnOldSettingsFileLoadsUnchanged) {
   const std::map<std::string, std::string> old = {
-      {"ControlLeft", "30"},       {"ControlRight", "32"},  {"ControlUp", "17"},
-      {"ControlDown", "31"},       {"ControlAction", "57"}, {"Volume", "70"},
-      {"GameMode", "0"},           {"Difficulty", "2"},     {"ShowIndicator", "1"},
-      {"HighestReachedLevel", "7"}};
+      {"ControlLeft", "30"},      {"ControlRight", "32"},
+      {"ControlUp", "17"},        {"ControlDown", "31"},
+      {"ControlAction", "57"},    {"Volume", "70"},
+      {GameSettings::kLook, "0"}, {GameSettings::kDifficulty, "2"},
+      {"ShowIndicator", "1"},     {GameSettings::kHighestReachedLevel, "7"}};
   VariableStore store;
   for (const auto& [name, value] : old) store.SetValue(name, value);
   ASSERT_TRUE(game_.SaveSettings(store));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/e2e_options_editor/GameCopy.h"
+#include "game/app/GameSettings.h"
 
 namespace {
 
@@ -72,8 +73,8 @@ TEST_F(OptionsTest, SettingsAndRebindingAreSavedAndShown) {
   const VariableStore settings = Settings();
   EXPECT_EQ(settings.GetValue("ControlLeft"), "30");
   EXPECT_EQ(settings.GetValue("Volume"), "80");
-  EXPECT_EQ(settings.GetValue("Difficulty"), "1");
-  EXPECT_EQ(settings.GetValue("GameMode"), "0");
+  EXPECT_EQ(settings.GetValue(GameSettings::kDifficulty), "1");
+  EXPECT_EQ(settings.GetValue(GameSettings::kLook), "0");
   EXPECT_EQ(settings.GetValue("ShowIndicator"), "1");
   EXPECT_EQ(settings.GetValue("ControlRight"), "205") << "other controls keep their keys";
   ExpectReference(Path("options.png"), "options.png");
@@ -139,10 +140,24 @@ TEST_F(OptionsTest, CaptureRulesAndLimits) {
       {"escape on the pad column",
        "pad add\n" + ChoosePadRow(0) + "key Escape\nwait 300\n" + kVolumeDown,
        {{"PadLeft", "219"}, {"Volume", "90"}}},
+      // A pad alone cancels too: B or Back on the key column, Back on the pad column (reached
+      // with the pad only); nothing is bound and the screen stays (the volume arrow answers).
+      {"pad B on the key column",
+       "pad add\n" + ChooseRow(0) + "pad button b\nwait 300\n" + kVolumeDown,
+       {{"ControlLeft", "203"}, {"PadLeft", "219"}, {"Volume", "90"}}},
+      {"pad Back on the key column",
+       "pad add\n" + ChooseRow(4) + "pad button back\nwait 300\n" + kVolumeDown,
+       {{"ControlAction", "57"}, {"PadAction", "223"}, {"Volume", "90"}}},
+      {"pad Back on the pad column",
+       "pad add\n" + Repeat("pad button dpdown\nwait 50\n", 6) +
+           "pad down a\nwait 100\npad up a\nwait 100\npad button back\nwait 300\n" + kVolumeDown,
+       {{"PadLeft", "219"}, {"ControlLeft", "203"}, {"Volume", "90"}}},
       {"volume stops at 100", kVolumeUp + kVolumeUp, {{"Volume", "100"}}},
       {"volume stops at 0", Repeat(kVolumeDown, 12), {{"Volume", "0"}}},
-      {"difficulty stops at 2", Repeat(kDifficultyUp, 4), {{"Difficulty", "2"}}},
-      {"difficulty stops at 0", kDifficultyUp + Repeat(kDifficultyDown, 3), {{"Difficulty", "0"}}},
+      {"difficulty stops at 2", Repeat(kDifficultyUp, 4), {{GameSettings::kDifficulty, "2"}}},
+      {"difficulty stops at 0",
+       kDifficultyUp + Repeat(kDifficultyDown, 3),
+       {{GameSettings::kDifficulty, "0"}}},
   };
   for (const CaptureCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -161,16 +176,17 @@ TEST_F(OptionsTest, DefaultsAreRestoredOnlyAfterTheQuestion) {
                               kIndicatorArrow + ChooseRow(0) + "key A\nwait 100\n" + ChooseRow(4) +
                               "key B\nwait 100\n";
   const std::vector<std::pair<const char*, const char*>> changed = {
-      {"ControlLeft", "30"}, {"ControlAction", "48"}, {"Volume", "70"},
-      {"Difficulty", "2"},   {"GameMode", "0"},       {"ShowIndicator", "1"}};
+      {"ControlLeft", "30"},      {"ControlAction", "48"},
+      {"Volume", "70"},           {GameSettings::kDifficulty, "2"},
+      {GameSettings::kLook, "0"}, {"ShowIndicator", "1"}};
   const std::vector<std::pair<const char*, const char*>> defaults = {
-      {"ControlLeft", "203"}, {"ControlAction", "57"}, {"Volume", "100"},
-      {"Difficulty", "0"},    {"GameMode", "1"},       {"ShowIndicator", "0"}};
+      {"ControlLeft", "203"},           {"ControlAction", "57"},    {"Volume", "100"},
+      {GameSettings::kDifficulty, "0"}, {GameSettings::kLook, "1"}, {"ShowIndicator", "0"}};
   const std::vector<CaptureCase> cases = {
       {"cancelled", changes + kDefaults + kCancelAnswer, changed},
       {"escape closes the question",
        changes + kDefaults + "key Escape\nwait 100\n" + kVolumeUp,
-       {{"Volume", "80"}, {"GameMode", "0"}}},
+       {{"Volume", "80"}, {GameSettings::kLook, "0"}}},
       {"reset", changes + kDefaults + "capture @/question.png\n" + kResetAnswer, defaults},
   };
   for (const CaptureCase& c : cases) {

@@ -58,7 +58,8 @@ TEST_F(XvfbOptionsEditorTest, RealKeyRebindsAndRealDragDrawsAWall) {
 
   EXPECT_EQ(Settings().GetValue("ControlLeft"), "30");
   LevelData level;
-  ASSERT_TRUE(level.Load(Path("level/level1.dat")));
+  // The player's own copy: the shipped level/ is only read.
+  ASSERT_TRUE(level.Load(Path("data/level/level1.dat")));
   EXPECT_EQ(level.Get(2, 2) & WallRight, uint32_t{WallRight});
   EXPECT_EQ(level.Get(3, 2) & WallLeft, uint32_t{WallLeft});
 }

@@ -13,6 +13,7 @@
 
 #include "platform/presenter.h"
 #include "tests/support/GameSandbox.h"
+#include "tests/support/ReferenceImage.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/XvfbSession.h"
 
@@ -88,13 +89,10 @@ TEST_F(RecordReplayTest, RecordedGameReplaysHeadlessToTheSameSettingsAndPicture)
   plat::RgbFrame replayPicture;
   ASSERT_TRUE(plat::ReadPng(Path("replay.png"), replayPicture)) << "no capture from the replay of\n"
                                                                 << script << replayGame.Output();
-  ASSERT_EQ(replayPicture.pixels.size(), livePicture.size());
-  size_t differing = 0;
-  for (size_t i = 0; i < livePicture.size(); ++i)
-    differing += (replayPicture.pixels[i] & 0xFFFFFF) != livePicture[i];
-  EXPECT_EQ(differing, 0u) << "pixels differ between the live window and the replay";
+  plat::RgbFrame liveFrame{640, 480, livePicture};
+  const long differing = testsupport::DifferingPixels(replayPicture, liveFrame);
+  EXPECT_EQ(differing, 0) << "pixels differ between the live window and the replay";
   if (differing) {  // both pictures beside the build's programs, to look at
-    plat::RgbFrame liveFrame{640, 480, livePicture};
     plat::WritePng(RIVULON_BIN_DIR "/record-replay.live.png", liveFrame);
     plat::WritePng(RIVULON_BIN_DIR "/record-replay.replay.png", replayPicture);
   }

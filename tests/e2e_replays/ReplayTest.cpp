@@ -13,6 +13,9 @@
 
 #include "engine/frame/VariableStore.h"
 #include "tests/support/GameSandbox.h"
+#include "game/app/GameSettings.h"
+#include "game/model/GameState.h"
+#include "game/model/PlayRound.h"
 
 namespace {
 
@@ -46,9 +49,9 @@ TEST_P(Replay, PlanWinsTheLevelInTheGame) {
 
   VariableStore variables;
   ASSERT_TRUE(game.LoadSettings(variables));
-  EXPECT_EQ(variables.GetInt("Level"), expected.at(level).next);
-  EXPECT_EQ(variables.GetInt("Score"), expected.at(level).score);
-  EXPECT_EQ(variables.GetInt("Lives"), 3);
+  EXPECT_EQ(variables.GetInt(GameSettings::kLevel), expected.at(level).next);
+  EXPECT_EQ(variables.GetInt(GameState::kScore), expected.at(level).score);
+  EXPECT_EQ(variables.GetInt(PlayRound::kLives), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Replay, ::testing::Range(1, 100),

@@ -12,6 +12,8 @@
 #include "game/model/ScoreTable.h"
 #include "tests/support/GameSandbox.h"
 #include "tests/support/ReferenceImage.h"
+#include "game/app/GameSettings.h"
+#include "game/model/GameState.h"
 
 namespace {
 
@@ -84,16 +86,10 @@ TEST_F(ScreensEndToEnd, TitleInTimeAndAfterTheWaterStripWrapped) {
   plat::RgbFrame early, late;
   ASSERT_TRUE(plat::ReadPng(box_.Path("title.png"), early));
   ASSERT_TRUE(plat::ReadPng(box_.Path("title-wrapped.png"), late));
-  int inside = 0, outside = 0;
-  for (int y = 0; y < early.height; ++y) {
-    for (int x = 0; x < early.width; ++x) {
-      const size_t i = size_t(y) * size_t(early.width) + size_t(x);
-      if ((early.pixels[i] & 0xFFFFFF) == (late.pixels[i] & 0xFFFFFF)) continue;
-      (x >= 64 && x <= 575 && y >= 20 && y < 140 ? inside : outside)++;
-    }
-  }
-  EXPECT_GT(inside, 0);
-  EXPECT_EQ(outside, 0);
+  const auto inWater = [](int x, int y) { return x >= 64 && x <= 575 && y >= 20 && y < 140; };
+  EXPECT_GT(testsupport::DifferingPixels(early, late, inWater), 0);
+  EXPECT_EQ(testsupport::DifferingPixels(early, late, [&](int x, int y) { return !inWater(x, y); }),
+            0);
 }
 
 TEST_F(ScreensEndToEnd, InfoPagesWithTheArrowsDisabledAtTheEnds) {
@@ -120,7 +116,7 @@ TEST_F(ScreensEndToEnd, InfoPagesWithTheArrowsDisabledAtTheEnds) {
 TEST_F(ScreensEndToEnd, LevelCodeStartsTheGameAtTheLevelOfTheCode) {
   RunScript("levelcode.txt");
   ExpectCapture("levelcode.png");
-  EXPECT_EQ(SavedSettings().GetInt("Level"), 1);
+  EXPECT_EQ(SavedSettings().GetInt(GameSettings::kLevel), 1);
 }
 
 TEST_F(ScreensEndToEnd, LevelCodeBoxOffersTheHighestLevelReached) {
@@ -140,7 +136,8 @@ TEST_F(ScreensEndToEnd, LevelCodeBoxOffersTheHighestLevelReached) {
                                "click 80 445\nwait 300\n" + c.input + "\nwait 300\n";
     std::filesystem::remove(box_.Path("data/config.dat"));
     RunPath(box_.WriteScript("case.txt", script));
-    EXPECT_EQ(SavedSettings().GetInt("Level"), c.level) << c.highest << " / " << c.input;
+    EXPECT_EQ(SavedSettings().GetInt(GameSettings::kLevel), c.level)
+        << c.highest << " / " << c.input;
   }
 }
 
@@ -155,9 +152,9 @@ TEST_F(ScreensEndToEnd, PauseOverPlayAndQuittingSkipsTheHighscores) {
   plat::RgbFrame paused, resumed;
   ASSERT_TRUE(plat::ReadPng(box_.Path("pause.png"), paused));
   ASSERT_TRUE(plat::ReadPng(box_.Path("resumed.png"), resumed));
-  EXPECT_NE(paused.pixels, resumed.pixels);
+  EXPECT_GT(testsupport::DifferingPixels(paused, resumed), 0);
   VariableStore settings = SavedSettings();
-  EXPECT_EQ(settings.GetInt("Score"), 65000);  // the console reached the game
+  EXPECT_EQ(settings.GetInt(GameState::kScore), 65000);  // the console reached the game
   EXPECT_EQ(box_.ReadFile("data/high.hsc"), before.Encode());
 }
 

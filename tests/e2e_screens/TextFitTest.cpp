@@ -1,6 +1,7 @@
 // Every text of every language drawn into the box its screen gives it, measured with the fonts of
 // the built archive: captions on buttons, labels, the key list's columns, tool tips, the info
 // pages (wrapped into their box, with the longest key name of the language in every key place),
+// the language's key and pad names in their columns,
 // the play screen's lines and the default highscore names. A text wider (or, wrapped, taller) than
 // its box fails with its language, section and index.
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@
 #include "engine/files/WADFileSystem.h"
 #include "engine/graphics/Font.h"
 #include "engine/gui/Label.h"
-#include "engine/input/KeyTables.h"
+#include "engine/input/KeyNames.h"
 #include "game/model/TextTable.h"
 
 namespace {
@@ -153,12 +154,16 @@ class TextFit : public ::testing::Test {
   }
 
   // The faults of one language: "section index: what" for every text that does not fit.
-  std::vector<std::string> Faults(const std::string& prefix, keytables::NameSet keys) {
+  // The keys are named as the game names them: the language's [Keys], the engine's built-in name
+  // where it has none.
+  std::vector<std::string> Faults(const std::string& prefix) {
     std::vector<std::string> faults;
     std::string longestKey;
     CQELFont& main = *fonts_[kMainFont];
+    const StringList& keys = table_.Section(prefix + "Keys");
     for (int code = 1; code < keytables::kNameRows; ++code) {
-      const std::string name = keytables::BuiltInName(code, keys);
+      const std::string given = uint64_t(code) < keys.Count() ? keys.Get(code) : "";
+      const std::string name = given.empty() ? keytables::BuiltInName(code) : given;
       if (main.GetTextWidth(name.c_str()) > main.GetTextWidth(longestKey.c_str()))
         longestKey = name;
       if (main.GetTextWidth(name.c_str()) > kKeyColumn)
@@ -173,6 +178,12 @@ class TextFit : public ::testing::Test {
         faults.push_back("shared key \"" + shared + "\" is " +
                          std::to_string(main.GetTextWidth(shared.c_str())) +
                          " pixels wide, the key column " + std::to_string(kKeyColumn));
+    }
+    const StringList& pads = table_.Section(prefix + "Pads");
+    for (uint64_t i = 0; i < pads.Count(); ++i) {
+      if (main.GetTextWidth(pads.Get(int32_t(i)).c_str()) > kPadColumn)
+        faults.push_back("pad input name " + pads.Get(int32_t(i)) +
+                         " is wider than the pad column");
     }
     for (const Box& box : kBoxes) {
       const StringList& list = table_.Section(prefix + box.section);
@@ -205,13 +216,13 @@ class TextFit : public ::testing::Test {
 };
 
 TEST_F(TextFit, EveryEnglishTextFitsItsBox) {
-  const std::vector<std::string> faults = Faults("", keytables::NameSet::English);
+  const std::vector<std::string> faults = Faults("");
   for (const std::string& f : faults) ADD_FAILURE() << f;
 }
 
 TEST_F(TextFit, EveryGermanTextFitsItsBox) {
   ASSERT_GT(table_.Section("de/Menu").Count(), 0u);
-  const std::vector<std::string> faults = Faults("de/", keytables::NameSet::German);
+  const std::vector<std::string> faults = Faults("de/");
   for (const std::string& f : faults) ADD_FAILURE() << f;
 }
 

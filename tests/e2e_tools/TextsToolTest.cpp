@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/files/Stream.h"
 #include "game/model/TextTable.h"
@@ -52,6 +53,30 @@ TEST_F(TextsTool, TranslationCompilesBesideTheEnglishTexts) {
       << Output();
 }
 
+// "A-B:" with nothing after the colon gives empty entries (the unnamed keys of [Keys]), which a
+// translation keeps with "=" or fills.
+TEST_F(TextsTool, EmptyRangeGivesEmptyEntries) {
+  WriteBytes(Path("texts.txt"), std::string(kEnglish) + "[Keys]\n0-2:\n3: Comma\n4-5:\n");
+  ASSERT_EQ(Compile("[Language]\n0: de\n1: Deutsch\n[Menu]\n0: Spielen\n1: {left} %02d\n"
+                    "[Codes]\n0-2: =\n[Keys]\n0-1: =\n2: Punkt\n3: Komma\n4-5: =\n"),
+            0)
+      << Output();
+  TextTable table;
+  FileStream stream(Path("out.dat").c_str(), FileStream::kModeRead);
+  ASSERT_TRUE(table.Load(stream));
+  const struct {
+    const char* section;
+    std::vector<std::string> entries;
+  } cases[] = {{"Keys", {"", "", "", "Comma", "", ""}},
+               {"de/Keys", {"", "", "Punkt", "Komma", "", ""}}};
+  for (const auto& c : cases) {
+    const StringList& keys = table.Section(c.section);
+    ASSERT_EQ(keys.Count(), c.entries.size()) << c.section;
+    for (size_t i = 0; i < c.entries.size(); ++i)
+      EXPECT_EQ(keys.Get(int32_t(i)), c.entries[i]) << c.section << " " << i;
+  }
+}
+
 TEST_F(TextsTool, TranslationThatDoesNotMatchIsRefused) {
   const std::string head = "[Language]\n0: de\n1: Deutsch\n";
   const std::string codes = "[Codes]\n0-1: =\n2: Gut\n";
@@ -76,6 +101,11 @@ TEST_F(TextsTool, TranslationThatDoesNotMatchIsRefused) {
       {"[Menu]\n0: a\n1: {left} %02d\n" + codes, "[Language] must give the language code"},
       {head + "[Menu]\n0: a\n1: {left} %02d\n[Codes]\n0-1: x\n", "entry number expected"},
       {head + "[Menu]\n0: \xE2\x86\x92\n", "character outside Windows-1252"},
+      // A range is bounded by the English section (a huge one used to grow until memory ran out).
+      {head + "[Menu]\n0: a\n1: {left} %02d\n[Codes]\n0-99999999999: =\n",
+       "the English [Codes] ends at entry 2"},
+      {head + "[Menu]\n0: a\n1: {left} %02d\n" + codes + "[Extra]\n0-4000000000: =\n",
+       "[Extra] is not in the English source"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);

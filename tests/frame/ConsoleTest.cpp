@@ -1,6 +1,7 @@
 // The console: output ring, typing through WM_CHAR, F3, and the commands of the frame.
 #include "FrameFixture.h"
 #include "engine/frame/DXMasterFrame.h"
+#include "engine/frame/QELMasterFrame.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ TEST_F(ConsoleTest, ConstructionRegistersTheWordsAndPrintsTheVersion) {
     EXPECT_EQ(f.CommandTokenizer().Words().at(words[i]).type, 28 + i) << words[i];
   EXPECT_EQ(f.HistoryLine(0), "QELMasterFrame V0.99");
   EXPECT_EQ(f.ConsoleLineIndex(), 1);
-  EXPECT_EQ(f.Settings().GetInt("frametime"), 50);
+  EXPECT_EQ(f.Settings().GetInt(QELMasterFrame::kFrameTimeSetting), 50);
   EXPECT_EQ(f.StepClock(), 0xFFFFFFFFu);
 }
 

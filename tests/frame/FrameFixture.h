@@ -32,7 +32,7 @@ class TestFrame : public QELMasterFrame {
 
   int OnInit() override {
     if (!Create(640, 480, 16, createFlags)) return 0;
-    Settings().SetInt("frametime", frametime);
+    Settings().SetInt(QELMasterFrame::kFrameTimeSetting, frametime);
     Settings().SetInt("maxupdates", maxupdates);
     SetLockedFps(lockedFps);
     if (pausedAtStart) Pause();

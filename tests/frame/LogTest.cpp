@@ -5,10 +5,12 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 #include "engine/core/Log.h"
 #include "platform/debugchannel.h"
@@ -106,9 +108,10 @@ TEST_F(LogTest, DebugReportSendsTheViewerTextUnescaped) {
 TEST_F(LogTest, DebughostPrintsAReport) {
   std::string tool = std::string(RIVULON_BIN_DIR) + "/debughost";
   ASSERT_TRUE(plat::PathExists(tool.c_str())) << "build the debughost tool first";
-  std::string command = tool + " --count 1 2>/dev/null";
-  FILE* host = popen(command.c_str(), "r");  // inherits RIVULON_DEBUG_SOCKET
-  ASSERT_NE(host, nullptr);
+  testsupport::ProcessSetup setup;  // the viewer inherits RIVULON_DEBUG_SOCKET
+  setup.output = Path("host.txt");
+  testsupport::Child host;
+  ASSERT_TRUE(host.Start({tool, "--count", "1"}, setup));
   std::string socket = plat::DebugChannelPath();
   bool sent = false;
   for (int i = 0; i < 500 && !sent; ++i) {  // until the viewer is up (at most about 5 s)
@@ -116,10 +119,12 @@ TEST_F(LogTest, DebughostPrintsAReport) {
     if (!sent) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ASSERT_TRUE(sent);
-  char line[256] = {};
-  ASSERT_NE(fgets(line, sizeof line, host), nullptr);
-  EXPECT_STREQ(line, "--luadh:log_style(1,[[hello from the engine]])\n");
-  EXPECT_EQ(pclose(host), 0);
+  EXPECT_EQ(host.Wait(10), 0);
+  // Its output: the line it says where it listens (stderr), then the report as it came.
+  const std::vector<std::string> lines = testsupport::ReadLines(setup.output);
+  ASSERT_EQ(lines.size(), 2u) << testsupport::ReadText(setup.output);
+  EXPECT_EQ(lines[0].rfind("debughost: listening on ", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1], "--luadh:log_style(1,[[hello from the engine]])");
 }
 
 TEST_F(LogTest, FileLogAppendsRawTextInTheCurrentDirectory) {

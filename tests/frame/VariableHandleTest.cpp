@@ -3,33 +3,34 @@
 #include <gtest/gtest.h>
 
 #include "engine/frame/VariableStore.h"
+#include "engine/frame/QELMasterFrame.h"
 
 namespace {
 
 TEST(VariableHandle, FollowsItsVariableThroughChanges) {
   VariableStore store;
-  const VariableStore::Handle frametime = store.HandleOf("frametime");
+  const VariableStore::Handle frametime = store.HandleOf(QELMasterFrame::kFrameTimeSetting);
   EXPECT_EQ(frametime.GetInt(), 0);  // missing
-  store.SetInt("frametime", 50);
+  store.SetInt(QELMasterFrame::kFrameTimeSetting, 50);
   EXPECT_EQ(frametime.GetInt(), 50);
-  store.SetValue("frametime", " 30x");
+  store.SetValue(QELMasterFrame::kFrameTimeSetting, " 30x");
   EXPECT_EQ(frametime.GetInt(), 30);
   EXPECT_EQ(frametime.GetValue(), " 30x");
   for (int i = 0; i < 100; ++i)
     store.SetInt("other" + std::to_string(i), i);  // new nodes around it
   EXPECT_EQ(frametime.GetInt(), 30);
-  store.Erase("frametime");
+  store.Erase(QELMasterFrame::kFrameTimeSetting);
   EXPECT_EQ(frametime.GetInt(), 0);
-  store.SetInt("frametime", 20);
+  store.SetInt(QELMasterFrame::kFrameTimeSetting, 20);
   EXPECT_EQ(frametime.GetInt(), 20);
   store.Clear();
   EXPECT_EQ(frametime.GetValue(), "");
 
   VariableStore loaded;
-  loaded.SetInt("frametime", 40);
+  loaded.SetInt(QELMasterFrame::kFrameTimeSetting, 40);
   store = loaded;
   EXPECT_EQ(frametime.GetInt(), 40);
-  loaded.SetInt("frametime", 10);  // the copy is its own
+  loaded.SetInt(QELMasterFrame::kFrameTimeSetting, 10);  // the copy is its own
   EXPECT_EQ(frametime.GetInt(), 40);
 }
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 #include "engine/frame/VariableStore.h"
 #include "engine/frame/VariableStoreFile.h"
@@ -48,21 +49,21 @@ TEST(VariableStore, IntegerViewFollowsAtoi) {
 
 TEST(VariableStore, SetAddAndErase) {
   VariableStore store;
-  store.AddInt("Lives", -1);
-  EXPECT_EQ(store.GetValue("Lives"), "-1");
-  store.AddInt("Lives", 5);
-  EXPECT_EQ(store.GetValue("Lives"), "4");
-  store.SetValue("Score", "12abc");
-  store.AddInt("Score", 1);
-  EXPECT_EQ(store.GetValue("Score"), "13");
+  store.AddInt("Count", -1);
+  EXPECT_EQ(store.GetValue("Count"), "-1");
+  store.AddInt("Count", 5);
+  EXPECT_EQ(store.GetValue("Count"), "4");
+  store.SetValue("Points", "12abc");
+  store.AddInt("Points", 1);
+  EXPECT_EQ(store.GetValue("Points"), "13");
   store.SetInt("Big", INT32_MAX);
   store.AddInt("Big", 1);  // wraps instead of overflowing
   EXPECT_EQ(store.GetInt("Big"), INT32_MIN);
 
   store.Erase("nothing");
   EXPECT_EQ(store.Size(), 3u);
-  store.Erase("Score");
-  EXPECT_FALSE(store.Has("Score"));
+  store.Erase("Points");
+  EXPECT_FALSE(store.Has("Points"));
   EXPECT_EQ(store.Size(), 2u);
 }
 
@@ -86,7 +87,7 @@ TEST_F(VariableStoreTest, SaveWritesTheFormatInByteOrder) {
 
 TEST_F(VariableStoreTest, RoundTripAndMergingLoad) {
   VariableStore saved;
-  saved.SetValue("Level", "3");
+  saved.SetValue("Stage", "3");
   saved.SetValue("Name", "two words ");
   saved.SetValue("Empty", "");
   saved.SetValue("Bin", std::string("a\0b", 3));
@@ -98,7 +99,7 @@ TEST_F(VariableStoreTest, RoundTripAndMergingLoad) {
 
   VariableStore filled;
   filled.SetValue("Other", "kept");
-  filled.SetValue("Level", "9");
+  filled.SetValue("Stage", "9");
   ASSERT_TRUE(filled.Load(Path("v.dat").c_str()));
   Map want = Contents(saved);
   want["Other"] = "kept";
@@ -145,23 +146,17 @@ VariableStore BigStore(const char* value) {
   return store;
 }
 
-// Saves `store` to `path` in a child process that may write at most `limit` bytes to any file;
-// `killed` chooses between being killed at the limit (SIGXFSZ) and seeing the write fail.
-// Returns the child's wait status.
-int SaveWithFileSizeLimit(const VariableStore& store, const std::string& path, rlim_t limit,
+// Saves `store` to `path` in a child process that may write at most `limit` bytes to any file (0:
+// no limit); `killed` chooses between being killed at the limit (SIGXFSZ) and seeing the write
+// fail. Returns the child's exit code, 128 + the signal that ended it.
+int SaveWithFileSizeLimit(const VariableStore& store, const std::string& path, uint64_t limit,
                           bool killed) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    rlimit none{0, 0};
-    setrlimit(RLIMIT_CORE, &none);
-    std::signal(SIGXFSZ, killed ? SIG_DFL : SIG_IGN);
-    rlimit small{limit, limit};
-    setrlimit(RLIMIT_FSIZE, &small);
-    _exit(store.Save(path.c_str()) ? 0 : 1);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return status;
+  testsupport::ProcessSetup setup;
+  setup.fileSizeLimit = limit;
+  setup.killedAtFileSizeLimit = killed;
+  const pid_t pid =
+      testsupport::SpawnFunction([&] { return store.Save(path.c_str()) ? 0 : 1; }, setup);
+  return testsupport::WaitFor(pid, 60);
 }
 
 }  // namespace
@@ -175,8 +170,7 @@ TEST_F(VariableStoreTest, AnInterruptedSaveKeepsTheOldFileWhole) {
 
   // Killed in the middle of writing.
   int status = SaveWithFileSizeLimit(BigStore("new value"), path, 512, true);
-  ASSERT_TRUE(WIFSIGNALED(status));
-  EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+  EXPECT_EQ(status, 128 + SIGXFSZ);
   EXPECT_EQ(ReadBytes(path), oldBytes);
 
   // A write that fails (disk full) makes Save report false and leaves no temporary file.
@@ -184,8 +178,7 @@ TEST_F(VariableStoreTest, AnInterruptedSaveKeepsTheOldFileWhole) {
     if (entry.path() != path) std::filesystem::remove(entry.path());
   }
   status = SaveWithFileSizeLimit(BigStore("new value"), path, 512, false);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(status, 1);
   EXPECT_EQ(ReadBytes(path), oldBytes);
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
@@ -195,9 +188,8 @@ TEST_F(VariableStoreTest, AnInterruptedSaveKeepsTheOldFileWhole) {
   EXPECT_EQ(files, 1);
 
   // Without a limit the new file replaces the old one whole.
-  status = SaveWithFileSizeLimit(BigStore("new value"), path, RLIM_INFINITY, false);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  status = SaveWithFileSizeLimit(BigStore("new value"), path, 0, false);
+  EXPECT_EQ(status, 0);
   VariableStore loaded;
   ASSERT_TRUE(loaded.Load(path.c_str()));
   EXPECT_EQ(Contents(loaded), Contents(BigStore("new value")));
@@ -207,7 +199,7 @@ TEST_F(VariableStoreTest, AnInterruptedSaveKeepsTheOldFileWhole) {
 // half read.
 TEST_F(VariableStoreTest, WholeFileReaderRefusesCutFiles) {
   VariableStore saved;
-  saved.SetValue("Level", "3");
+  saved.SetValue("Stage", "3");
   saved.SetValue("Bin", std::string("a\0b", 3));
   saved.SetValue("Empty", "");
   ASSERT_TRUE(saved.Save(Path("v.dat").c_str()));

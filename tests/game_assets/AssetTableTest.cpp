@@ -19,7 +19,7 @@
 #include "engine/graphics/Font.h"
 #include "engine/graphics/IgfFile.h"
 #include "engine/graphics/Image.h"
-#include "engine/input/KeyTables.h"
+#include "engine/input/QELInput.h"
 #include "engine/sound/CQELSound.h"
 #include "game/model/LevelData.h"
 #include "game/model/TextTable.h"
@@ -226,8 +226,49 @@ std::vector<std::string> LanguagePrefixes(const TextTable& table) {
 }
 
 const std::pair<const char*, int> kSectionsUsed[] = {
-    {"Language", 2}, {"Menu", 17}, {"Info", 10},   {"Options", 51}, {"Editor", 32},
+    {"Language", 2}, {"Menu", 19}, {"Info", 10},   {"Options", 51}, {"Editor", 37},
     {"Codes", 107},  {"Play", 6},  {"Scores", 10}, {"Messages", 1}, {"Banners", 5}};
+
+// Each language names the keys as its keyboard labels them (the engine's built-in names stay for
+// the keys it leaves out), one row per keyboard and mouse code 0..218 and one per pad input; a name
+// fits the engine's 24 characters, and the English ones are plain ASCII.
+TEST_F(ArchiveTest, EveryLanguageNamesTheKeysAndPadInputs) {
+  TextTable table;
+  FileStream stream = files.OpenFile("data\\texts.dat");
+  ASSERT_TRUE(table.Load(stream));
+  const struct {
+    const char* section;
+    int code;
+    const char* name;
+  } cases[] = {
+      {"Keys", 51, "Comma"},        {"Keys", 52, "Period"},     {"Keys", 57, "Space"},
+      {"Keys", 203, "Left"},        {"Keys", 42, "Left Shift"}, {"de/Keys", 203, "Links"},
+      {"de/Keys", 205, "Rechts"},   {"de/Keys", 200, "Hoch"},   {"de/Keys", 208, "Runter"},
+      {"de/Keys", 57, "Leertaste"}, {"de/Keys", 51, "Komma"},   {"de/Keys", 21, "Z"},
+      {"de/Keys", 44, "Y"},         {"de/Keys", 30, "A"},       {"Pads", 0, "Left"},
+      {"de/Pads", 0, "Links"},      {"de/Pads", 4, "A"},        {"de/Keys", 158, ""},
+  };
+  for (const auto& c : cases) {
+    const StringList& list = table.Section(c.section);
+    EXPECT_EQ(uint64_t(c.code) < list.Count() ? list.Get(c.code) : "", c.name)
+        << c.section << " " << c.code;
+  }
+  for (const std::string& prefix : LanguagePrefixes(table)) {
+    SCOPED_TRACE(prefix);
+    EXPECT_EQ(table.Section(prefix + "Keys").Count(), 219u);
+    EXPECT_EQ(table.Section(prefix + "Pads").Count(), uint64_t(QELInput::kJoystickStride));
+    for (const char* section : {"Keys", "Pads"}) {
+      const StringList& list = table.Section(prefix + section);
+      for (uint64_t i = 0; i < list.Count(); ++i) {
+        const std::string& name = list.Get(int32_t(i));
+        EXPECT_LE(name.size(), size_t(keytables::kNameLength)) << section << " " << i;
+        if (prefix.empty()) {
+          for (char c : name) EXPECT_LT(uint8_t(c), 0x80) << "not plain English: " << name;
+        }
+      }
+    }
+  }
+}
 
 TEST_F(ArchiveTest, TextTableHoldsEveryIndexTheScreensUseInEveryLanguage) {
   TextTable table;
@@ -317,7 +358,8 @@ TEST_F(ArchiveTest, TheFaucetHasOneNamePerLanguageInTheTextsAndTheManual) {
   }
 }
 
-// Every character of every text in every language, and of the key names of both built-in sets,
+// Every character of every text in every language, its key and pad names included, and of the
+// engine's built-in key names,
 // has a glyph with pixels in both fonts (the font tool leaves a character its TrueType font lacks
 // without one).
 TEST_F(ArchiveTest, FontsHoldEveryCharacterOfEveryText) {
@@ -331,10 +373,14 @@ TEST_F(ArchiveTest, FontsHoldEveryCharacterOfEveryText) {
       for (uint64_t i = 0; i < list.Count(); ++i) all.push_back(list.Get(i));
     }
   }
-  for (auto set : {keytables::NameSet::German, keytables::NameSet::English}) {
-    for (int code = 0; code < keytables::kNameRows; ++code)
-      all.push_back(keytables::BuiltInName(code, set));
+  for (const std::string& prefix : LanguagePrefixes(table)) {
+    for (const char* section : {"Keys", "Pads"}) {
+      const StringList& list = table.Section(prefix + section);
+      for (uint64_t i = 0; i < list.Count(); ++i) all.push_back(list.Get(i));
+    }
   }
+  for (int code = 0; code < keytables::kNameRows; ++code)
+    all.push_back(keytables::BuiltInName(code));
   ASSERT_GT(all.size(), 700u);
   for (const char* name : {"images\\font2.fnh", "images\\hottipfont.fnh"}) {
     SCOPED_TRACE(name);

@@ -11,6 +11,7 @@
 #include "engine/frame/VariableStore.h"
 #include "engine/graphics/Image.h"
 #include "game/model/GameState.h"
+#include "game/model/LevelData.h"
 
 // The play screen's side of GameState, recorded.
 struct FakePlay : PlayLink {
@@ -69,13 +70,13 @@ struct Board {
   explicit Board(GameState::FloodKind kind = GameState::FloodKind::Fast, int depth = 16,
                  int look = 1)
       : state(kind), pictures(depth) {
-    state.SetPlayScreen(&play);
+    state.SetPlay(&play);
     state.SetSounds(&sounds);
     state.SetVariables(&vars);
     state.SetImages(pictures.Images());
     state.SetPictureDepth(depth);
     state.look = look;
-    vars.SetInt("FillLimit", 50);
+    vars.SetInt(LevelData::kFillLimit, 50);
   }
   LevelData& Level() { return state.Level(); }
   // An empty level: no walls, no start, no faucet.

@@ -10,6 +10,7 @@
 #include "engine/graphics/ContextDescriptor.h"
 
 #include "tests/game_model/BoardFixture.h"
+#include "game/model/GameState.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ void Compare(Board& fast, Board& ref, int call) {
   ASSERT_TRUE(*fast.state.Mask() == *ref.state.Mask());
   ASSERT_EQ(0, std::memcmp(fast.PictureBytes(), ref.PictureBytes(), fast.PictureSize()));
   ASSERT_EQ(fast.play.dryTotal, ref.play.dryTotal);
-  ASSERT_EQ(fast.vars.GetInt("Score"), ref.vars.GetInt("Score"));
+  ASSERT_EQ(fast.vars.GetInt(GameState::kScore), ref.vars.GetInt(GameState::kScore));
   ASSERT_EQ(fast.play.finished, ref.play.finished);
   ASSERT_EQ(fast.play.livesLost, ref.play.livesLost);
   ASSERT_EQ(fast.sounds.log, ref.sounds.log);

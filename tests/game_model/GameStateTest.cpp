@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/game_model/BoardFixture.h"
+#include "game/model/GameState.h"
+#include "game/model/LevelData.h"
 
 namespace {
 
@@ -105,7 +107,7 @@ TEST_F(GameStateBoard, BuildWallPairsAndRedrawsTheEndCorners) {
 TEST_F(GameStateBoard, FullyWetBoardLosesEvenWithFillLimitZero) {
   // Two faucets meet without a gap; the player stands in water, so the dry fill ends at once.
   b.Add(0, 0, Faucet), b.Add(19, 14, Faucet), b.Add(10, 7, PlayerStart);
-  b.vars.SetInt("FillLimit", 0);
+  b.vars.SetInt(LevelData::kFillLimit, 0);
   gs().StartLevel();
   gs().StartWater();
   EXPECT_EQ(b.sounds.log, "+Water");
@@ -126,7 +128,7 @@ TEST_F(GameStateBoard, FillLimitComparisonIsStrict) {
     Board board;
     board.ClearLevel();
     board.Add(0, 0, Faucet), board.Add(0, 0, PlayerStart);
-    board.vars.SetInt("FillLimit", 30);
+    board.vars.SetInt(LevelData::kFillLimit, 30);
     board.state.StartLevel();
     board.state.StartWater();
     while (board.state.waterPhase == GameState::Flowing) board.Tick();
@@ -141,8 +143,8 @@ TEST_F(GameStateBoard, EnclosedRegionIsSweptAndCountedWithScore) {
   // Room of cells (2..4, 2..3): walls on its edges; inside, 96 x 64 pixels less the wall lines.
   b.WallBox(2, 2, 4, 3);
   b.Add(15, 10, Faucet), b.Add(15, 11, PlayerStart);
-  b.vars.SetInt("FillLimit", 1);
-  b.vars.SetInt("Score", 5);
+  b.vars.SetInt(LevelData::kFillLimit, 1);
+  b.vars.SetInt(GameState::kScore, 5);
   gs().StartLevel();
   gs().StartWater();
   int phases = 0;
@@ -158,13 +160,13 @@ TEST_F(GameStateBoard, EnclosedRegionIsSweptAndCountedWithScore) {
   const uint32_t room = (96 - 2) * (64 - 2);
   EXPECT_EQ(b.play.dryTotal, room);
   EXPECT_TRUE(b.play.finished);
-  EXPECT_EQ(b.vars.GetInt("Score"), score);
+  EXPECT_EQ(b.vars.GetInt(GameState::kScore), score);
   EXPECT_GT(score, 5 + int32_t(room / 20) - 60);
 }
 
 TEST_F(GameStateBoard, TreesWinWhateverTheFillLimitAndFrozenStopsTheFlood) {
   b.Add(3, 3, Faucet), b.Add(3, 4, PlayerStart), b.Add(10, 10, Tree);
-  b.vars.SetInt("FillLimit", 100);
+  b.vars.SetInt(LevelData::kFillLimit, 100);
   gs().StartLevel();
   gs().StartWater();
   b.Tick();

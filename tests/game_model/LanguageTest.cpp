@@ -31,12 +31,15 @@ TEST(Language, ChosenFromTheSettingAndTheDesktopsLocale) {
       {"xx", "fr_FR", "en"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ChooseLanguage(c.chosen, plat::LanguageOfLocale(c.locale), available), c.language)
+    EXPECT_EQ(ChooseLanguage(c.chosen, {plat::LanguageOfLocale(c.locale)}, available), c.language)
         << "chosen " << c.chosen << ", locale " << c.locale;
   }
   // A third language is offered as soon as the table has it.
-  EXPECT_EQ(ChooseLanguage("", "fr", {"en", "de", "fr"}), "fr");
-  EXPECT_EQ(ChooseLanguage("", "de", {}), "en");
+  EXPECT_EQ(ChooseLanguage("", {"fr"}, {"en", "de", "fr"}), "fr");
+  EXPECT_EQ(ChooseLanguage("", {"de"}, {}), "en");
+  // Several preferred languages: the first the table has, whatever the table's order.
+  EXPECT_EQ(ChooseLanguage("", {"", "fr", "de", "en"}, available), "de");
+  EXPECT_EQ(ChooseLanguage("", {"fr", "it"}, available), "en");
 }
 
 }  // namespace

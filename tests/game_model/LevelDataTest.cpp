@@ -24,7 +24,7 @@ class LevelDataFiles : public TempDirTest {
   void SetUp() override {
     TempDirTest::SetUp();
     level.AttachVariables(&vars);
-    vars.SetInt("FillLimit", 37);
+    vars.SetInt(LevelData::kFillLimit, 37);
   }
 };
 
@@ -56,10 +56,10 @@ TEST_F(LevelDataFiles, SaveLoadRoundTripKeepsCellsTextsAndCurrentFillLimit) {
   level.SetDescription(std::string("two\0words", 9));
   level.SetAuthor("me");
   level.SetFillLimit(11);  // the level's own field is not what Save writes
-  vars.SetInt("FillLimit", 65);
+  vars.SetInt(LevelData::kFillLimit, 65);
   ASSERT_TRUE(level.Save(Path("level1.dat")));
 
-  vars.SetInt("FillLimit", 3);
+  vars.SetInt(LevelData::kFillLimit, 3);
   LevelData loaded;
   loaded.AttachVariables(&vars);
   ASSERT_TRUE(loaded.Load(Path("level1.dat")));
@@ -68,7 +68,7 @@ TEST_F(LevelDataFiles, SaveLoadRoundTripKeepsCellsTextsAndCurrentFillLimit) {
   EXPECT_EQ(loaded.Description(), std::string("two\0words", 9));
   EXPECT_EQ(loaded.Author(), "me");
   EXPECT_EQ(loaded.FillLimit(), 65);
-  EXPECT_EQ(vars.GetInt("FillLimit"), 65);
+  EXPECT_EQ(vars.GetInt(LevelData::kFillLimit), 65);
   EXPECT_EQ(ReadBytes(Path("level1.dat")).size(), 1200u + 2 + 9 + 2 + 2 + 8);
   // Cell words are column-major: cell (1, 0) is word 15.
   EXPECT_EQ(ReadBytes(Path("level1.dat")).substr(60, 4), U32(1000 | 0x80000000u));
@@ -88,13 +88,13 @@ TEST_F(LevelDataFiles, ExtensionDecidesWhetherFillLimitChanges) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    vars.SetInt("FillLimit", 37);
+    vars.SetInt(LevelData::kFillLimit, 37);
     WriteBytes(Path("l.dat"), LevelBytes(c.tail));
     ASSERT_TRUE(level.Load(Path("l.dat")));
     EXPECT_EQ(level.Description(), "");
     EXPECT_EQ(level.Author(), "");
     EXPECT_EQ(level.Get(19, 14), 3u * 299);
-    EXPECT_EQ(vars.GetInt("FillLimit"), c.fillLimit);
+    EXPECT_EQ(vars.GetInt(LevelData::kFillLimit), c.fillLimit);
   }
 }
 
@@ -112,7 +112,7 @@ TEST_F(LevelDataFiles, MissingAndShortFilesLeaveTheResetBoard) {
   EXPECT_EQ(level.Get(0, 1), 0x2222u);
   EXPECT_EQ(level.Get(19, 14), uint32_t(Faucet));
   EXPECT_EQ(level.Description(), "");
-  EXPECT_EQ(vars.GetInt("FillLimit"), 37);
+  EXPECT_EQ(vars.GetInt(LevelData::kFillLimit), 37);
 
   // A description longer than the file is cut to what the file holds.
   WriteBytes(Path("cut.dat"), LevelBytes(U16(500) + "abc"));

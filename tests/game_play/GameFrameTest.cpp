@@ -1,5 +1,6 @@
 // The game frame: settings and highscores from missing, partial, damaged and unreadable files
-// (a damaged one is kept aside, an unreadable one never saved over), the screen stack's order of
+// (a damaged one is kept aside without replacing one kept before, an unreadable one never saved
+// over), written only when they changed, a failed save shown once, the screen stack's order of
 // calls, and pictures converted so that no colour key reaches the page.
 #include <gtest/gtest.h>
 
@@ -13,11 +14,14 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "engine/frame/VariableStore.h"
 #include "engine/gui/Widget.h"
 #include "engine/input/QELInput.h"
 #include "platform/input.h"
 #include "tests/game_play/GameHarness.h"
+#include "game/app/GameSettings.h"
 
 namespace {
 
@@ -40,6 +44,8 @@ class GameFrameTest : public PlayTest {
       std::error_code ec;
       std::filesystem::remove_all(Native(path), ec);
       std::filesystem::remove(Native(path) + ".damaged", ec);
+      for (int n = 2; n <= 5; ++n)
+        std::filesystem::remove(Native(path) + ".damaged-" + std::to_string(n), ec);
     }
     frame.Variables().Clear();
     frame.LoadSettings();
@@ -83,9 +89,9 @@ TEST_F(GameFrameTest, MissingSettingsGiveTheDefaultControlsVolumeAndLook) {
   EXPECT_EQ(Var("ControlDown"), 208);
   EXPECT_EQ(Var("ControlAction"), 57);
   EXPECT_EQ(Var("Volume"), 100);
-  EXPECT_EQ(Var("GameMode"), 1);
+  EXPECT_EQ(Var(GameSettings::kLook), 1);
   EXPECT_EQ(state.look, 1);
-  EXPECT_FALSE(frame.Variables().Has("Difficulty"));
+  EXPECT_FALSE(frame.Variables().Has(GameSettings::kDifficulty));
   EXPECT_FALSE(frame.Variables().Has("ShowIndicator"));
   frame.Input().SetKey(205, true);
   EXPECT_TRUE(frame.Input().IsAction("right"));
@@ -101,7 +107,7 @@ TEST_F(GameFrameTest, ASettingsFileWithOnlyVolumeBindsNoKey) {
   EXPECT_EQ(Var("Volume"), 40);
   EXPECT_EQ(frame.Sound().MasterVolume(), 40);
   EXPECT_EQ(Var("ControlLeft"), 0);
-  EXPECT_EQ(Var("GameMode"), 0);
+  EXPECT_EQ(Var(GameSettings::kLook), 0);
   for (int code : {203, 205, 200, 208, 57, 0}) {
     frame.Input().SetKey(code, true);
     for (const char* name : {"left", "right", "up", "down", "action", "ok"})
@@ -182,7 +188,10 @@ TEST_F(GameFrameTest, DamagedSettingsAndHighscoresAreKeptAsideAndTheDefaultsUsed
       "",
   };
   frame.TakeFileNotes();
-  for (const std::string& file : damaged) {
+  // Each damaged file is kept under a name of its own: none replaces one kept before.
+  const std::string aside[] = {".damaged", ".damaged-2", ".damaged-3", ".damaged-4"};
+  for (size_t i = 0; i < std::size(damaged); ++i) {
+    const std::string& file = damaged[i];
     SCOPED_TRACE(file.size());
     WriteFile(frame.SettingsPath(), file);
     frame.Variables().Clear();
@@ -190,11 +199,12 @@ TEST_F(GameFrameTest, DamagedSettingsAndHighscoresAreKeptAsideAndTheDefaultsUsed
     EXPECT_EQ(Var("Volume"), 100);
     EXPECT_EQ(Var("ControlLeft"), 203);
     EXPECT_FALSE(std::filesystem::exists(Native(frame.SettingsPath())));
-    EXPECT_EQ(ReadFile(frame.SettingsPath() + ".damaged"), file);
+    for (size_t kept = 0; kept <= i; ++kept)
+      EXPECT_EQ(ReadFile(frame.SettingsPath() + aside[kept]), damaged[kept]);
     const std::vector<std::string> notes = frame.TakeFileNotes();
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0],
-              "config.dat was damaged: kept as config.dat.damaged, the defaults are used");
+              "config.dat was damaged: kept as config.dat" + aside[i] + ", the defaults are used");
     EXPECT_TRUE(frame.TakeFileNotes().empty()) << "a note is given once";
     // The defaults may then be saved: the player's bytes are safe beside them.
     EXPECT_TRUE(frame.SaveSettings());
@@ -211,7 +221,7 @@ TEST_F(GameFrameTest, DamagedSettingsAndHighscoresAreKeptAsideAndTheDefaultsUsed
     frame.LoadHighscores();
     EXPECT_EQ(frame.Highscores().ScoreAt(1), 100000);
     EXPECT_EQ(frame.Highscores().NameAt(10), "Create more levels!");
-    EXPECT_EQ(ReadFile(frame.HighscorePath() + ".damaged"), table);
+    EXPECT_EQ(ReadFile(frame.HighscorePath() + (size == 100 ? ".damaged" : ".damaged-2")), table);
     EXPECT_EQ(frame.TakeFileNotes().size(), 1u);
   }
 }
@@ -221,6 +231,7 @@ TEST_F(GameFrameTest, DamagedSettingsAndHighscoresAreKeptAsideAndTheDefaultsUsed
 TEST_F(GameFrameTest, UnreadableSettingsAndHighscoresAreLeftAlone) {
   frame.TakeFileNotes();
   for (const std::string& path : {frame.SettingsPath(), frame.HighscorePath()}) {
+    std::filesystem::remove(Native(path));
     std::filesystem::create_directory(Native(path));
     std::ofstream(Native(path) + "/inside") << "kept";
   }
@@ -238,6 +249,105 @@ TEST_F(GameFrameTest, UnreadableSettingsAndHighscoresAreLeftAlone) {
     EXPECT_EQ(ReadFile(path + "/inside"), "kept");
     EXPECT_FALSE(std::filesystem::exists(Native(path) + ".damaged"));
   }
+}
+
+// The files are written only when what they hold changed: saving unchanged settings or highscores
+// leaves the very file (the same inode) in place, a change writes a new one.
+TEST_F(GameFrameTest, SettingsAndHighscoresAreWrittenOnlyWhenTheyChanged) {
+  ASSERT_TRUE(frame.SaveSettings());
+  ASSERT_TRUE(frame.SaveHighscores());
+  auto inode = [](const std::string& path) {
+    struct stat st {};
+    return ::stat(Native(path).c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+  };
+  for (bool reload : {false, true}) {
+    SCOPED_TRACE(reload ? "after loading" : "after saving");
+    if (reload) {
+      frame.Variables().Clear();
+      frame.LoadSettings();
+      frame.LoadHighscores();
+    }
+    const ino_t settings = inode(frame.SettingsPath()), scores = inode(frame.HighscorePath());
+    ASSERT_NE(settings, ino_t(0));
+    EXPECT_TRUE(frame.SaveSettings());
+    EXPECT_TRUE(frame.SaveHighscores());
+    EXPECT_EQ(inode(frame.SettingsPath()), settings) << "unchanged settings were written";
+    EXPECT_EQ(inode(frame.HighscorePath()), scores) << "unchanged highscores were written";
+  }
+  frame.Prefs().SetHighestReachedLevel(Var(GameSettings::kHighestReachedLevel) + 1);
+  frame.Highscores().Insert(frame.Highscores().ScoreAt(1) + 1, "new");
+  const ino_t settings = inode(frame.SettingsPath()), scores = inode(frame.HighscorePath());
+  EXPECT_TRUE(frame.SaveSettings());
+  EXPECT_TRUE(frame.SaveHighscores());
+  EXPECT_NE(inode(frame.SettingsPath()), settings);
+  EXPECT_NE(inode(frame.HighscorePath()), scores);
+  VariableStore saved;
+  ASSERT_TRUE(saved.Load(frame.SettingsPath().c_str()));
+  EXPECT_EQ(saved.GetInt(GameSettings::kHighestReachedLevel),
+            Var(GameSettings::kHighestReachedLevel));
+}
+
+// A save that fails (a file in the place of the data folder, which stops root too) is given to
+// the player once, in the chosen language, over the screen it failed on; the game goes on, and a
+// later save tries again.
+TEST_F(GameFrameTest, AFailedSaveIsShownOnceOverItsScreen) {
+  const std::string folder =
+      Native(frame.SettingsPath()).substr(0, Native(frame.SettingsPath()).find_last_of('/'));
+  auto block = [&](bool blocked) {
+    if (blocked) {
+      std::filesystem::rename(folder, folder + ".away");
+      WriteFile(folder, "in the way");
+    } else {
+      std::filesystem::remove(folder);
+      std::filesystem::rename(folder + ".away", folder);
+    }
+  };
+  std::vector<std::string> log;
+  frame.PushScreen(std::make_unique<Recorder>("options", log));
+  frame.Prefs().SetHighestReachedLevel(Var(GameSettings::kHighestReachedLevel) + 1);
+  block(true);
+  EXPECT_FALSE(frame.SaveSettings());
+  EXPECT_EQ(frame.SaveNotice(),
+            "config.dat could not be saved: the change is kept only until "
+            "the game ends");
+  frame.Render(frame.GetPage(), 30);
+  EXPECT_FALSE(frame.SaveNotice().empty()) << "gone before it was seen";
+  frame.Prefs().SetHighestReachedLevel(Var(GameSettings::kHighestReachedLevel) + 1);
+  frame.Render(frame.GetPage(), 8000);
+  EXPECT_TRUE(frame.SaveNotice().empty()) << "shown for good";
+  EXPECT_FALSE(frame.SaveSettings());
+  EXPECT_TRUE(frame.SaveNotice().empty()) << "the same failure was shown again";
+  block(false);
+  EXPECT_TRUE(frame.SaveSettings()) << "the next save did not try again";
+  // The recorder writes to `log`: let it go while it lives.
+  frame.PopScreen();
+  frame.Render(frame.GetPage(), 0);
+}
+
+// A second game on the same folder finds it held by the first (this frame): it says so and saves
+// nothing, so the first game's settings, highscores and levels stay as the first saved them.
+TEST_F(GameFrameTest, ASecondGameOnTheSameFolderSavesNothing) {
+  ASSERT_TRUE(frame.SaveSettings());
+  ASSERT_TRUE(frame.SaveHighscores());
+  const std::string settings = ReadFile(frame.SettingsPath()),
+                    scores = ReadFile(frame.HighscorePath());
+  PlayerFiles second(frame.Variables(), frame.Prefs(), frame.Highscores(), frame.Texts());
+  second.SetPaths(frame.Paths());
+  EXPECT_FALSE(second.TakeFolderLock());
+  EXPECT_EQ(second.TakeFileNotes(),
+            std::vector<std::string>{
+                "Rivulon is already running with these saved files: this game saves nothing"});
+  frame.Prefs().SetHighestReachedLevel(Var(GameSettings::kHighestReachedLevel) + 1);
+  frame.Highscores().Insert(frame.Highscores().ScoreAt(1) + 1, "second");
+  EXPECT_FALSE(second.SaveSettings());
+  EXPECT_FALSE(second.SaveHighscores());
+  EXPECT_FALSE(second.SaveLevel(42, frame.State().Level()));
+  EXPECT_EQ(ReadFile(frame.SettingsPath()), settings);
+  EXPECT_EQ(ReadFile(frame.HighscorePath()), scores);
+  EXPECT_FALSE(std::filesystem::exists(Native(frame.LevelSavePath(42))));
+  // The first game goes on saving.
+  EXPECT_TRUE(frame.SaveSettings());
+  EXPECT_NE(ReadFile(frame.SettingsPath()), settings);
 }
 
 // With two screens both are drawn without elapsed time; alone, a screen gets the time.
@@ -297,7 +407,7 @@ TEST_F(GameFrameTest, NoColourKeyReachesThePageInEitherLookOrDepth) {
     for (int look : {1, 0, 1}) {
       SCOPED_TRACE(std::string(fullscreen ? "full screen" : "window") +
                    (look ? ", enhanced" : ", classic"));
-      frame.Variables().SetInt("GameMode", look);
+      frame.Variables().SetInt(GameSettings::kLook, look);
       frame.Prefs().ApplyLook();
       PlayScreen& play = Start(7);
       play.Tick(PlayKeys{.right = true});

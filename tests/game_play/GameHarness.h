@@ -16,6 +16,8 @@
 #include "game/screens/PlayScreen.h"
 #include "game/screens/Screens.h"
 #include "platform/platform.h"
+#include "game/app/GameSettings.h"
+#include "tests/support/TempDir.h"
 
 class GameHarness {
  public:
@@ -34,8 +36,7 @@ class GameHarness {
   }
   GameHarness() {
     instance_ = this;
-    char pattern[] = "/tmp/rivulon-game-XXXXXX";
-    dir_ = std::string(mkdtemp(pattern)) + "/";
+    dir_ = folder_.Dir() + "/";
     std::filesystem::create_directories(dir_ + "data");
     std::filesystem::create_directories(dir_ + "level");
     setenv("RIVULON_DEBUG_SOCKET", (dir_ + "debug.sock").c_str(), 1);
@@ -43,12 +44,9 @@ class GameHarness {
     frame_.SetUserDirectory(dir_);
     started_ = frame_.OnInit() != 0;
   }
-  ~GameHarness() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
 
   static inline GameHarness* instance_ = nullptr;
+  TempDir folder_{"rivulon-game"};  // declared before the frame, so removed after it
   GameFrame frame_;
   std::string dir_;
   bool started_ = false;
@@ -76,8 +74,8 @@ class PlayTest : public ::testing::Test {
   GameState& state = frame.State();
 
   void SetUp() override {
-    frame.Variables().SetInt("Difficulty", 0);
-    frame.Variables().SetInt("GameMode", 1);
+    frame.Variables().SetInt(GameSettings::kDifficulty, 0);
+    frame.Variables().SetInt(GameSettings::kLook, 1);
     frame.Variables().SetInt("ShowIndicator", 0);
     frame.Prefs().ApplyLook();
   }

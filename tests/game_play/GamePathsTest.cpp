@@ -33,6 +33,8 @@ class GamePathsTest : public TempDirTest {
   std::string oldXdg_;
 };
 
+// The shipped levels beside the program are only read: the player's own copy of a level lives in
+// data/level, is read first, and can be thrown away to get the shipped one back.
 TEST_F(GamePathsTest, ArchiveBesideTheProgramKeepsEverythingThere) {
   Place("build/bin/Rivulon.wad");
   Place("build/share/rivulon/Rivulon.wad");  // beside the program wins
@@ -41,12 +43,15 @@ TEST_F(GamePathsTest, ArchiveBesideTheProgramKeepsEverythingThere) {
   EXPECT_EQ(paths.Archive(), Path("build/bin/Rivulon.wad"));
   EXPECT_EQ(paths.UserFile("data\\config.dat"), Path("build/bin/data/config.dat"));
   EXPECT_EQ(paths.LevelToRead(3), Path("build/bin/level/level3.dat"));
-  EXPECT_EQ(paths.LevelToWrite(3), Path("build/bin/level/level3.dat"));
+  EXPECT_EQ(paths.LevelToWrite(3), Path("build/bin/data/level/level3.dat"));
   EXPECT_EQ(paths.WriteFolder(), Path("build/bin/"));
   Place("build/bin/level/level3.dat");
-  EXPECT_FALSE(paths.HasOwnCopy(3)) << "a portable game has one file per level";
+  EXPECT_FALSE(paths.HasOwnCopy(3));
   EXPECT_TRUE(paths.PrepareWriteFolders());
-  EXPECT_TRUE(fs::is_directory(Path("build/bin/data")));
+  EXPECT_TRUE(fs::is_directory(Path("build/bin/data/level")));
+  WriteBytes(paths.LevelToWrite(3), "edited");
+  EXPECT_EQ(paths.LevelToRead(3), Path("build/bin/data/level/level3.dat"));
+  EXPECT_TRUE(paths.HasOwnCopy(3));
   EXPECT_FALSE(fs::exists(Path("xdg"))) << "a portable game touched the user's folder";
 }
 

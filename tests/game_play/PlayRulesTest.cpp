@@ -12,6 +12,10 @@
 #include "game/model/TextTable.h"
 #include "platform/messages.h"
 #include "tests/game_play/GameHarness.h"
+#include "engine/frame/QELMasterFrame.h"
+#include "game/app/GameSettings.h"
+#include "game/model/GameState.h"
+#include "game/model/PlayRound.h"
 
 namespace {
 
@@ -41,8 +45,8 @@ const std::initializer_list<Cell> kClock = {
 TEST_F(PlayTest, ActionBuildsOneWallPerPressAndTwoDirectionsBuildTwo) {
   WriteLevel(1, kOpen);
   PlayScreen& play = Start(1);
-  ASSERT_EQ(play.PlayerX(), 64);
-  ASSERT_EQ(play.PlayerY(), 64);
+  ASSERT_EQ(play.Round().PlayerX(), 64);
+  ASSERT_EQ(play.Round().PlayerY(), 64);
   play.Tick(Keys{.up = true, .action = true});
   EXPECT_EQ(state.Level().Get(2, 2), uint32_t(WallTop));
   EXPECT_EQ(state.Level().Get(2, 1), uint32_t(WallBottom));
@@ -50,12 +54,12 @@ TEST_F(PlayTest, ActionBuildsOneWallPerPressAndTwoDirectionsBuildTwo) {
   // Held on, the keys build nothing more and the player stays.
   for (int i = 0; i < 3; ++i) play.Tick(Keys{.up = true, .action = true});
   EXPECT_EQ(state.Level().Get(2, 2), uint32_t(WallTop));
-  EXPECT_EQ(play.PlayerY(), 64);
+  EXPECT_EQ(play.Round().PlayerY(), 64);
   play.Tick(Keys{});
   play.Tick(Keys{.down = true, .left = true, .action = true});
   EXPECT_EQ(state.Level().Get(2, 2), uint32_t(WallTop | WallBottom | WallLeft));
   EXPECT_EQ(state.Level().Get(1, 2), uint32_t(WallRight));
-  EXPECT_EQ(play.Direction(), 2);
+  EXPECT_EQ(play.Round().Facing(), 2);
 }
 
 TEST_F(PlayTest, DifficultyChoosesTheTickAndACellTakesEightTicks) {
@@ -63,17 +67,17 @@ TEST_F(PlayTest, DifficultyChoosesTheTickAndACellTakesEightTicks) {
   const struct { int difficulty, frametime; } cases[] = {{0, 50}, {1, 40}, {2, 30}, {7, 35}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.difficulty);
-    frame.Settings().SetInt("frametime", 35);
-    frame.Variables().SetInt("Difficulty", c.difficulty);
+    frame.Settings().SetInt(QELMasterFrame::kFrameTimeSetting, 35);
+    frame.Variables().SetInt(GameSettings::kDifficulty, c.difficulty);
     PlayScreen& play = Start(1);
-    EXPECT_EQ(frame.Settings().GetInt("frametime"), c.frametime);
-    const int x = play.PlayerX();
+    EXPECT_EQ(frame.Settings().GetInt(QELMasterFrame::kFrameTimeSetting), c.frametime);
+    const int x = play.Round().PlayerX();
     for (int i = 0; i < 7; ++i) play.Tick(Keys{.right = true});
-    EXPECT_EQ(play.PlayerX(), x + 28);
+    EXPECT_EQ(play.Round().PlayerX(), x + 28);
     play.Tick(Keys{.right = true});
-    EXPECT_EQ(play.PlayerX(), x + 32);
+    EXPECT_EQ(play.Round().PlayerX(), x + 32);
     frame.ReplaceScreen(MakeTitleScreen());
-    EXPECT_EQ(frame.Settings().GetInt("frametime"), 30);
+    EXPECT_EQ(frame.Settings().GetInt(QELMasterFrame::kFrameTimeSetting), 30);
   }
 }
 
@@ -83,34 +87,34 @@ TEST_F(PlayTest, AWonLevelKeepsItsScoreAndOkStartsTheNextLevel) {
   PlayScreen& play = Start(4);
   play.Tick(Keys{.right = true});
   TickUntil(
-      play, [&] { return play.IsFinished(); }, 5000);
-  ASSERT_TRUE(play.IsFinished());
+      play, [&] { return play.Round().IsFinished(); }, 5000);
+  ASSERT_TRUE(play.Round().IsFinished());
   // Everything but the faucet's cell stayed dry: 299 of 300 cells, less the 64 pixels of the
   // two wall lines drawn in the neighbours of the faucet's cell.
-  EXPECT_EQ(play.DryTotal(), 299u * 1024u - 64u);
+  EXPECT_EQ(play.Round().DryTotal(), 299u * 1024u - 64u);
   // A point per 20 dry pixels, counted per flood step.
-  const int score = Var("Score");
-  EXPECT_LE(score, int(play.DryTotal() / 20));
-  EXPECT_GT(score, int(play.DryTotal() / 20) - 100);
-  EXPECT_EQ(Var("Lives"), 3);
+  const int score = Var(GameState::kScore);
+  EXPECT_LE(score, int(play.Round().DryTotal() / 20));
+  EXPECT_GT(score, int(play.Round().DryTotal() / 20) - 100);
+  EXPECT_EQ(Var(PlayRound::kLives), 3);
   play.Tick(Keys{.ok = true});
-  EXPECT_FALSE(play.IsFinished());
-  EXPECT_EQ(Var("Level"), 5);
-  EXPECT_GE(Var("HighestReachedLevel"), 5);
+  EXPECT_FALSE(play.Round().IsFinished());
+  EXPECT_EQ(Var(GameSettings::kLevel), 5);
+  EXPECT_GE(Var(GameSettings::kHighestReachedLevel), 5);
   EXPECT_EQ(play.IntroPhase(), 0);
-  EXPECT_EQ(play.DryTotal(), 0u);
-  EXPECT_EQ(Var("Score"), score);
+  EXPECT_EQ(play.Round().DryTotal(), 0u);
+  EXPECT_EQ(Var(GameState::kScore), score);
 }
 
 TEST_F(PlayTest, FinishingTheLastLevelContinuesWithTheFirst) {
   WriteLevel(99, kOpen);
   WriteLevel(1, kSealed);
   PlayScreen& play = Start(99);
-  play.SetFinished();
+  play.Round().SetFinished();
   play.Tick(Keys{.ok = true});
-  EXPECT_EQ(Var("Level"), 1);
+  EXPECT_EQ(Var(GameSettings::kLevel), 1);
   EXPECT_EQ(play.IntroPhase(), 0);
-  EXPECT_EQ(play.PlayerX(), 320);  // the start of level 1
+  EXPECT_EQ(play.Round().PlayerX(), 320);  // the start of level 1
 }
 
 TEST_F(PlayTest, WaterOnThePlayerCostsALifeAndTheLastLifeWithoutAPlaceEndsAtTheTitle) {
@@ -121,25 +125,25 @@ TEST_F(PlayTest, WaterOnThePlayerCostsALifeAndTheLastLifeWithoutAPlaceEndsAtTheT
     play.Tick(Keys{.up = true, .action = true});  // a wall, and the water starts
     ASSERT_NE(state.Level().Get(6, 5) & WallTop, 0u);
     TickUntil(
-        play, [&] { return play.IsCaught(); }, 200);
-    ASSERT_TRUE(play.IsCaught());
-    EXPECT_EQ(Var("Lives"), lives);
+        play, [&] { return play.Round().IsCaught(); }, 200);
+    ASSERT_TRUE(play.Round().IsCaught());
+    EXPECT_EQ(Var(PlayRound::kLives), lives);
     EXPECT_TRUE(state.frozen);
-    const int x = play.PlayerX();
+    const int x = play.Round().PlayerX();
     play.Tick(Keys{.left = true});
-    EXPECT_EQ(play.PlayerX(), x);  // caught: no more steps
+    EXPECT_EQ(play.Round().PlayerX(), x);  // caught: no more steps
     if (lives == 0) break;
-    EXPECT_TRUE(play.IsTryAgain());
+    EXPECT_TRUE(play.Round().IsTryAgain());
     // "ok" plays the level again from its file: the wall built in the attempt is gone.
     play.Tick(Keys{.ok = true});
     EXPECT_EQ(state.Level().Get(6, 5) & WallTop, 0u);
-    EXPECT_FALSE(play.IsCaught());
+    EXPECT_FALSE(play.Round().IsCaught());
     EXPECT_FALSE(state.frozen);
     play.Tick(Keys{.ok = true});
     play.Tick(Keys{});
   }
-  EXPECT_TRUE(play.IsGameOver());
-  EXPECT_FALSE(play.IsTryAgain());
+  EXPECT_TRUE(play.Round().IsGameOver());
+  EXPECT_FALSE(play.Round().IsTryAgain());
   play.Tick(Keys{.ok = true});
   EXPECT_EQ(frame.ScreenCount(), 1u);
   EXPECT_EQ(dynamic_cast<PlayScreen*>(frame.TopScreen()), nullptr);
@@ -148,12 +152,12 @@ TEST_F(PlayTest, WaterOnThePlayerCostsALifeAndTheLastLifeWithoutAPlaceEndsAtTheT
 TEST_F(PlayTest, AGameOverWithAPlaceTakesTheNameIntoTheTable) {
   WriteLevel(2, kBeside);
   PlayScreen& play = Start(2);
-  frame.Variables().SetInt("Lives", 1);
-  frame.Variables().SetInt("Score", 95000);
+  frame.Variables().SetInt(PlayRound::kLives, 1);
+  frame.Variables().SetInt(GameState::kScore, 95000);
   play.Tick(Keys{.up = true, .action = true});
   TickUntil(
-      play, [&] { return play.IsGameOver(); }, 200);
-  ASSERT_TRUE(play.IsGameOver());
+      play, [&] { return play.Round().IsGameOver(); }, 200);
+  ASSERT_TRUE(play.Round().IsGameOver());
   play.Tick(Keys{.ok = true});
   ASSERT_TRUE(play.IsNameEntry());
   auto* box = dynamic_cast<EditField*>(frame.Gui().FindById(PlayScreen::kNameBoxId));
@@ -177,11 +181,11 @@ TEST_F(PlayTest, EscapeInTheNameBoxEntersTheNameTypedOrTheDefaultAndSavesAtOnce)
     SCOPED_TRACE(typed);
     std::filesystem::remove(frame.HighscorePath());
     PlayScreen& play = Start(2);
-    frame.Variables().SetInt("Lives", 1);
-    frame.Variables().SetInt("Score", 96000);
+    frame.Variables().SetInt(PlayRound::kLives, 1);
+    frame.Variables().SetInt(GameState::kScore, 96000);
     play.Tick(Keys{.up = true, .action = true});
     TickUntil(
-        play, [&] { return play.IsGameOver(); }, 200);
+        play, [&] { return play.Round().IsGameOver(); }, 200);
     play.Tick(Keys{.ok = true});
     ASSERT_TRUE(play.IsNameEntry());
     auto* box = dynamic_cast<EditField*>(frame.Gui().FindById(PlayScreen::kNameBoxId));
@@ -209,11 +213,11 @@ TEST_F(PlayTest, AWonLevelAndALeftOptionsScreenAreSavedAtOnce) {
   PlayScreen& play = Start(6);
   play.Tick(Keys{.right = true});
   TickUntil(
-      play, [&] { return play.IsFinished(); }, 5000);
-  ASSERT_TRUE(play.IsFinished());
+      play, [&] { return play.Round().IsFinished(); }, 5000);
+  ASSERT_TRUE(play.Round().IsFinished());
   VariableStore saved;
   ASSERT_TRUE(saved.Load(frame.SettingsPath().c_str()));
-  EXPECT_EQ(saved.GetInt("HighestReachedLevel"), 7);
+  EXPECT_EQ(saved.GetInt(GameSettings::kHighestReachedLevel), 7);
 
   frame.ReplaceScreen(MakeOptionsScreen());
   frame.Prefs().SetVolume(30);
@@ -302,10 +306,10 @@ TEST_F(PlayTest, AKeyThatSkipsTheOpeningDoesNotBuildUntilActionIsReleased) {
   PlayScreen& play = Begin(1);
   play.Tick(Keys{.action = true, .ok = true});
   EXPECT_EQ(play.IntroPhase(), 3);
-  EXPECT_TRUE(play.IsSkipping());
+  EXPECT_TRUE(play.Round().IsSkipping());
   play.Tick(Keys{.up = true, .action = true});
   EXPECT_EQ(state.Level().Get(2, 2), 0u);
-  EXPECT_EQ(play.PlayerY(), 60);  // it walked instead
+  EXPECT_EQ(play.Round().PlayerY(), 60);  // it walked instead
   play.Tick(Keys{});
   play.Tick(Keys{.up = true, .action = true});
   EXPECT_EQ(state.Level().Get(2, 1), uint32_t(WallTop));
@@ -316,9 +320,9 @@ TEST_F(PlayTest, TheFirstDrownedTreeCostsALifeAndASecondInTheSameTickNone) {
   PlayScreen& play = Start(3);
   play.Tick(Keys{.up = true});
   TickUntil(
-      play, [&] { return play.IsCaught(); }, 500);
-  ASSERT_TRUE(play.IsCaught());
-  EXPECT_EQ(Var("Lives"), 2);
+      play, [&] { return play.Round().IsCaught(); }, 500);
+  ASSERT_TRUE(play.Round().IsCaught());
+  EXPECT_EQ(Var(PlayRound::kLives), 2);
   EXPECT_EQ(state.Level().Get(8, 7), uint32_t(DeadTree));
   EXPECT_EQ(state.Level().Get(12, 7), uint32_t(DeadTree));
 }
@@ -358,7 +362,7 @@ TEST_F(PlayTest, UnderThePauseScreenPlayIsDrawnWithoutTimeAndGetsNoTicks) {
   ASSERT_EQ(frame.ScreenCount(), 2u);
   EXPECT_EQ(frame.ScreenAt(0), &play);
   const uint64_t mask = MaskHash(state);
-  const int x = play.PlayerX();
+  const int x = play.Round().PlayerX();
   frame.Input().SetKey(frame.Variables().GetInt("ControlRight"), true);
   for (int i = 0; i < 5; ++i) {
     frame.Render(frame.GetPage(), 1000);
@@ -366,7 +370,7 @@ TEST_F(PlayTest, UnderThePauseScreenPlayIsDrawnWithoutTimeAndGetsNoTicks) {
   }
   frame.Input().SetKey(frame.Variables().GetInt("ControlRight"), false);
   EXPECT_EQ(state.clockTime, 4000);
-  EXPECT_EQ(play.PlayerX(), x);
+  EXPECT_EQ(play.Round().PlayerX(), x);
   EXPECT_EQ(MaskHash(state), mask);
   frame.PopScreen();
   frame.Render(frame.GetPage(), 1000);
@@ -376,15 +380,15 @@ TEST_F(PlayTest, UnderThePauseScreenPlayIsDrawnWithoutTimeAndGetsNoTicks) {
 // "Look" values other than 0 and 1 (a hand-edited file) are the tiled look everywhere.
 TEST_F(PlayTest, ALookOtherThanZeroOrOneIsTheTiledLook) {
   for (int stored : {2, -1, 7}) {
-    frame.Variables().SetInt("GameMode", stored);
+    frame.Variables().SetInt(GameSettings::kLook, stored);
     frame.Prefs().ApplyLook();
     EXPECT_EQ(frame.Prefs().Look(), 1) << stored;
     EXPECT_EQ(state.look, 1) << stored;
   }
-  frame.Variables().SetInt("GameMode", 0);
+  frame.Variables().SetInt(GameSettings::kLook, 0);
   frame.Prefs().ApplyLook();
   EXPECT_EQ(state.look, 0);
-  frame.Variables().SetInt("GameMode", 1);
+  frame.Variables().SetInt(GameSettings::kLook, 1);
   frame.Prefs().ApplyLook();
 }
 
@@ -404,7 +408,7 @@ TEST_F(PlayTest, LosingTheFocusDuringPlayPushesThePause) {
 TEST_F(PlayTest, QuittingFromThePauseSkipsTheHighscoreCheck) {
   WriteLevel(1, kOpen);
   PlayScreen& play = Start(1);
-  frame.Variables().SetInt("Score", 95000);
+  frame.Variables().SetInt(GameState::kScore, 95000);
   const std::string before = frame.Highscores().Encode();
   play.Tick(Keys{.escape = true});
   ASSERT_EQ(frame.ScreenCount(), 2u);

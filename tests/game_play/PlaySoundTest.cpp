@@ -63,7 +63,7 @@ TEST_F(PlaySoundTest, WaterLoopsWhileItRunsClockDuringAPauseBonusInTheDryFill) {
   EXPECT_EQ(Looping(), "Bonus");
   EXPECT_GT(Loudness(), 0);
   TickUntil(
-      play, [&] { return play.IsFinished(); }, 5000);
+      play, [&] { return play.Round().IsFinished(); }, 5000);
   EXPECT_EQ(Looping(), "");
 }
 
@@ -73,8 +73,8 @@ TEST_F(PlaySoundTest, ALostLifeStopsEverySoundAndTheNextFrameStartsNone) {
   play.Tick(PlayKeys{.up = true});
   EXPECT_EQ(Looping(), "Water");
   TickUntil(
-      play, [&] { return play.IsCaught(); }, 200);
-  ASSERT_TRUE(play.IsCaught());
+      play, [&] { return play.Round().IsCaught(); }, 200);
+  ASSERT_TRUE(play.Round().IsCaught());
   EXPECT_EQ(Looping(), "");
   frame.Render(frame.GetPage(), 40);
   frame.Render(frame.GetPage(), 40);

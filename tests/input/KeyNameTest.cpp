@@ -1,8 +1,8 @@
-// Key names: the German built-in rows, the English set in their place, "na%d" for unnamed keys,
-// joystick names, device names cut to 24 characters.
+// Key names: the German built-in rows, "na%d" for unnamed keys, joystick names, names given in
+// their place (a device's, a language's) cut to 24 characters until the built-in ones come back.
 #include <gtest/gtest.h>
 
-#include <string>
+#include <utility>
 
 #include "engine/input/QELInput.h"
 
@@ -38,39 +38,7 @@ TEST(KeyName, BuiltInJoystickAndOutOfRangeNames) {
   for (const Case& c : cases) EXPECT_STREQ(input.KeyName(c.code), c.name) << c.code;
 }
 
-// The English set names the keys of a US keyboard in English (plain ASCII, at most 24
-// characters); switching back restores the German names.
-TEST(KeyName, EnglishSetReplacesTheGermanNamesAndBack) {
-  QELInput input;
-  input.UseBuiltInNames(keytables::NameSet::English);
-  struct Case {
-    int code;
-    const char* english;
-    const char* german;
-  } cases[] = {
-      {51, "Comma", "Komma"},
-      {52, "Period", "Punkt"},
-      {26, "Left Bracket", "\xDC"},
-      {39, "Semicolon", "\xD6"},
-      {40, "Apostrophe", "\xC4"},
-      {42, "Left Shift", "LShift"},
-      {83, "Numpad Period", "Numpad Komma"},
-      {158, "na158", "nax"},
-      {57, "Space", "Space"},
-      {218, "Middle Mouse Button", "Mouse Middle Button"},
-      {219, "Joystick 0 Left", "Joystick 0 Left"},
-  };
-  for (const Case& c : cases) EXPECT_STREQ(input.KeyName(c.code), c.english) << c.code;
-  for (int code = 0; code < keytables::kNameRows; ++code) {
-    const std::string english = keytables::BuiltInName(code, keytables::NameSet::English);
-    EXPECT_LE(english.size(), size_t(keytables::kNameLength)) << code;
-    for (char c : english) EXPECT_LT(uint8_t(c), 0x80) << "not plain English: " << english;
-  }
-  input.UseBuiltInNames(keytables::NameSet::German);
-  for (const Case& c : cases) EXPECT_STREQ(input.KeyName(c.code), c.german) << c.code;
-}
-
-TEST(KeyName, DeviceNamesReplaceRowsCutTo24Characters) {
+TEST(KeyName, GivenNamesReplaceRowsCutTo24CharactersUntilTheBuiltInOnesReturn) {
   QELInput input;
   input.SetKeyName(28, "A very long key name that goes on");
   EXPECT_STREQ(input.KeyName(28), "A very long key name tha");
@@ -78,6 +46,11 @@ TEST(KeyName, DeviceNamesReplaceRowsCutTo24Characters) {
   EXPECT_STREQ(input.KeyName(84), "Sys Req");
   input.SetKeyName(240, "ignored");
   EXPECT_STREQ(input.KeyName(240), "Joystick 0 Button 18");
+  input.SetKeyName(51, "Comma");
+  EXPECT_STREQ(input.KeyName(51), "Comma");
+  input.UseBuiltInNames();
+  for (const auto& [code, name] : {std::pair{28, "Enter"}, {84, "na84"}, {51, "Komma"}})
+    EXPECT_STREQ(input.KeyName(code), name) << code;
 }
 
 }  // namespace

@@ -303,7 +303,12 @@ TEST_F(InputTest, BindingsInInsertionOrderWithTheirModes) {
   EXPECT_FALSE(input.IsAction("idle"));  // bindings survive Release and Init
 }
 
-TEST_F(InputTest, MessageModeTranslatesVirtualKeys) {
+// A key message names its key once: by the scan code and extended flag of its key data, the key
+// of the platform's key table whose DirectInput number is the input code. So right Shift, the
+// keypad's Enter and the right Control key are told from their twins, the keypad's navigation
+// keys (Num Lock off: no extended flag) from the arrow block, and the virtual-key code, which
+// follows the keyboard layout, does not move a key to another key's code.
+TEST_F(InputTest, MessageModeTakesEachKeyFromItsKeyData) {
   QELInput input;
   ASSERT_TRUE(input.Init(nullptr, nullptr, false, false));
   struct Case {
@@ -323,12 +328,14 @@ TEST_F(InputTest, MessageModeTranslatesVirtualKeys) {
       {"Keypad6", 77},
       {"Keypad2", 80},
       {"RightControl", 157},
-      {"Y", 44},
-      {"Z", 21},
-      {"Semicolon", 26},
-      {"KeypadPeriod", 52},
+      {"Y", 21},
+      {"Z", 44},
+      {"Semicolon", 39},
+      {"KeypadPeriod", 83},
       {"F11", 87},
       {"Escape", 1},
+      {"Pause", 197},
+      {"NumLock", 69},
   };
   for (const Case& c : cases) {
     Message(input, c.key, true);
@@ -337,16 +344,32 @@ TEST_F(InputTest, MessageModeTranslatesVirtualKeys) {
     Message(input, c.key, false);
     EXPECT_FALSE(input.IsDown(c.code)) << c.key;
   }
-  // Keypad navigation keys with Num Lock off: no extended flag.
+  // Every key of the table comes back as its own number; the Windows keys, numbered beyond the
+  // keyboard's codes, change nothing.
+  for (const plat::KeyInfo& key : plat::KeyTable()) {
+    Message(input, key.name, true);
+    EXPECT_EQ(input.FirstKeyDown(), key.dik <= 211 ? key.dik : 0) << key.name;
+    Message(input, key.name, false);
+    EXPECT_EQ(input.FirstKeyDown(), 0) << key.name;
+  }
+  // Keypad 8 with Num Lock off sends the Up arrow's virtual key without the extended flag.
   const plat::KeyInfo& keypad8 = *plat::FindKey("Keypad8");
   input.HandleMessage(plat::WM_KEYDOWN, plat::VK_UP, plat::KeyData(keypad8, true, false, false));
   EXPECT_TRUE(input.IsDown(72));
   EXPECT_FALSE(input.IsDown(200));
   input.HandleMessage(plat::WM_KEYUP, plat::VK_UP, plat::KeyData(keypad8, false, true, false));
   EXPECT_FALSE(input.IsDown(72));
-  // Untranslated and out-of-range virtual keys change nothing.
-  input.HandleMessage(plat::WM_KEYDOWN, 0xFF, 0);
+  // A German layout's "Ö" key sends VK_OEM_3 with the scan code of the US semicolon: code 39.
+  const plat::KeyInfo& semicolon = *plat::FindKey("Semicolon");
+  input.HandleMessage(plat::WM_KEYDOWN, plat::VK_OEM_3,
+                      plat::KeyData(semicolon, true, false, false));
+  EXPECT_EQ(input.FirstKeyDown(), 39);
+  input.HandleMessage(plat::WM_KEYUP, plat::VK_OEM_3, plat::KeyData(semicolon, false, true, false));
+  // Key data of no key, and virtual keys beyond 239, change nothing.
+  input.HandleMessage(plat::WM_KEYDOWN, 0xFF,
+                      plat::KeyData(*plat::FindKey("A"), true, false, false));
   input.HandleMessage(plat::WM_KEYDOWN, plat::VK_LWIN, 0);
+  input.HandleMessage(plat::WM_KEYDOWN, 'A', 0x00540001);  // scan 0x54: no key of the table
   EXPECT_EQ(input.FirstKeyDown(), 0);
 }
 
@@ -393,7 +416,7 @@ TEST_F(InputTest, CharactersAndMouseFlagsFromMessages) {
   input.HandleMessage(plat::WM_CHAR, 0xF0, 0);
   ASSERT_EQ(g_calls.size(), 2u);
   EXPECT_EQ(g_calls[0].kind, 1);
-  EXPECT_EQ(g_calls[0].a, 30);  // the translation table's entry for 0x41
+  EXPECT_EQ(g_calls[0].a, 30);  // the key whose virtual-key code is 0x41
   EXPECT_EQ(g_calls[0].b, 'A');
   EXPECT_EQ(g_calls[1].a, 0);
   EXPECT_EQ(g_calls[1].b, 0xF0);

@@ -16,6 +16,23 @@ WORK=$(mktemp -d /tmp/rivulon-deb-XXXXXX)
 trap 'rm -rf "$WORK"' EXIT
 
 check "lintian: no errors" lintian --fail-on error "$DEB"
+# Debian's hardening: lintian's hardening tags (informational ones included) name none, and the
+# program itself shows each feature: fortified calls, the stack protector, relro and bind-now.
+hardening_tags() {
+  local tags
+  tags=$(lintian --display-info "$DEB" | grep -E 'hardening-no-' || true)
+  [ -z "$tags" ] || echo "   $tags"
+  [ -z "$tags" ]
+}
+check "lintian: no hardening tag" hardening_tags
+hardened() {
+  local exe=$WORK/rivulon symbols
+  dpkg-deb --fsys-tarfile "$DEB" | tar -xOf - ./usr/games/rivulon >"$exe"
+  symbols=$(readelf --dyn-syms -W "$exe")
+  grep -q '__[a-z_]*_chk@' <<<"$symbols" && grep -q '__stack_chk_fail@' <<<"$symbols" &&
+    readelf -lW "$exe" | grep -q GNU_RELRO && readelf -dW "$exe" | grep -qE 'BIND_NOW|FLAGS.*NOW'
+}
+check "the program is fortified, stack-protected, relro and bind-now" hardened
 fields() {
   local depends
   depends=$(dpkg-deb -f "$DEB" Depends)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -56,16 +57,8 @@ TEST_F(AtomicWrite, WritesThroughASymbolicLinkToItsTarget) {
   EXPECT_EQ(ReadBytes(Path("real/levels.dat")), "lvl");
 }
 
-// A process id that no process has any more: a child that has ended and been reaped.
-long DeadPid() {
-  const pid_t pid = fork();
-  if (pid == 0) _exit(0);
-  waitpid(pid, nullptr, 0);
-  return long(pid);
-}
-
 TEST_F(AtomicWrite, RemovesOnlyTheTemporaryFilesOfEndedSaves) {
-  const std::string dead = std::to_string(DeadPid());
+  const std::string dead = std::to_string(long(testsupport::DeadProcessId()));
   const std::string alive = std::to_string(long(getpid()));
   const std::vector<std::string> removed = {"config.dat.tmp-" + dead + "-0",
                                             "high.hsc.tmp-" + dead + "-17"};

@@ -13,6 +13,7 @@
 #include "engine/sound/CQELSound.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -82,12 +83,10 @@ class SoundTest : public ::testing::Test {
   void TearDown() override {
     sound.Shutdown();
     plat::headless::SetAudioOpenResult(plat::AudioOpen::Ok);
-    for (const std::string& path : files) std::remove(path.c_str());
   }
   // Writes the bytes to a file and loads it; checks that the stream is closed afterwards.
   uint32_t Load(const std::string& bytes) {
-    std::string path =
-        ::testing::TempDir() + "rivulon_sound_" + std::to_string(files.size()) + ".wav";
+    std::string path = dir_.Path("sound_" + std::to_string(files.size()) + ".wav");
     files.push_back(path);
     FILE* f = std::fopen(path.c_str(), "wb");
     EXPECT_NE(f, nullptr);
@@ -109,6 +108,7 @@ class SoundTest : public ::testing::Test {
   }
 
   CQELSound sound;
+  TempDir dir_;
   std::vector<std::string> files;
 };
 
@@ -318,7 +318,8 @@ TEST(SoundClock, CaptureFollowsTheVirtualClock) {
   plat::SetVirtualClock(true, 1000);
   CQELSound sound;
   ASSERT_TRUE(sound.Init(nullptr));
-  const std::string path = ::testing::TempDir() + "rivulon_clock.wav";
+  TempDir dir;
+  const std::string path = dir.Path("clock.wav");
   {
     FILE* f = std::fopen(path.c_str(), "wb");
     std::string bytes = MakeWav({});
@@ -345,7 +346,6 @@ TEST(SoundClock, CaptureFollowsTheVirtualClock) {
   EXPECT_EQ(peak[1], 0);
   sound.Shutdown();
   plat::SetVirtualClock(false);
-  std::remove(path.c_str());
 }
 
 }  // namespace
@@ -363,7 +363,8 @@ TEST(SdlSound, DummyDriverPlaysAndAMissingDriverIsSilence) {
     CQELSound sound;
     ASSERT_TRUE(sound.Init(nullptr));
     ASSERT_TRUE(sound.IsInitialised());
-    const std::string path = ::testing::TempDir() + "rivulon_sdl.wav";
+    TempDir dir;
+    const std::string path = dir.Path("sdl.wav");
     FILE* f = std::fopen(path.c_str(), "wb");
     std::string bytes = MakeWav({});
     std::fwrite(bytes.data(), 1, bytes.size(), f);
@@ -379,7 +380,6 @@ TEST(SdlSound, DummyDriverPlaysAndAMissingDriverIsSilence) {
     EXPECT_TRUE(sound.Stop(id));
     sound.Shutdown();
     EXPECT_FALSE(plat::IsAudioOpen());
-    std::remove(path.c_str());
   }
   setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
   {

@@ -1,6 +1,7 @@
-// Running programs from the tests, the one way every test starts a process: spawn with a working
-// folder, extra environment, stdout and stderr to a file and a file size limit; wait with a time
-// limit; stop what was started (by its process id only). Header only.
+// Running programs from the tests, the one way every test starts a process: spawn a program, or a
+// function in a child process, with a working folder, extra environment, stdout and stderr to a
+// file and a file size limit; wait with a time limit; stop what was started (by its process id
+// only). Header only.
 #pragma once
 #include <fcntl.h>
 #include <signal.h>
@@ -19,7 +20,7 @@
 
 namespace testsupport {
 
-// How a program is started.
+// How a program (or a function in a child process) is started.
 struct ProcessSetup {
   // Extra environment: "NAME=value" sets NAME, "NAME=" with nothing after the sign removes it.
   std::vector<std::string> env;
@@ -30,13 +31,14 @@ struct ProcessSetup {
   // Above 0: every file the program writes ends there, as on a full disk (writes past it fail,
   // SIGXFSZ is ignored).
   uint64_t fileSizeLimit = 0;
+  // With a file size limit: SIGXFSZ ends the process at the limit instead (without a core file).
+  bool killedAtFileSizeLimit = false;
 };
 
-// Starts `argv` (argv[0] a path, or a name looked up in PATH). The process id, or -1.
-inline pid_t Spawn(const std::vector<std::string>& argv, const ProcessSetup& setup = {}) {
-  const pid_t pid = fork();
-  if (pid != 0) return pid;
-  if (!setup.cwd.empty() && chdir(setup.cwd.c_str()) != 0) _exit(126);
+// Sets up a started child as `setup` says, before it runs anything; false when the folder cannot
+// be entered or the limit not set.
+inline bool ApplySetup(const ProcessSetup& setup) {
+  if (!setup.cwd.empty() && chdir(setup.cwd.c_str()) != 0) return false;
   for (const std::string& e : setup.env) {
     const size_t eq = e.find('=');
     if (eq == std::string::npos) continue;
@@ -54,15 +56,37 @@ inline pid_t Spawn(const std::vector<std::string>& argv, const ProcessSetup& set
     close(fd);
   }
   if (setup.fileSizeLimit > 0) {
-    signal(SIGXFSZ, SIG_IGN);
+    if (setup.killedAtFileSizeLimit) {
+      const rlimit noCore{0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
+    }
+    signal(SIGXFSZ, setup.killedAtFileSizeLimit ? SIG_DFL : SIG_IGN);
     const rlimit limit{rlim_t(setup.fileSizeLimit), rlim_t(setup.fileSizeLimit)};
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
   }
+  return true;
+}
+
+// Starts `argv` (argv[0] a path, or a name looked up in PATH). The process id, or -1.
+inline pid_t Spawn(const std::vector<std::string>& argv, const ProcessSetup& setup = {}) {
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  if (!ApplySetup(setup)) _exit(126);
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   execvp(args[0], args.data());
   _exit(127);
+}
+
+// Runs `body` (returning an int) in a child process, a copy of this one set up as Spawn sets up a
+// program; the child ends with what `body` returns as its exit code. The process id, or -1.
+template <class Body>
+pid_t SpawnFunction(const Body& body, const ProcessSetup& setup = {}) {
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  if (!ApplySetup(setup)) _exit(126);
+  _exit(body());
 }
 
 // Waits up to `seconds` for the process: its exit code, 128 + the signal when a signal ended it,
@@ -87,6 +111,13 @@ inline void Stop(pid_t pid) {
     kill(pid, SIGKILL);
     WaitFor(pid, 3);
   }
+}
+
+// A process id that no process has any more: that of a child that has ended and been reaped.
+inline pid_t DeadProcessId() {
+  const pid_t pid = SpawnFunction([] { return 0; });
+  WaitFor(pid, 10);
+  return pid;
 }
 
 // Runs a program to its end (at most `seconds`): as WaitFor, -1 when it overran and was stopped.

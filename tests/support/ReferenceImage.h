@@ -1,7 +1,9 @@
-// Captures against reference pictures, pixel for pixel (colour only: the unused top byte of a pixel
-// does not count). A differing capture is copied beside its reference as NAME.actual.png (ignored
-// by git; removed again once the capture matches), and RIVULON_UPDATE_REFERENCE=1 rewrites the
-// reference with the capture: look at the new picture before committing it. Header only.
+// Pictures compared pixel for pixel, the one way the tests compare them: two pictures
+// (DifferingPixels, optionally within a region), and captures against reference pictures (colour
+// only: the unused top byte of a pixel does not count). A differing capture is copied beside its
+// reference as NAME.actual.png (ignored by git; removed again once the capture matches), and
+// RIVULON_UPDATE_REFERENCE=1 rewrites the reference with the capture: look at the new picture
+// before committing it. Header only.
 #pragma once
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +16,24 @@ namespace testsupport {
 // A file of the repository (path relative to the source folder).
 inline std::string SourcePath(const std::string& relative) {
   return std::string(RIVULON_SOURCE_DIR) + "/" + relative;
+}
+
+// The pixels where two pictures differ in colour (the unused top byte of a pixel does not count),
+// among those where `counted(x, y)` holds; -1 when the pictures differ in size.
+template <class Where>
+long DifferingPixels(const plat::RgbFrame& a, const plat::RgbFrame& b, const Where& counted) {
+  if (a.width != b.width || a.height != b.height || a.pixels.size() != b.pixels.size()) return -1;
+  long differing = 0;
+  for (int y = 0; y < a.height; ++y) {
+    for (int x = 0; x < a.width; ++x) {
+      const size_t i = size_t(y) * size_t(a.width) + size_t(x);
+      if ((a.pixels[i] & 0xFFFFFF) != (b.pixels[i] & 0xFFFFFF) && counted(x, y)) ++differing;
+    }
+  }
+  return differing;
+}
+inline long DifferingPixels(const plat::RgbFrame& a, const plat::RgbFrame& b) {
+  return DifferingPixels(a, b, [](int, int) { return true; });
 }
 
 // Compares the PNG `capture` with the PNG `reference`: "" when every pixel agrees, otherwise what
@@ -34,12 +54,8 @@ inline std::string CompareWithReference(const std::string& capture, const std::s
   } else if (expected.width != actual.width || expected.height != actual.height) {
     problem = "size " + std::to_string(actual.width) + "x" + std::to_string(actual.height) +
               " differs from the reference " + reference;
-  } else {
-    size_t differing = 0;
-    for (size_t i = 0; i < actual.pixels.size(); ++i) {
-      if ((actual.pixels[i] & 0xFFFFFF) != (expected.pixels[i] & 0xFFFFFF)) ++differing;
-    }
-    if (differing) problem = std::to_string(differing) + " pixels differ from " + reference;
+  } else if (const long differing = DifferingPixels(actual, expected)) {
+    problem = std::to_string(differing) + " pixels differ from " + reference;
   }
   fs::path beside = reference;
   beside.replace_filename(beside.stem().string() + ".actual.png");

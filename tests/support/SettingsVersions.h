@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/frame/VariableStore.h"
+#include "game/model/GameState.h"
 
 namespace testsupport {
 
@@ -16,7 +17,7 @@ inline std::string Pad(uint32_t n) {
 inline VariableStore SettingsVersion(uint32_t n) {
   VariableStore v;
   v.SetValue("Pad", Pad(n));
-  v.SetInt("Score", static_cast<int32_t>(n * 7));
+  v.SetInt(GameState::kScore, static_cast<int32_t>(n * 7));
   v.SetInt("Version", static_cast<int32_t>(n));  // last in name order: a cut file loses it
   return v;
 }

@@ -14,12 +14,13 @@
 
 #include "platform/debugchannel.h"
 
-// A folder of its own under /tmp for as long as this lives. It is removed at the end unless Keep()
-// was called or the running test has failed; then its path is printed.
+// A folder of its own under /tmp (or another parent folder, such as /dev/shm) for as long as this
+// lives. It is removed at the end unless Keep() was called or the running test has failed; then its
+// path is printed.
 class TempDir {
  public:
-  explicit TempDir(const std::string& prefix = "rivulon-test") {
-    std::string pattern = "/tmp/" + prefix + "-XXXXXX";
+  explicit TempDir(const std::string& prefix = "rivulon-test", const std::string& parent = "/tmp") {
+    std::string pattern = parent + "/" + prefix + "-XXXXXX";
     if (mkdtemp(pattern.data())) dir_ = pattern;
   }
   TempDir(const TempDir&) = delete;

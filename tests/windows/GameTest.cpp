@@ -10,6 +10,9 @@
 #include "engine/frame/VariableStore.h"
 #include "platform/presenter.h"
 #include "tests/windows/WinGame.h"
+#include "game/app/GameSettings.h"
+#include "game/model/GameState.h"
+#include "game/model/PlayRound.h"
 
 namespace {
 
@@ -58,9 +61,9 @@ TEST_F(WinGame, EveryLevelReplayEndsAsOnLinux) {
     EXPECT_EQ(jobs[i].exitCode, 0) << Output(jobs[i].dir);
     VariableStore settings;
     ASSERT_TRUE(settings.Load((jobs[i].dir + "/data/config.dat").c_str()));
-    EXPECT_EQ(settings.GetInt("Level"), expected[level].first);
-    EXPECT_EQ(settings.GetInt("Score"), expected[level].second);
-    EXPECT_EQ(settings.GetInt("Lives"), 3);
+    EXPECT_EQ(settings.GetInt(GameSettings::kLevel), expected[level].first);
+    EXPECT_EQ(settings.GetInt(GameState::kScore), expected[level].second);
+    EXPECT_EQ(settings.GetInt(PlayRound::kLives), 3);
   }
 }
 

@@ -1,4 +1,5 @@
-// LevelPlan: plan parsing, the walk planner, the model of the play screen's tick and the script.
+// LevelPlan: plan parsing, the walk planner, plays through the game's round of play, and the
+// script.
 #include "LevelPlan.h"
 
 #include <algorithm>
@@ -11,170 +12,73 @@
 #include "engine/frame/VariableStore.h"
 #include "game/model/GameState.h"
 #include "game/model/LevelData.h"
+#include "game/model/PlayRound.h"
 
 namespace levelplan {
 namespace {
 
-constexpr int kStep = 4;  // pixels per tick and direction
-constexpr int kMaxX = 608, kMaxY = 448;
-constexpr int kTickMs = 50;          // difficulty 0
+constexpr int kStep = PlayRound::kStep;
+constexpr int kMaxX = GameState::kWidth - 32, kMaxY = GameState::kHeight - 32;
+const int kTickMs = PlayRound::TickMilliseconds(0);
 constexpr int kDecideLimit = 20000;  // ticks after the walk before a level counts as undecided
 
-struct Direction {
-  uint8_t key;
-  int dx, dy;
-  uint32_t side;  // the wall this direction builds
-};
-// The order in which the play screen reads the held directions.
-constexpr std::array<Direction, 4> kDirections = {{{KeyUp, 0, -kStep, WallTop},
-                                                   {KeyDown, 0, kStep, WallBottom},
-                                                   {KeyLeft, -kStep, 0, WallLeft},
-                                                   {KeyRight, kStep, 0, WallRight}}};
-
 uint8_t KeyFor(uint32_t side) {
-  for (const Direction& d : kDirections)
-    if (d.side == side) return d.key;
+  for (const PlayRound::Way& w : PlayRound::kWays)
+    if (w.wall == side) return w.action;
   return 0;
 }
 
-// The play screen's tick after the opening, at difficulty 0, on a GameState of its own.
-class Model final : public PlayLink {
+// A round of play at difficulty 0 on a GameState of its own, without the opening. The clock
+// pause, which the game counts down by drawn time, is counted here in ticks.
+class Model {
  public:
   Model(const LevelData& level, const PlayOptions& options) : options_(options) {
     state_.Level() = level;
-    state_.SetPlayScreen(this);
     state_.SetVariables(&variables_);
-    variables_.SetInt("Score", 0);
-    variables_.SetInt("FillLimit", level.FillLimit());
-    state_.StartLevel();
-  }
-
-  // PlayLink.
-  void ResetForLevel() override { dryTotal_ = 0, caught_ = false, armed_ = true; }
-  int PlayerX() const override { return x_; }
-  int PlayerY() const override { return y_; }
-  void SetPlayerPosition(int x, int y) override { x_ = x, y_ = y; }
-  uint32_t DryTotal() const override { return dryTotal_; }
-  void AddDryTotal(uint32_t pixels) override { dryTotal_ += pixels; }
-  void SetFinished() override { won_ = true; }
-  void LoseLife() override {
-    lostLife_ = true;
-    state_.frozen = true;
-    state_.clockActive = true;
+    round_.SetHeadStart(options.headStart);
+    round_.StartGame();
+    variables_.SetInt(LevelData::kFillLimit, level.FillLimit());
+    round_.StartAttempt();
   }
 
   // One tick with `keys` held.
   void Tick(uint8_t keys) {
-    ++tick_;
-    if (state_.clockActive && !lostLife_) {
-      if (clockLeft_ == 0) state_.clockActive = false;
+    if (state_.clockActive && !round_.IsLost()) {
+      if (clockLeft_ == 0) round_.EndClockPause();
       else --clockLeft_;
     }
-    const int phase = state_.waterPhase;
-    if (!caught_ && (phase == GameState::Idle || phase == GameState::Flowing)) {
-      Input(keys);
-      if (state_.waterPhase == GameState::Flowing) TouchWater();
-    }
-    Trees();
-    if (state_.started && state_.waterPhase == GameState::Idle) {
-      state_.StartWater();
-      for (int i = 0; i < options_.headStart; ++i) state_.FloodStep(1);
-    }
-    if (!state_.clockActive && !state_.FrontEmpty()) {
-      if (state_.waterPhase == GameState::Flowing && !state_.frozen) ++floodSteps_;
-      state_.FloodStep(state_.waterPhase >= GameState::DryFill ? 3 : 1);
-    }
-    if (options_.trace != nullptr)
-      std::fprintf(options_.trace, "tick %d keys %d at %d,%d phase %d clock %d caught %d\n", tick_,
-                   keys, x_, y_, state_.waterPhase, state_.clockActive, caught_);
-  }
-
-  bool Decided() const { return won_ || lostLife_; }
-  bool Won() const { return won_; }
-  bool LostLife() const { return lostLife_; }
-  int TickCount() const { return tick_; }
-  int Walls() const { return walls_; }
-  int FloodSteps() const { return floodSteps_; }
-  bool Armed() const { return armed_; }
-  bool WaterStarted() const { return state_.waterPhase != GameState::Idle; }
-  int32_t Score() const { return variables_.GetInt("Score"); }
-  GameState& State() { return state_; }
-
- private:
-  void Input(uint8_t keys) {
-    const bool action = keys & KeyAction;
-    bool built = false, anyDirection = false;
-    for (const Direction& d : kDirections) {
-      if (!(keys & d.key)) continue;
-      anyDirection = true;
-      if (!action) {
-        if (state_.CanMove(x_, y_, d.dx, d.dy)) x_ += d.dx, y_ += d.dy;
-      } else if (armed_) {
-        const int bx = d.side == WallRight ? x_ + 31 : x_;
-        const int by = d.side == WallBottom ? y_ + 31 : y_;
-        const uint32_t before = WallCount();
-        state_.BuildWall(bx, by, d.side);
-        if (WallCount() != before) ++walls_;
-        built = true;
-      }
-      state_.started = true;
-    }
-    if (!action || !anyDirection) armed_ = true;
-    else armed_ = !built;
+    round_.Tick(keys);
     // A clock picked up in this tick holds the water from the next one on.
     if (state_.clockActive && state_.clockTime == GameState::kClockPause) {
       clockLeft_ = options_.clockTicks;
       state_.clockTime = GameState::kClockPause - 1;
     }
+    if (options_.trace != nullptr)
+      std::fprintf(options_.trace, "tick %d keys %d at %d,%d phase %d clock %d caught %d\n",
+                   round_.Ticks(), keys, round_.PlayerX(), round_.PlayerY(), state_.waterPhase,
+                   state_.clockActive, round_.IsCaught());
   }
 
-  uint32_t WallCount() const {
-    uint32_t n = 0;
-    for (int c = 0; c < LevelData::kColumns; ++c)
-      for (int r = 0; r < LevelData::kRows; ++r)
-        n += __builtin_popcount(state_.Level().Get(c, r) & 0xF);
-    return n;
-  }
+  bool Decided() const { return round_.IsDecided(); }
+  bool Won() const { return round_.IsFinished(); }
+  bool LostLife() const { return round_.IsLost(); }
+  int TickCount() const { return round_.Ticks(); }
+  int Walls() const { return round_.WallsBuilt(); }
+  int FloodSteps() const { return round_.FlowSteps(); }
+  bool Armed() const { return round_.IsWallArmed(); }
+  bool WaterStarted() const { return state_.waterPhase != GameState::Idle; }
+  int32_t Score() const { return variables_.GetInt(GameState::kScore); }
+  uint32_t DryTotal() const { return round_.DryTotal(); }
+  int PlayerX() const { return round_.PlayerX(); }
+  int PlayerY() const { return round_.PlayerY(); }
+  GameState& State() { return state_; }
 
-  // The outline of the 16 x 16 square in the middle of the player's box.
-  void TouchWater() {
-    for (int i = 8; i <= 23; ++i) {
-      if (state_.MaskAt(x_ + i, y_ + 8) || state_.MaskAt(x_ + i, y_ + 23) ||
-          state_.MaskAt(x_ + 8, y_ + i) || state_.MaskAt(x_ + 23, y_ + i)) {
-        caught_ = true;
-        LoseLife();
-        return;
-      }
-    }
-  }
-
-  void Trees() {
-    LevelData& level = state_.Level();
-    for (int c = 0; c < LevelData::kColumns; ++c) {
-      for (int r = 0; r < LevelData::kRows; ++r) {
-        const uint32_t w = level.Get(c, r);
-        if ((w & SavedTree) == SavedTree || !(w & Tree) || !state_.MaskAt(32 * c + 16, 32 * r + 16))
-          continue;
-        if (state_.waterPhase == GameState::Flowing) {
-          level.Set(c, r, (w & ~uint32_t(Tree)) | DeadTree);
-          if (!caught_) caught_ = true, LoseLife();
-        } else {
-          level.Set(c, r, w | SavedTree);
-        }
-      }
-    }
-  }
-
+ private:
   PlayOptions options_;
   VariableStore variables_;
   GameState state_;
-  int x_ = 0, y_ = 0;
-  uint32_t dryTotal_ = 0;
-  bool caught_ = false, armed_ = true, won_ = false, lostLife_ = false;
-  int tick_ = 0;
+  PlayRound round_{state_};
   int clockLeft_ = 0;
-  int walls_ = 0;
-  int floodSteps_ = 0;
 };
 
 // Keys per tick that take the player from (x, y) to one of `goals` on the shortest walk, moves
@@ -190,9 +94,14 @@ bool Walk(const LevelData& board, int x, int y, const std::vector<std::pair<int,
   std::vector<uint8_t> via(kW * kH, 0);
   const int start = (y / kStep) * kW + x / kStep;
   from[start] = start;
-  static const uint8_t kMoves[] = {
-      KeyUp,           KeyDown,          KeyLeft,           KeyRight,
-      KeyUp | KeyLeft, KeyUp | KeyRight, KeyDown | KeyLeft, KeyDown | KeyRight};
+  static const uint8_t kMoves[] = {PlayRound::kUp,
+                                   PlayRound::kDown,
+                                   PlayRound::kLeft,
+                                   PlayRound::kRight,
+                                   PlayRound::kUp | PlayRound::kLeft,
+                                   PlayRound::kUp | PlayRound::kRight,
+                                   PlayRound::kDown | PlayRound::kLeft,
+                                   PlayRound::kDown | PlayRound::kRight};
   std::deque<int> queue{start};
   while (!queue.empty()) {
     const int at = queue.front();
@@ -206,8 +115,7 @@ bool Walk(const LevelData& board, int x, int y, const std::vector<std::pair<int,
     }
     for (uint8_t move : kMoves) {
       int px = (at % kW) * kStep, py = (at / kW) * kStep;
-      for (const Direction& d : kDirections)
-        if ((move & d.key) && scratch.CanMove(px, py, d.dx, d.dy)) px += d.dx, py += d.dy;
+      PlayRound::Walk(scratch, px, py, move);
       const int next = (py / kStep) * kW + px / kStep;
       if (from[next] != -1) continue;
       from[next] = at;
@@ -358,7 +266,7 @@ Outcome Play(const LevelData& level, const std::vector<Step>& plan, const PlayOp
     if (step.kind == Step::Wall && !model.Decided()) {
       if (!model.Armed()) tick(0);  // a held action builds once: let go for a tick
       const int before = model.Walls();
-      tick(KeyAction | KeyFor(step.side));
+      tick(PlayRound::kBuild | KeyFor(step.side));
       if (model.Walls() != before)
         out.built.push_back({static_cast<int>(out.keys.size()) - 1, step.c, step.r, step.side,
                              step.line, model.FloodSteps()});
@@ -431,11 +339,11 @@ std::string Script(const Outcome& outcome, const std::string& code, int level,
     << "key Return\n"
     << "# the opening banner\n"
     << "wait 6000\n";
-  static const std::pair<uint8_t, const char*> kNames[] = {{KeyAction, "Space"},
-                                                           {KeyUp, "Up"},
-                                                           {KeyDown, "Down"},
-                                                           {KeyLeft, "Left"},
-                                                           {KeyRight, "Right"}};
+  static const std::pair<uint8_t, const char*> kNames[] = {{PlayRound::kBuild, "Space"},
+                                                           {PlayRound::kUp, "Up"},
+                                                           {PlayRound::kDown, "Down"},
+                                                           {PlayRound::kLeft, "Left"},
+                                                           {PlayRound::kRight, "Right"}};
   uint8_t held = 0;
   size_t i = 0;
   while (i < outcome.keys.size()) {
@@ -464,7 +372,7 @@ std::string Script(const Outcome& outcome, const std::string& code, int level,
 
 bool WinsWithoutWalls(const LevelData& level, const Outcome& played) {
   std::vector<uint8_t> walk;
-  for (uint8_t k : played.keys) walk.push_back((k & KeyAction) ? 0 : k);
+  for (uint8_t k : played.keys) walk.push_back((k & PlayRound::kBuild) ? 0 : k);
   const Outcome o = Replay(level, walk);
   return o.won && !o.lostLife;
 }

@@ -1,9 +1,9 @@
 // LevelPlan: a level's solution as a person writes it (walls in the order they are built, places
 // to walk to, pauses), the player's walk planned with the game's own rules, the attempt played
-// tick by tick on GameState as the play screen runs it, and the input script for the headless
-// game that plays the same attempt through the real program.
-// Relies on GameState (CanMove, RectFree, BuildWall, the flood and its decision), LevelData and
-// the variable store; nothing here draws.
+// tick by tick through the game's round of play, and the input script for the headless game
+// that plays the same attempt through the real program.
+// Relies on PlayRound (the tick of the rules, the walk), GameState (the board and the flood),
+// LevelData and the variable store; nothing here draws.
 #pragma once
 
 #include <cstdint>
@@ -32,9 +32,6 @@ struct Step {
 // Blank lines and lines starting with '#' are skipped.
 bool ParsePlan(const std::string& text, std::vector<Step>& out, std::string& error);
 
-// The keys held during one tick of play.
-enum Key : uint8_t { KeyUp = 1, KeyDown = 2, KeyLeft = 4, KeyRight = 8, KeyAction = 16 };
-
 // A wall the plan built: where, and in which tick of `Outcome::keys` (counted from 0).
 struct Built {
   int tick = 0;
@@ -49,7 +46,8 @@ struct Outcome {
   bool won = false;
   bool lostLife = false;
   std::string failure;        // why the plan failed, empty when it won
-  std::vector<uint8_t> keys;  // keys per tick, from the first tick a direction is held
+  std::vector<uint8_t> keys;  // actions held per tick (PlayRound::Action bits), from the first
+                              // tick a direction is held
   int walkTicks = 0;          // ticks until the plan's last step is done
   int endTick = 0;            // tick in which the level was decided
   int walls = 0;              // walls the plan built

@@ -1,8 +1,9 @@
 // levelsheet: draws every level of a level folder as the play screen shows it at its start in the
 // enhanced look (floor, wall tiles, faucets, trees, clocks and the player), a quarter of its size,
 // with its number, code and name, into one PNG, so the whole set can be reviewed at a glance.
-// Relies on GameState for the board picture, the engine's archive and image readers for the
-// pictures, the level text form (tools/leveltext), tools/common (pixels, PNG) and FreeType.
+// Relies on GameState for the board picture, PlayRound for the player's start, the engine's
+// archive and image readers for the pictures, the level text form (tools/leveltext),
+// tools/common (pixels, PNG) and FreeType.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -21,25 +22,13 @@
 #include "engine/graphics/IgfFile.h"
 #include "engine/graphics/Image.h"
 #include "game/model/GameState.h"
+#include "game/model/PlayRound.h"
 
 namespace {
 
 constexpr int kShrink = 4;
 constexpr int kThumbW = 640 / kShrink, kThumbH = 480 / kShrink;
 constexpr int kColumns = 10, kGap = 8, kLabel = 28;
-
-// The player's place, for GameState's level start.
-struct Start final : PlayLink {
-  void ResetForLevel() override {}
-  int PlayerX() const override { return x; }
-  int PlayerY() const override { return y; }
-  void SetPlayerPosition(int px, int py) override { x = px, y = py; }
-  uint32_t DryTotal() const override { return 0; }
-  void AddDryTotal(uint32_t) override {}
-  void SetFinished() override {}
-  void LoseLife() override {}
-  int x = 0, y = 0;
-};
 
 std::unique_ptr<CQELImage> Load(CWADFileSystem& files, const char* name, bool strip) {
   FileStream stream = files.OpenFile(name);
@@ -158,10 +147,11 @@ int main(int argc, char** argv) {
                           playerRgba = IgfToRgba(*player, true);
   const std::map<int, std::string> codes = ReadCodes(textsPath);
 
-  Start start;
   GameState state;
   state.look = 1;
-  state.SetPlayScreen(&start);
+  // The round of play puts the player on each level's start.
+  PlayRound round(state);
+  round.StartGame();
   BoardImages images;
   images.background = back.get();
   images.wallTiles = wallTiles.get();
@@ -202,7 +192,7 @@ int main(int argc, char** argv) {
     // Sprites as the play screen draws them: row by row, the player before its row's sprites.
     const LevelData& cells = state.Level();
     for (int r = 0; r < LevelData::kRows; ++r) {
-      if (r == start.y / 32) Blit(board, playerRgba, start.x, start.y - 8);
+      if (r == round.PlayerY() / 32) Blit(board, playerRgba, round.PlayerX(), round.PlayerY() - 8);
       for (int c = 0; c < LevelData::kColumns; ++c) {
         const uint32_t w = cells.Get(c, r);
         if (w & Faucet) Blit(board, faucetRgba, 32 * c, 32 * r);

@@ -95,7 +95,7 @@ std::string Cp1252ToUtf8(const std::string& in) {
 }
 
 bool ParseTextSource(const std::string& path, const std::string& text, TextSource& source,
-                     std::string& error) {
+                     std::string& error, const TextSource* english) {
   source = TextSource{};
   source.path = path;
   std::vector<TextSection>& sections = source.sections;
@@ -133,16 +133,34 @@ bool ParseTextSource(const std::string& path, const std::string& text, TextSourc
       const std::string number = converted.substr(0, colon);
       std::string rest = converted.substr(colon + 1);
       if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
-      // "A-B: =" keeps the English entries A to B (only in a translation; checked when merged).
+      // "A-B: =" keeps the English entries A to B (only in a translation; checked when merged);
+      // "A-B:" with nothing after the colon makes A to B empty (a section indexed by number, such
+      // as the key names, where some numbers have no text).
       char* numberEnd = nullptr;
       const long from = std::strtol(number.c_str(), &numberEnd, 10);
       long to = from;
-      if (*numberEnd == '-' && rest == "=") to = std::strtol(numberEnd + 1, &numberEnd, 10);
+      if (*numberEnd == '-' && (rest == "=" || rest.empty()))
+        to = std::strtol(numberEnd + 1, &numberEnd, 10);
       if (number.empty() || *numberEnd != '\0' || to < from)
         return Fail(error, path, lineNo, "entry number expected before \":\"");
       if (from != static_cast<long>(section.entries.size())) {
         return Fail(error, path, lineNo,
                     "entry " + std::to_string(section.entries.size()) + " expected here");
+      }
+      // A range copies English entries: it cannot reach past the English section (a huge end
+      // would otherwise grow the section until memory runs out).
+      if (to > from) {
+        if (english == nullptr)
+          return Fail(error, path, lineNo, "\"A-B: =\" is only for a translation");
+        auto e = std::find_if(english->sections.begin(), english->sections.end(),
+                              [&](const TextSection& s) { return s.name == section.name; });
+        if (e == english->sections.end())
+          return Fail(error, path, lineNo, "[" + section.name + "] is not in the English source");
+        if (to >= static_cast<long>(e->entries.size())) {
+          return Fail(error, path, lineNo,
+                      "the English [" + section.name + "] ends at entry " +
+                          std::to_string(static_cast<long>(e->entries.size()) - 1));
+        }
       }
       const bool same = rest == "=";
       for (long i = from; i <= to; ++i) {

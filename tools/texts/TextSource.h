@@ -20,9 +20,11 @@ struct TextSource {
 };
 
 // Parses the bytes of a source file. False with "PATH:LINE: what" in `error` when a line is
-// malformed, a character is outside Windows-1252, or [Language] lacks its code and name.
+// malformed, a character is outside Windows-1252, or [Language] lacks its code and name. A
+// translation is parsed with its `english` source: a range "A-B: =" must then lie within the
+// English section of the same name; without it (the English source itself) ranges are refused.
 bool ParseTextSource(const std::string& path, const std::string& bytes, TextSource& source,
-                     std::string& error);
+                     std::string& error, const TextSource* english = nullptr);
 
 // The translation's sections with every "=" entry filled from the English source, in the English
 // order. False with a one-line reason when the two do not match: a section or an entry missing or

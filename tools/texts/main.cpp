@@ -21,15 +21,17 @@ const char* kFormat =
     "Source: [Name] starts a section; \"N: text\" is entry N (in order from 0); a line starting "
     "with\n"
     "\"|\" continues the entry on a new line (written as the two characters \\n); \"#\" lines are "
-    "comments.\n"
+    "comments;\n"
+    "\"A-B:\" with nothing after it makes entries A to B empty.\n"
     "[Language] gives the language's code (entry 0) and its own name (entry 1). A translation has\n"
     "every section and entry of the English source; \"A-B: =\" keeps English entries A to B.\n";
 
-bool ReadSource(const std::string& path, TextSource& source) {
+// Reads a source file; a translation with its `english` source.
+bool ReadSource(const std::string& path, TextSource& source, const TextSource* english = nullptr) {
   std::vector<uint8_t> bytes;
   std::string error;
   if (!ReadFileBytes(path, bytes, error) ||
-      !ParseTextSource(path, std::string(bytes.begin(), bytes.end()), source, error)) {
+      !ParseTextSource(path, std::string(bytes.begin(), bytes.end()), source, error, english)) {
     std::fprintf(stderr, "texts: %s\n", error.c_str());
     return false;
   }
@@ -47,7 +49,7 @@ int Compile(const std::string& source, const std::vector<std::string>& translati
   for (const TextSection& s : english.sections) table.emplace_back(s.name, s.entries);
   for (const std::string& path : translations) {
     TextSource translation;
-    if (!ReadSource(path, translation)) return 1;
+    if (!ReadSource(path, translation, &english)) return 1;
     for (size_t i = 0; i < languages.size(); i += 2) {
       if (languages[i] == translation.code) {
         std::fprintf(stderr, "texts: %s: the language %s is given twice\n", path.c_str(),
