@@ -436,7 +436,8 @@ void EditorScreen::OfferRecovery() {
   dragging_ = false;
   question_.Open(
       Text(kRecoveredCaption), Text(kRecoveredQuestion),
-      {{kTakeBackAnswer, Text(kTakeBackText)}, {kThrowAwayAnswer, Text(kThrowAwayText)}});
+      {{kTakeBackAnswer, Text(kTakeBackText)}, {kThrowAwayAnswer, Text(kThrowAwayText)}},
+      kTakeBackAnswer);
 }
 
 void EditorScreen::AskRevert() {
