@@ -75,6 +75,10 @@ TEST_F(TextsTool, EmptyRangeGivesEmptyEntries) {
     for (size_t i = 0; i < c.entries.size(); ++i)
       EXPECT_EQ(keys.Get(int32_t(i)), c.entries[i]) << c.section << " " << i;
   }
+  // An empty range in the English source is bounded too (it has no English section to end it).
+  WriteBytes(Path("texts.txt"), std::string(kEnglish) + "[Keys]\n0-99999999999:\n");
+  EXPECT_EQ(Compile("[Language]\n0: de\n1: Deutsch\n"), 1);
+  EXPECT_NE(Output().find("a section holds at most"), std::string::npos) << Output();
 }
 
 TEST_F(TextsTool, TranslationThatDoesNotMatchIsRefused) {

@@ -9,6 +9,10 @@
 
 namespace {
 
+// The most entries one section may hold (the key names, the largest, have a few hundred): an
+// empty range "A-B:" in the English source may not reach further.
+constexpr long kMostEntries = 4096;
+
 // The Windows-1252 byte of a Unicode code point, or -1 when the code page lacks it.
 int ToCp1252(uint32_t cp) {
   if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
@@ -149,9 +153,14 @@ bool ParseTextSource(const std::string& path, const std::string& text, TextSourc
       }
       // A range copies English entries: it cannot reach past the English section (a huge end
       // would otherwise grow the section until memory runs out).
-      if (to > from) {
-        if (english == nullptr)
-          return Fail(error, path, lineNo, "\"A-B: =\" is only for a translation");
+      if (to > from && english == nullptr) {
+        // The English source has no entries to copy; its empty ranges are bounded by the most
+        // entries a section may hold.
+        if (rest == "=") return Fail(error, path, lineNo, "\"A-B: =\" is only for a translation");
+        if (to >= kMostEntries)
+          return Fail(error, path, lineNo,
+                      "a section holds at most " + std::to_string(kMostEntries) + " entries");
+      } else if (to > from) {
         auto e = std::find_if(english->sections.begin(), english->sections.end(),
                               [&](const TextSection& s) { return s.name == section.name; });
         if (e == english->sections.end())
