@@ -434,10 +434,9 @@ bool EditorScreen::HoldClose() {
 void EditorScreen::OfferRecovery() {
   if (!frame_.Files().HasRecovery(frame_.Prefs().Level())) return;
   dragging_ = false;
-  question_.Open(
-      Text(kRecoveredCaption), Text(kRecoveredQuestion),
-      {{kTakeBackAnswer, Text(kTakeBackText)}, {kThrowAwayAnswer, Text(kThrowAwayText)}},
-      kTakeBackAnswer);
+  question_.Open(Text(kRecoveredCaption), Text(kRecoveredQuestion),
+                 {{kTakeBackAnswer, Text(kTakeBackText)}, {kThrowAwayAnswer, Text(kThrowAwayText)}},
+                 kTakeBackAnswer);
 }
 
 void EditorScreen::AskRevert() {

@@ -97,16 +97,18 @@ TEST_F(ScreensEndToEnd, InfoPagesWithTheArrowsDisabledAtTheEnds) {
   for (const char* page : {"info1.png", "info2.png", "info3.png", "info4.png", "info5.png"}) {
     ExpectCapture(page);
   }
-  ExpectCapture("info1-on-previous.png");  // pointer on the disabled "<<": no tip
   // "<<" on the first page: still the first page. Only the buttons' row may differ from the
-  // page as it opened: the click hid the focus ring that it showed on ">>".
-  {
-    plat::RgbFrame opened, clicked;
-    ASSERT_TRUE(plat::ReadPng(box_.Path("info1.png"), opened));
-    ASSERT_TRUE(plat::ReadPng(box_.Path("info1-previous.png"), clicked));
-    for (size_t i = 0; i < size_t(opened.width) * 430; ++i)
-      ASSERT_EQ(opened.pixels[i] & 0xFFFFFF, clicked.pixels[i] & 0xFFFFFF) << "pixel " << i;
-  }
+  // page as it opened: the click hid the focus ring that it showed on ">>". With the pointer still
+  // on the disabled "<<" nothing else shows (no tip); the button itself may be drawn hovered.
+  plat::RgbFrame opened, onPrevious, clicked;
+  ASSERT_TRUE(plat::ReadPng(box_.Path("info1.png"), opened));
+  ASSERT_TRUE(plat::ReadPng(box_.Path("info1-on-previous.png"), onPrevious));
+  ASSERT_TRUE(plat::ReadPng(box_.Path("info1-previous.png"), clicked));
+  EXPECT_EQ(testsupport::DifferingPixels(opened, clicked, [](int, int y) { return y < 430; }), 0);
+  const auto onButton = [](int x, int y) { return x >= 270 && x < 370 && y >= 430 && y < 460; };
+  EXPECT_EQ(testsupport::DifferingPixels(onPrevious, clicked,
+                                         [&](int x, int y) { return !onButton(x, y); }),
+            0);
   ExpectCapture("info5-next.png", "info5.png");   // ">>" on the last page
   ExpectCapture("info1-again.png", "info1.png");  // "Back", then Info on the title
 }
