@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
@@ -46,9 +47,12 @@ TEST(QuitSignalTest, EachTerminationSignalClosesTheWindowOnEveryBackend) {
 }
 
 TEST(QuitSignalTest, TwoQuickSignalsStillCloseWithTheExitAndAThirdEndsAtOnce) {
-  const std::string base = ::testing::TempDir() + std::to_string(getpid()) + "_twosignals";
-  const std::string script = base + "_script.txt";
+  TempDir dir;
+  const std::string script = dir.Path("script.txt");
   std::ofstream(script) << "wait 1000000000\n";
+  testsupport::ProcessSetup setup;
+  setup.env = {"RIVULON_BACKEND=", "RIVULON_SCRIPT="};
+  setup.output = dir.Path("out.txt");
   // Three of one kind could merge into fewer while the handler runs: the third is another kind.
   const struct {
     std::vector<int> signals;
@@ -60,20 +64,20 @@ TEST(QuitSignalTest, TwoQuickSignalsStillCloseWithTheExitAndAThirdEndsAtOnce) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.signals.size());
-    const std::string out = base + "_out.txt";
-    const pid_t pid = StartSample({"--backend=headless", "--script=" + script, "--trace"}, out);
-    ASSERT_GT(pid, 0);
+    testsupport::Child sample;
+    ASSERT_TRUE(sample.Start({std::string(RIVULON_BIN_DIR) + "/enginesample", "--backend=headless",
+                              "--script=" + script, "--trace"},
+                             setup));
     std::this_thread::sleep_for(1500ms);
-    ASSERT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "ended by itself:\n" << ReadFile(out);
+    ASSERT_TRUE(sample.Running()) << "ended by itself:\n" << testsupport::ReadText(setup.output);
     // Back to back: the later ones come while the first is waiting or being handled.
-    for (int sig : c.signals) kill(pid, sig);
-    const int exit = WaitExit(pid, 10s);
-    if (c.closes) EXPECT_EQ(exit, 0) << ReadFile(out);
-    else EXPECT_GT(exit, 128) << "not ended by the third signal\n" << ReadFile(out);
-    EXPECT_EQ(ReadFile(out).find("exit\n") != std::string::npos, c.closes) << ReadFile(out);
-    std::remove(out.c_str());
+    for (int sig : c.signals) kill(sample.Pid(), sig);  // the program this test started
+    const int exit = sample.Wait(10s);
+    const std::string out = testsupport::ReadText(setup.output);
+    if (c.closes) EXPECT_EQ(exit, 0) << out;
+    else EXPECT_GT(exit, 128) << "not ended by the third signal\n" << out;
+    EXPECT_EQ(out.find("exit\n") != std::string::npos, c.closes) << out;
   }
-  std::remove(script.c_str());
 }
 
 }  // namespace
