@@ -114,7 +114,10 @@ TEST_P(WithoutMouse, EditorQuestionAnsweredWithoutTheMouse) {
   EXPECT_TRUE(
       SameArea(ReadCapture(Path("edited.png")), ReadCapture(Path("cancelled.png")), 0, 0, 640, 480))
       << "the cancel left the question open or changed the editor";
-  EXPECT_NE(ReadBytes(Path("level/level1.dat")), level) << "Save did not save the changed cell";
+  // The player's copy of the level (the shipped one stays as built).
+  EXPECT_EQ(ReadBytes(Path("level/level1.dat")), level) << "the shipped level was written";
+  EXPECT_NE(ReadBytes(Path("data/level/level1.dat")), level)
+      << "Save did not save the changed cell";
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, WithoutMouse, ::testing::Values(kKeyboard, kPad),
