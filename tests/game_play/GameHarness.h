@@ -57,14 +57,17 @@ struct Cell {
   uint32_t bits;
 };
 
-// An empty board with the given cells, saved as level `number` in the harness folder.
+// An empty board with the given cells, saved as the player's own level `number` in the harness
+// folder (the game reads it before the shipped one, which stays as built).
 inline void WriteLevel(int number, std::initializer_list<Cell> cells, int fillLimit = 50) {
   LevelData level;
   for (int c = 0; c < LevelData::kColumns; ++c)
     for (int r = 0; r < LevelData::kRows; ++r) level.Set(c, r, 0);
   for (const Cell& cell : cells) level.Set(cell.c, cell.r, level.Get(cell.c, cell.r) | cell.bits);
   level.SetFillLimit(fillLimit);
-  ASSERT_TRUE(level.Save(GameHarness::Frame().LevelPath(number)));
+  GameFrame& frame = GameHarness::Frame();
+  ASSERT_TRUE(frame.Paths().PrepareWriteFolders());
+  ASSERT_TRUE(level.Save(frame.LevelSavePath(number)));
 }
 
 // A play screen of the harness frame.
