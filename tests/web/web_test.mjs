@@ -391,7 +391,8 @@ try {
   // picture waits: the title is back, the file holds the volume, IndexedDB holds it.
   const volume = await a.lowerVolume(2);
   check(volume.before !== volume.after, 'the volume arrow changes the value shown');
-  check(await a.evaluate('__titleDiff()') === 0, 'back on the title');
+  // Above the buttons: the title gives the focus back to Options, the button last pressed.
+  check(await a.evaluate('__titleDiff(false, [0, 0, 640, 425])') === 0, 'back on the title');
   await waitFor('the volume in the settings file',
                 async () => (await a.evaluate('__settings()'))?.Volume === '80', 10000);
   await storedWhere(a, 'the volume in IndexedDB', (s) => s?.Volume === '80');
