@@ -54,6 +54,10 @@ function(rivulon_web_game target)
     target_link_options(${target} PRIVATE
       "SHELL:--preload-file ${RIVULON_WEB_DATA}/Rivulon.wad@/rivulon/share/rivulon/Rivulon.wad"
       "SHELL:--preload-file ${RIVULON_WEB_DATA}/level@/rivulon/share/rivulon/level")
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${RIVULON_WEB_DATA}/Rivulon.wad)
+    # The page packs the levels too: a level rebuilt since must pack the page again (the levels
+    # are found when the web build is configured, after the desktop build wrote them).
+    file(GLOB levels CONFIGURE_DEPENDS ${RIVULON_WEB_DATA}/level/*.dat)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${RIVULON_WEB_DATA}/Rivulon.wad
+                                                           ${levels})
   endif()
 endfunction()
