@@ -4,8 +4,6 @@
 # Only the game is built: no tools, data, tests, benchmarks or install rules.
 set(RIVULON_WEB_DEPS "${PROJECT_SOURCE_DIR}/build-web/deps/prefix" CACHE PATH
     "Prefix of the libraries built by scripts/web-deps.sh")
-set(RIVULON_WEB_DATA "" CACHE PATH
-    "Folder with Rivulon.wad and level/ (the Linux build's bin/), packed into the page's data")
 
 # rivulon_web_library(TARGET FILE INCLUDE): lib/FILE of the prefix, with include/INCLUDE.
 function(rivulon_web_library target file include)
@@ -28,36 +26,46 @@ set_target_properties(PkgConfig::SDL2 PROPERTIES IMPORTED_NO_SYSTEM TRUE)
 # Threads: the browser build has none (no SharedArrayBuffer needed); the target stays empty.
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 
+# Every byte of the page is downloaded before the game starts: the game is compiled and linked for
+# size (-Oz) as one unit (link-time optimisation drops what no caller reaches).
+add_compile_options(-Oz -flto)
+add_link_options(-Oz -flto)
+
 set(RIVULON_TESTS OFF)
 set(RIVULON_BENCH OFF)
 set(RIVULON_DATA OFF)
 
-# Link options of the game: the page's start-up script (user folder in IndexedDB), a heap that
-# grows, the game data preloaded into the read-only data folder.
-function(rivulon_web_game target)
+# Link options of every page: a heap that grows, emscripten's JavaScript that SDL calls.
+function(rivulon_web_link target)
   set(page ${PROJECT_SOURCE_DIR}/web)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
-  target_compile_definitions(rivulon_game PRIVATE RIVULON_VERSION="${PROJECT_VERSION}")
   target_link_options(${target} PRIVATE
-    "SHELL:--pre-js ${page}/rivulon-pre.js"
     "SHELL:-s ALLOW_MEMORY_GROWTH=1"
     "SHELL:-s INITIAL_MEMORY=67108864"
     "SHELL:-s ENVIRONMENT=web"
-    "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS']"
     # emscripten's own JavaScript that SDL's audio code calls (resuming the audio on the first
     # key or click, calling the mixer back); emcc links it only for its SDL port by itself.
-    "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${page}/library-functions.txt"
+    "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${page}/library-functions.txt")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${page}/library-functions.txt)
+endfunction()
+
+# The game: also the page's start-up script (the game data, the user folder in IndexedDB) and the
+# file system's IndexedDB. The data is packed by scripts/web.sh, not linked.
+function(rivulon_web_game target)
+  set(page ${PROJECT_SOURCE_DIR}/web)
+  rivulon_web_link(${target})
+  target_compile_definitions(rivulon_game PRIVATE RIVULON_VERSION="${PROJECT_VERSION}")
+  target_link_options(${target} PRIVATE
+    "SHELL:--pre-js ${page}/rivulon-pre.js"
+    "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS']"
     -lidbfs.js)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${page}/rivulon-pre.js
-                                                         ${page}/library-functions.txt)
-  if(RIVULON_WEB_DATA)
-    target_link_options(${target} PRIVATE
-      "SHELL:--preload-file ${RIVULON_WEB_DATA}/Rivulon.wad@/rivulon/share/rivulon/Rivulon.wad"
-      "SHELL:--preload-file ${RIVULON_WEB_DATA}/level@/rivulon/share/rivulon/level")
-    # The page packs the levels too: a level rebuilt since must pack the page again (the levels
-    # are found when the web build is configured, after the desktop build wrote them).
-    file(GLOB levels CONFIGURE_DEPENDS ${RIVULON_WEB_DATA}/level/*.dat)
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${RIVULON_WEB_DATA}/Rivulon.wad
-                                                           ${levels})
-  endif()
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${page}/rivulon-pre.js)
+endfunction()
+
+# The floor of the page's start (bench/web_start.mjs): a bare SDL program that shows one frame,
+# built as the game is. Not built by default.
+function(rivulon_web_floor)
+  add_executable(web_start_floor EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/bench/start_floor.cpp)
+  target_link_libraries(web_start_floor PRIVATE rivulon_platform)
+  rivulon_web_link(web_start_floor)
 endfunction()

@@ -1,6 +1,6 @@
 // Runs inside Rivulon.js before the game starts (emcc --pre-js). Lays out the page's file system
-// like an installed game: the program "in" /rivulon/bin, the shipped data preloaded read-only into
-// /rivulon/share/rivulon, and the user's folder (the game's settings, highscores and edited levels
+// like an installed game: the program "in" /rivulon/bin, the shipped data (Rivulon.pack) unpacked
+// read-only into /rivulon/share/rivulon, and the user's folder (the game's settings, highscores and edited levels
 // under ~/.local/share/rivulon) kept in IndexedDB through IDBFS: read back before the game starts,
 // written back after every save (Module.rivulonPersist, called by the game's platform layer).
 // The page shows the 640 x 480 picture at window scale 1 and scales the canvas itself.
@@ -17,6 +17,59 @@
 // Module.rivulonSaveState holds the state (0: this tab keeps the saves); the game asks it
 // (platform/web: SavesKeptHere) and the page shows it (Module.rivulonSavesChanged).
 Module['arguments'] = Module['arguments'] || ['-scale=1'];
+
+// The shipped data: Rivulon.pack (scripts/web-pack.mjs), fetched as soon as this script runs, so
+// that it downloads beside the game's code, inflated by the browser and laid out read-only under
+// /rivulon/share/rivulon before the game starts. The bytes come from the server, so the reader
+// takes only what the format allows: known path characters, sizes inside what is left.
+var rivulonDataRoot = '/rivulon/share/rivulon';
+function rivulonParsePack(buffer) {
+  var bytes = new Uint8Array(buffer);
+  var at = 0;
+  var line = function () {
+    var end = bytes.indexOf(10, at);
+    if (end < 0 || end - at > 255) throw new Error('the data file is cut short');
+    var text = String.fromCharCode.apply(null, bytes.subarray(at, end));
+    at = end + 1;
+    return text;
+  };
+  if (line() !== 'RIVULON-DATA 1') throw new Error('the data file is not the game data');
+  var files = [];
+  while (at < bytes.length) {
+    var name = line();
+    var size = line();
+    if (!/^[A-Za-z0-9._-]+(\/[A-Za-z0-9._-]+)*$/.test(name) || name.split('/').indexOf('..') >= 0 ||
+        !/^[0-9]{1,10}$/.test(size) || Number(size) > bytes.length - at) {
+      throw new Error('the data file is damaged');
+    }
+    files.push({name: name, bytes: bytes.subarray(at, at + Number(size))});
+    at += Number(size);
+  }
+  return files;
+}
+var rivulonData = (function () {
+  var status = function (text) {
+    if (Module['setStatus']) Module['setStatus'](text);
+  };
+  if (typeof fetch !== 'function' || typeof DecompressionStream !== 'function') {
+    return Promise.reject(new Error('this browser cannot unpack the game data'));
+  }
+  return fetch('Rivulon.pack').then(function (response) {
+    if (!response.ok || !response.body) throw new Error('Rivulon.pack: HTTP ' + response.status);
+    var total = Number(response.headers.get('Content-Length')) || 0;
+    var done = 0;
+    var counted = response.body.pipeThrough(new TransformStream({
+      transform: function (chunk, controller) {
+        done += chunk.length;
+        if (total) status('Downloading data... (' + done + '/' + total + ')');
+        controller.enqueue(chunk);
+      },
+    }));
+    return new Response(counted.pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
+  }).then(rivulonParsePack);
+})();
+// Kept from an unhandled rejection until the start-up below reports it.
+rivulonData.catch(function () {});
 var rivulonUserRoot = '/home/web_user/.local/share';
 var rivulonLockName = 'rivulon-saves';
 var rivulonTakeOverKey = 'rivulon-take-over';
@@ -38,6 +91,20 @@ Module['rivulonTakeOver'] = function () {
   location.reload();
 };
 Module['preRun'] = Module['preRun'] || [];
+Module['preRun'].push(function () {
+  addRunDependency('rivulon-data');
+  rivulonData.then(function (files) {
+    files.forEach(function (file) {
+      var path = rivulonDataRoot + '/' + file.name;
+      FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+      FS.writeFile(path, file.bytes);
+    });
+    removeRunDependency('rivulon-data');
+  }, function (err) {
+    console.warn('Rivulon: the game data could not be loaded', err);
+    if (Module['setStatus']) Module['setStatus']('The game data could not be loaded. Reload the page to try again.');
+  });
+});
 Module['preRun'].push(function () {
   FS.mkdirTree('/rivulon/bin');
   FS.chdir('/rivulon/bin');
@@ -80,7 +147,7 @@ Module['preRun'].push(function () {
     Module['rivulonSetSaveState'](3);
   });
 });
-// The shipped data is only read: its write bits go once the preloaded files are in place.
+// The shipped data is only read: its write bits go once the unpacked files are in place.
 Module['onRuntimeInitialized'] = function () {
   ['/rivulon/share/rivulon', '/rivulon/share/rivulon/level'].forEach(function (dir) {
     try {
