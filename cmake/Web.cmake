@@ -18,8 +18,6 @@ endfunction()
 rivulon_web_library(ZLIB::ZLIB libz.a "")
 rivulon_web_library(PNG::PNG libpng16.a "")
 set_property(TARGET PNG::PNG PROPERTY INTERFACE_LINK_LIBRARIES ZLIB::ZLIB)
-rivulon_web_library(Freetype::Freetype libfreetype.a /freetype2)
-set_property(TARGET Freetype::Freetype PROPERTY INTERFACE_LINK_LIBRARIES ZLIB::ZLIB)
 rivulon_web_library(PkgConfig::SDL2 libSDL2.a /SDL2)
 # emcc puts its own old SDL headers on the system include path: ours must come first (-I).
 set_target_properties(PkgConfig::SDL2 PROPERTIES IMPORTED_NO_SYSTEM TRUE)
@@ -31,6 +29,8 @@ add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 add_compile_options(-Oz -flto)
 add_link_options(-Oz -flto)
 
+# The page has no font file for the console to be built from (and no FreeType in its download).
+set(RIVULON_CONSOLE_TTF OFF)
 set(RIVULON_TESTS OFF)
 set(RIVULON_BENCH OFF)
 set(RIVULON_DATA OFF)

@@ -115,6 +115,8 @@ if [ "$WEB" = 1 ]; then
   bash scripts/web.sh
   bash scripts/setup.sh chromium
   run_checks "browser build in headless Chromium" node tests/web/web_test.mjs packages/web
+  run_checks "browser build on a phone (touch) and offline" node tests/web/touch_test.mjs packages/web
+  run_checks "the page's service worker keeps one whole version" node tests/web/service_worker_test.mjs
 fi
 
 stage "sanitizer build"

@@ -1,9 +1,12 @@
 // The console's drawing: the history and input line over the frame on a dark backdrop (so that
 // the white text reads over any picture), and the console font, built at run time from DejaVu Sans
 // Bold with FreeType: white text with a dark grey shadow one pixel down and right, on black, which
-// is the glyphs' transparent colour.
+// is the glyphs' transparent colour. A build without FreeType (RIVULON_CONSOLE_TTF 0: the browser,
+// which has no such font file to read) has no console font, and the console stays closed.
+#if RIVULON_CONSOLE_TTF
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#endif
 
 #include <algorithm>
 #include <vector>
@@ -18,6 +21,7 @@
 
 namespace {
 
+#if RIVULON_CONSOLE_TTF
 constexpr const char* kConsoleFontFiles[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
     "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",
@@ -25,6 +29,7 @@ constexpr const char* kConsoleFontFiles[] = {
 constexpr int kPixelSize = 10;    // an em of 10 pixels gives a cell about 12 pixels high
 constexpr int kGlyphHeight = 13;  // the 12-pixel cell plus the shadow's row
 constexpr uint32_t kShadow = 0x141414;
+#endif
 constexpr int32_t kBackdropWeight = 24;  // of 32: three quarters black over the picture
 
 // Darkens the full width of rows top..bottom: a translucent black where the depth allows it
@@ -43,6 +48,7 @@ void DrawBackdrop(CQELGfxPage* page, int top, int bottom) {
   page->EndDraw();
 }
 
+#if RIVULON_CONSOLE_TTF
 // A glyph picture in 0xRRGGBB while it is being composed.
 struct Canvas {
   int width, height;
@@ -113,6 +119,8 @@ void StorePixels(const Canvas& canvas, CQELImage& image) {
   }
 }
 
+#endif
+
 }  // namespace
 
 void CQELDXMasterFrame::DrawConsole() {
@@ -138,6 +146,9 @@ void CQELDXMasterFrame::DrawConsole() {
   consoleFont_->DrawText(page, 4, r - 15, input.c_str(), PUT_TRANSPARENT);
 }
 
+#if !RIVULON_CONSOLE_TTF
+void CQELDXMasterFrame::BuildConsoleFont() {}
+#else
 void CQELDXMasterFrame::BuildConsoleFont() {
   CQELGfxPage* page = GetPage();
   const int depth = page ? page->GetDepth() : 0;
@@ -180,3 +191,4 @@ void CQELDXMasterFrame::BuildConsoleFont() {
   delete consoleFont_;
   consoleFont_ = font;
 }
+#endif

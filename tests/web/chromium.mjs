@@ -94,3 +94,55 @@ export async function waitFor(what, test, timeoutMs) {
     await sleep(50);
   }
 }
+
+// Page source of a function that reads the game's settings file (data/config.dat: a count, then
+// sized names and values) from its bytes into an object.
+export const parseSettings = `(bytes) => {
+  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.length);
+  let at = 4;
+  const text = () => {
+    const n = view.getUint32(at, true);
+    const s = new TextDecoder().decode(bytes.subarray(at + 4, at + 4 + n));
+    at += 4 + n;
+    return s;
+  };
+  const out = {};
+  for (let count = view.getUint32(0, true); count > 0; count--) {
+    const name = text();
+    out[name] = text();
+  }
+  return out;
+}`;
+
+// Opens a tab in a window of its own (tabs of one window hide each other, and a hidden tab gets
+// no frames), in `browserContextId` when given. The tab's console goes to `log` and its errors
+// and uncaught exceptions to `errors`, each line led by `name`. Returns {targetId, page(method,
+// params), evaluate(expression)}, the latter with promises awaited and the value returned.
+export async function openTab(browser, name, {log, errors, browserContextId}) {
+  const {targetId} = await browser.send('Target.createTarget',
+                                        {url: 'about:blank', newWindow: true, browserContextId});
+  const {sessionId} = await browser.send('Target.attachToTarget', {targetId, flatten: true});
+  const page = (method, params) => browser.send(method, params, sessionId);
+  browser.listeners.push((m) => {
+    if (m.sessionId !== sessionId) return;
+    const said = (args) => args.map((a) => a.value ?? a.description).join(' ');
+    if (m.method === 'Runtime.consoleAPICalled') log.push(`${name}: ${said(m.params.args)}`);
+    if (m.method === 'Runtime.consoleAPICalled' && m.params.type === 'error') {
+      errors.push(`${name}: ${said(m.params.args)}`);
+    } else if (m.method === 'Runtime.exceptionThrown') {
+      errors.push(`${name}: ${m.params.exceptionDetails.exception?.description ||
+                  m.params.exceptionDetails.text}`);
+    } else if (m.method === 'Log.entryAdded' && m.params.entry.level === 'error') {
+      errors.push(`${name}: ${m.params.entry.text} ${m.params.entry.url || ''}`);
+    }
+  });
+  await page('Runtime.enable');
+  await page('Log.enable');
+  await page('Page.enable');
+  const evaluate = async (expression) => {
+    const r = await page('Runtime.evaluate', {expression, awaitPromise: true, returnByValue: true});
+    if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.text}`);
+    return r.result.value;
+  };
+  return {targetId, page, evaluate};
+}

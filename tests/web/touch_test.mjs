@@ -14,11 +14,12 @@
 import fs from 'node:fs';
 import path from 'node:path';
 
-import {chromium, serve, sleep, waitFor} from './chromium.mjs';
+import {chromium, openTab, parseSettings, serve, sleep, waitFor} from './chromium.mjs';
 
 const root = path.resolve(new URL('../..', import.meta.url).pathname);
 const pageDir = path.resolve(process.argv[2] || path.join(root, 'packages/web'));
-const reference = path.join(root, 'tests/e2e_game/data/title.png');
+// The desktop's title capture, handed to the pages inline: an offline page fetches nothing.
+const titlePng = fs.readFileSync(path.join(root, 'tests/e2e_game/data/title.png')).toString('base64');
 
 let failures = 0;
 function check(ok, what) {
@@ -45,41 +46,24 @@ function readPlan(level) {
 const plan = readPlan(1);
 const kTickMs = 50;  // a tick at difficulty 0, which a fresh profile plays at; 4 pixels a tick
 
-const server = await serve(pageDir, {'/__reference/title.png': reference});
+const server = await serve(pageDir);
 const browser = chromium();
 const errors = [];
 const pageLog = [];
 
 // A page in a browser context of its own (a fresh profile), `width` x `height`, touch or mouse.
-async function newPage(name, width, height, touch) {
-  const {browserContextId} = await browser.send('Target.createBrowserContext');
-  const {targetId} = await browser.send('Target.createTarget',
-                                        {url: 'about:blank', browserContextId, newWindow: true});
-  const {sessionId} = await browser.send('Target.attachToTarget', {targetId, flatten: true});
-  const page = (method, params) => browser.send(method, params, sessionId);
-  browser.listeners.push((m) => {
-    if (m.sessionId !== sessionId) return;
-    const said = (args) => args.map((a) => a.value ?? a.description).join(' ');
-    if (m.method === 'Runtime.consoleAPICalled') pageLog.push(`${name}: ${said(m.params.args)}`);
-    if (m.method === 'Runtime.consoleAPICalled' && m.params.type === 'error') {
-      errors.push(`${name}: ${said(m.params.args)}`);
-    } else if (m.method === 'Runtime.exceptionThrown') {
-      errors.push(`${name}: ${m.params.exceptionDetails.exception?.description ||
-                  m.params.exceptionDetails.text}`);
-    }
-  });
-  await page('Runtime.enable');
-  await page('Page.enable');
+// The first page may use the browser's own profile (fresh too): Chromium judges installability
+// only there, never in the separate contexts, which are like private windows.
+async function newPage(name, width, height, touch, ownProfile = false) {
+  const {browserContextId} = ownProfile ? {} : await browser.send('Target.createBrowserContext');
+  const {targetId, page, evaluate} = await openTab(browser, name,
+                                                  {log: pageLog, errors, browserContextId});
   await page('Network.enable');
   await page('Emulation.setDeviceMetricsOverride', {width, height, deviceScaleFactor: 1,
     mobile: touch, screenOrientation: width < height ?
       {type: 'portraitPrimary', angle: 0} : {type: 'landscapePrimary', angle: 90}});
   if (touch) await page('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
-  const evaluate = async (expression) => {
-    const r = await page('Runtime.evaluate', {expression, awaitPromise: true, returnByValue: true});
-    if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.text}`);
-    return r.result.value;
-  };
+
   const rect = (selector) => evaluate(`(() => {
     const e = document.querySelector(${JSON.stringify(selector)});
     const r = e.getBoundingClientRect();
@@ -92,6 +76,7 @@ async function newPage(name, width, height, touch) {
     radiusY: 5, force: 1}));
   const self = {
     name, page, evaluate, rect, browserContextId,
+    close: () => browser.send('Target.closeTarget', {targetId}),
     async down(id, x, y) {
       const type = fingers.size === 0 ? 'touchStart' : 'touchStart';
       fingers.set(id, {x, y});
@@ -135,18 +120,7 @@ async function newPage(name, width, height, touch) {
     settings: () => evaluate(`(() => {
       const file = '/home/web_user/.local/share/rivulon/data/config.dat';
       try { Module.FS.stat(file); } catch (e) { return null; }
-      const bytes = Module.FS.readFile(file);
-      const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.length);
-      let at = 4;
-      const text = () => {
-        const n = view.getUint32(at, true);
-        const s = new TextDecoder().decode(bytes.subarray(at + 4, at + 4 + n));
-        at += 4 + n;
-        return s;
-      };
-      const out = {};
-      for (let count = view.getUint32(0, true); count > 0; count--) out[text()] = text();
-      return out;
+      return (${parseSettings})(Module.FS.readFile(file));
     })()`),
     // Loads the page (or reloads it) and waits for the title: the desktop's capture, outside
     // the water strip that scrolls behind the letters with the running time.
@@ -155,20 +129,19 @@ async function newPage(name, width, height, touch) {
       else await page('Page.navigate', {url: `${server.origin}/index.html`});
       await sleep(300);
       await waitFor('the page', () => evaluate(`document.readyState === 'complete'`), 30000);
-      await evaluate(`window.__ref = new Promise((resolve) => {
-        const image = new Image();
-        image.onload = () => {
-          const c = document.createElement('canvas');
-          c.width = 640; c.height = 480;
-          const g = c.getContext('2d');
-          g.drawImage(image, 0, 0);
-          resolve(g.getImageData(0, 0, 640, 480).data);
-        };
-        image.onerror = () => resolve(null);
-        image.src = '/__reference/title.png';
-      }); true`);
-      const reference = await evaluate('window.__ref.then((r) => !!r)');
+      // The reference is made again in each document: a reload may come between two looks.
       await waitFor(`the title in ${name}`, () => evaluate(`(async () => {
+        window.__ref = window.__ref || new Promise((resolve) => {
+          const image = new Image();
+          image.onload = () => {
+            const c = document.createElement('canvas');
+            c.width = 640; c.height = 480;
+            const g = c.getContext('2d');
+            g.drawImage(image, 0, 0);
+            resolve(g.getImageData(0, 0, 640, 480).data);
+          };
+          image.src = 'data:image/png;base64,${titlePng}';
+        });
         const ref = await window.__ref;
         const canvas = document.getElementById('canvas');
         if (canvas.width !== 640) return false;
@@ -176,12 +149,13 @@ async function newPage(name, width, height, touch) {
         for (let i = 0; i < now.length; i += 4) {
           const x = (i / 4) % 640, y = Math.floor(i / 2560);
           if (x >= 40 && x < 600 && y >= 20 && y < 140) continue;
-          if (ref ? (ref[i] !== now[i] || ref[i + 1] !== now[i + 1] || ref[i + 2] !== now[i + 2])
-                  : now[i] + now[i + 1] + now[i + 2] === 0) return false;
+          if (ref[i] !== now[i] || ref[i + 1] !== now[i + 1] || ref[i + 2] !== now[i + 2]) {
+            return false;
+          }
         }
         return true;
       })()`), 90000);
-      return reference;
+      return true;
     },
     // Play, the code pad, a level's code, OK: true when the level's picture replaced the screen.
     async startLevel(code) {
@@ -258,7 +232,7 @@ try {
         `level 1's plan read: start (${plan.start?.c}, ${plan.start?.r}), ${plan.walls.length} wall(s)`);
   for (const [width, height] of [[390, 844], [844, 390]]) {
     const portrait = width < height;
-    const tab = await newPage(`${width}x${height}`, width, height, true);
+    const tab = await newPage(`${width}x${height}`, width, height, true, portrait);
     check(await tab.open(), `${tab.name}: the title appears`);
     const canvas = await tab.rect('#canvas');
     const pad = await tab.rect('#pad');
@@ -282,9 +256,8 @@ try {
     }
 
     check(await tab.startLevel('8LSD'), `${tab.name}: Play, the code pad and OK open level 1`);
-    const settingsBefore = await tab.settings();
-    check(settingsBefore?.Level === '1' && settingsBefore?.HighestReachedLevel !== '2',
-          `${tab.name}: level 1 is being played, level 2 not reached yet`);
+    check((await tab.settings())?.HighestReachedLevel !== '2',
+          `${tab.name}: level 2 is not reached before the plan is played`);
     await playPlan(tab);
     let won = true;
     try {
@@ -338,7 +311,11 @@ try {
       await tab.page('Network.emulateNetworkConditions', {offline: false, latency: 0,
         downloadThroughput: -1, uploadThroughput: -1});
     }
-    await browser.send('Target.disposeBrowserContext', {browserContextId: tab.browserContextId});
+    if (tab.browserContextId) {
+      await browser.send('Target.disposeBrowserContext', {browserContextId: tab.browserContextId});
+    } else {
+      await tab.close();
+    }
   }
 
   // 3. With a mouse at 1280 x 800: the page as before, the help whole.

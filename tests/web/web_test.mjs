@@ -17,17 +17,15 @@
 // Prints the time from navigation to the first title frame, and the download size.
 // Usage: node tests/web/web_test.mjs [PAGE_DIR] (default packages/web); CHROMIUM overrides
 // /usr/bin/chromium. Exits non-zero on the first failed check.
-import {spawn} from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
-import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
+
+import {chromium, openTab, parseSettings, serve, sleep, waitFor} from './chromium.mjs';
 
 const root = path.resolve(new URL('../..', import.meta.url).pathname);
 const pageDir = path.resolve(process.argv[2] || path.join(root, 'packages/web'));
 const reference = path.join(root, 'tests/e2e_game/data/title.png');
-const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 
 let failures = 0;
 const pageLog = [];  // the page's console, shown when a check fails
@@ -36,70 +34,16 @@ function check(ok, what) {
   if (!ok) failures++;
   return ok;
 }
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// ---- The static file server (what any web host does) ----
-const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.png': 'image/png'};
-const server = http.createServer((req, res) => {
-  const url = decodeURIComponent(req.url.split('?')[0]);
-  const file = url === '/__reference/title.png' ? reference :
-    path.join(pageDir, path.normalize(url === '/' ? '/index.html' : url));
-  if (!file.startsWith(pageDir) && file !== reference) return res.writeHead(403).end();
-  fs.readFile(file, (err, data) => {
-    if (err) return res.writeHead(404).end();
-    res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
-    res.end(data);
-  });
-});
-await new Promise((r) => server.listen(0, '127.0.0.1', r));
-const origin = `http://127.0.0.1:${server.address().port}`;
-
-// ---- Chromium and the DevTools protocol over --remote-debugging-pipe (fd 3 in, fd 4 out) ----
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'rivulon-chromium-'));
-const browser = spawn(chromium, ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic',
-  '--no-first-run', '--disable-background-networking', '--disable-component-update',
-  '--disable-sync', `--user-data-dir=${profile}`, '--remote-debugging-pipe',
-  '--window-size=1024,800', 'about:blank'], {stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe']});
-let browserLog = '';
-browser.stderr.on('data', (d) => { browserLog += d; });
-const toBrowser = browser.stdio[3];
-const fromBrowser = browser.stdio[4];
-let nextId = 1;
-const pending = new Map();
-const listeners = [];
-let buffered = Buffer.alloc(0);
-fromBrowser.on('data', (chunk) => {
-  buffered = Buffer.concat([buffered, chunk]);
-  for (let end; (end = buffered.indexOf(0)) >= 0;) {
-    const message = JSON.parse(buffered.subarray(0, end).toString());
-    buffered = buffered.subarray(end + 1);
-    if (message.id && pending.has(message.id)) {
-      const {resolve, reject} = pending.get(message.id);
-      pending.delete(message.id);
-      if (message.error) reject(new Error(JSON.stringify(message.error)));
-      else resolve(message.result);
-    } else if (message.method) {
-      for (const listener of listeners) listener(message);
-    }
-  }
-});
-function send(method, params = {}, sessionId) {
-  const id = nextId++;
-  toBrowser.write(JSON.stringify({id, method, params, sessionId}) + '\0');
-  return new Promise((resolve, reject) => pending.set(id, {resolve, reject}));
-}
+// ---- The static file server (what any web host does) and Chromium (tests/web/chromium.mjs) ----
+const server = await serve(pageDir, {'/__reference/title.png': reference});
+const origin = server.origin;
+const browser = chromium();
+const send = browser.send;
 
 async function finish(code) {
-  const exited = new Promise((r) => browser.once('exit', r));
-  browser.kill();
   server.close();
-  await Promise.race([exited, sleep(5000)]);
-  try {
-    fs.rmSync(profile, {recursive: true, force: true});
-  } catch (e) {
-    // Chromium's helpers may still be writing; the folder is in the temporary folder anyway.
-  }
+  await browser.close();
   process.exit(code);
 }
 const deadline = setTimeout(() => {
@@ -162,23 +106,7 @@ const helpers = `
     for (let i = 0; i < p.length; i++) hash = Math.imul(hash ^ p[i], 16777619) >>> 0;
     return hash;
   };
-  window.__parseSettings = (bytes) => {
-    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.length);
-    let at = 0;
-    const text = () => {
-      const n = view.getUint32(at, true);
-      const s = new TextDecoder().decode(bytes.subarray(at + 4, at + 4 + n));
-      at += 4 + n;
-      return s;
-    };
-    const out = {};
-    at = 4;
-    for (let count = view.getUint32(0, true); count > 0; count--) {
-      const name = text();
-      out[name] = text();
-    }
-    return out;
-  };
+  window.__parseSettings = ${parseSettings};
   window.__settings = () => {
     const file = '/home/web_user/.local/share/rivulon/data/config.dat';
     try { Module.FS.stat(file); } catch (e) { return null; }
@@ -226,17 +154,6 @@ const helpers = `
   });
   true`;
 
-async function waitFor(what, test, timeoutMs) {
-  const start = Date.now();
-  for (;;) {
-    // A page between documents (navigating, reloading) has no context to evaluate in yet.
-    const value = await test().catch(() => false);
-    if (value) return Date.now() - start;
-    if (Date.now() - start > timeoutMs) throw new Error(`timed out waiting for ${what}`);
-    await sleep(50);
-  }
-}
-
 const keys = {
   Enter: {code: 'Enter', keyCode: 13, text: '\r'},
   ' ': {code: 'Space', keyCode: 32, text: ' '},
@@ -250,33 +167,10 @@ let frontTab = null;  // the tab brought to the front last
 
 // Opens a new tab; `beforeLoad` is a script the tab runs before each document's own scripts.
 async function newPage(name, beforeLoad) {
-  // A window of its own: tabs of one window hide each other, and a hidden tab gets no frames.
-  const {targetId} = await send('Target.createTarget', {url: 'about:blank', newWindow: true});
-  const {sessionId} = await send('Target.attachToTarget', {targetId, flatten: true});
-  const page = (method, params) => send(method, params, sessionId);
-  listeners.push((m) => {
-    if (m.sessionId !== sessionId) return;
-    const said = (args) => args.map((a) => a.value ?? a.description).join(' ');
-    if (m.method === 'Runtime.consoleAPICalled') pageLog.push(`${name}: ${said(m.params.args)}`);
-    if (m.method === 'Runtime.consoleAPICalled' && m.params.type === 'error') {
-      errors.push(`${name}: ${said(m.params.args)}`);
-    } else if (m.method === 'Runtime.exceptionThrown') {
-      errors.push(`${name}: ${m.params.exceptionDetails.exception?.description ||
-                  m.params.exceptionDetails.text}`);
-    } else if (m.method === 'Log.entryAdded' && m.params.entry.level === 'error') {
-      errors.push(`${name}: ${m.params.entry.text} ${m.params.entry.url || ''}`);
-    }
-  });
-  await page('Runtime.enable');
-  await page('Log.enable');
-  await page('Page.enable');
+  const {targetId, page, evaluate} = await openTab(browser, name, {log: pageLog, errors});
   if (beforeLoad) await page('Page.addScriptToEvaluateOnNewDocument', {source: beforeLoad});
 
-  const evaluate = async (expression) => {
-    const r = await page('Runtime.evaluate', {expression, awaitPromise: true, returnByValue: true});
-    if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.text}`);
-    return r.result.value;
-  };
+
   // Page pixels (640 x 480) to the page's CSS pixels, through the canvas's scaled box.
   const box = async () => evaluate(`(() => {
     const r = document.getElementById('canvas').getBoundingClientRect();
@@ -534,15 +428,14 @@ try {
   check(false, e.message);
   if (pageLog.length) console.log(`the page's console:\n  ${pageLog.slice(-30).join('\n  ')}`);
   // Chromium's own complaints, less its noise about the missing system bus.
-  const log = browserLog.split('\n').filter((l) => l && !/dbus/i.test(l));
+  const log = browser.log.split('\n').filter((l) => l && !/dbus/i.test(l));
   if (log.length) console.log(log.slice(-20).join('\n'));
 }
 
 // The download: what a browser fetches, gzip-compressed as a web server would send it.
 let raw = 0, packed = 0;
-for (const name of ['index.html', 'Rivulon.js', 'Rivulon.wasm', 'Rivulon.data']) {
+for (const name of fs.readdirSync(pageDir)) {
   const file = path.join(pageDir, name);
-  if (!fs.existsSync(file)) continue;
   const data = fs.readFileSync(file);
   raw += data.length;
   packed += zlib.gzipSync(data, {level: 9}).length;
