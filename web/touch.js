@@ -4,7 +4,8 @@
 //     which shows a direction pad and buttons beside the picture in landscape, below it in
 //     portrait; the buttons press the game's keys (Build is Space, OK Enter, Menu Escape) for as
 //     long as a finger holds them, through the same key events the keyboard sends, so the game
-//     needs no other input; Code opens a pad of the level codes' letters and digits;
+//     needs no other input; Code opens a pad of the level codes' letters and digits; Alt makes
+//     the next tap on the picture a right click;
 //   - taps on the picture reach the game as clicks (the game's SDL layer turns touches into the
 //     mouse); the page itself neither scrolls nor zooms on swipes and double taps;
 //   - on the first touch, full screen and a screen that stays awake (again when the page comes
@@ -116,6 +117,26 @@
   tapButton(document.getElementById('code-button'), function () {
     codepad.classList.toggle('open');
   });
+  // Alt: the next tap on the picture is a right click (the editor cycles a cell's content with
+  // it). The tap is kept from the game's touch handling and given to it as the mouse's right
+  // button at the same point.
+  var altButton = document.getElementById('alt-button');
+  tapButton(altButton, function () { altButton.classList.toggle('held'); });
+  canvas.addEventListener('touchstart', function (e) {
+    if (!altButton.classList.contains('held') || e.touches.length !== 1) return;
+    e.preventDefault();
+    e.stopImmediatePropagation();
+    altButton.classList.remove('held');
+    var t = e.touches[0];
+    var mouse = function (type, buttons) {
+      canvas.dispatchEvent(new MouseEvent(type, {clientX: t.clientX, clientY: t.clientY,
+        screenX: t.screenX, screenY: t.screenY, button: 2, buttons: buttons, bubbles: true,
+        cancelable: true, view: window}));
+    };
+    mouse('mousemove', 0);
+    mouse('mousedown', 2);
+    setTimeout(function () { mouse('mouseup', 0); }, 50);
+  }, {capture: true, passive: false});
   tapButton(document.getElementById('help-button'), function () {
     document.getElementById('help').classList.toggle('open');
   });

@@ -4,7 +4,8 @@
 //      controls show, below the picture in portrait and beside it in landscape; the picture is
 //      as large as the screen allows; the help fits; level 1 is started (Play, the code pad,
 //      8LSD, OK) and won by touch events alone, playing its plan (assets/levels/level1.plan)
-//      on the pad and the Build button; the page neither scrolls nor zooms;
+//      on the pad and the Build button; the page neither scrolls nor zooms; in landscape, the
+//      editor draws a wall by a drag and changes a cell's content by Alt and a tap;
 //   2. Chromium finds the page installable (no installability errors), and after that one visit,
 //      with the network off, the page reloads to the title and level 1 plays;
 //   3. at 1280 x 800 with a mouse, no touch control shows and the help fits;
@@ -279,6 +280,37 @@ try {
     }
     await tab.up(1);
     check(await tab.unmoved(), `${tab.name}: no scroll or zoom from double taps and swipes`);
+
+    if (!portrait) {
+      // The editor by taps: a drag from a cell to its neighbour draws the wall between them;
+      // Alt, then a tap on a cell, changes what stands in it.
+      await tab.open();
+      await tab.tapGame(200, 445);  // Editor
+      await sleep(800);
+      const at = async (px, py) => {
+        const c = await tab.rect('#canvas');
+        return {x: c.x + (px + 0.5) * c.w / 640, y: c.y + (py + 0.5) * c.h / 480};
+      };
+      const edge = () => tab.hash(96, 96, 64, 32);  // cells (3, 3) and (4, 3)
+      const before = await edge();
+      const from = await at(112, 112), to = await at(144, 112);
+      await tab.down(1, from.x, from.y);
+      for (let i = 1; i <= 4; i++) {
+        await sleep(60);
+        await tab.page('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: [{id: 1,
+          x: from.x + (to.x - from.x) * i / 4, y: from.y}]});
+      }
+      await sleep(60);
+      await tab.up(1);
+      await sleep(300);
+      check(await edge() !== before, `${tab.name}: in the editor a drag draws a wall`);
+      const cell = () => tab.hash(64, 416, 32, 32);  // cell (2, 13)
+      const empty = await cell();
+      await tab.tap('#alt-button');
+      await tab.tapGame(2 * 32 + 16, 13 * 32 + 16);
+      await sleep(300);
+      check(await cell() !== empty, `${tab.name}: Alt and a tap change a cell's content`);
+    }
 
     if (portrait) {
       // 2. Installable, and offline after this one visit.
