@@ -26,8 +26,8 @@ add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 
 # Every byte of the page is downloaded before the game starts: the game is compiled and linked for
 # size (-Oz) as one unit (link-time optimisation drops what no caller reaches).
-add_compile_options(-O2 -msimd128 -flto)
-add_link_options(-O2 -msimd128 -flto)
+add_compile_options(-Oz -flto)
+add_link_options(-Oz -flto)
 
 # The page has no font file for the console to be built from (and no FreeType in its download).
 set(RIVULON_CONSOLE_TTF OFF)
