@@ -81,4 +81,3 @@ std::string GameFrame::PadInputName(int input) {
     return QELInput::PadInputName(input);
   return pads.Get(input);
 }
-
