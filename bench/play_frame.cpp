@@ -1,7 +1,8 @@
 // One whole frame of play drawn into the 640 x 480 page (board picture, trees, the player with
 // the wall indicator, the status line, the lives and the GUI), against a memcpy of that page in
 // the same run. The game frame starts for real on the headless backend with the shipped archive
-// (run from the folder of the programs); level 4 is played a few ticks in, water running.
+// (run from the folder of the programs) and its files in a temporary folder, as the tests start it;
+// level 4 is played a few ticks in, water running.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -13,13 +14,17 @@
 #include "game/screens/Screens.h"
 #include "platform/platform.h"
 #include "game/app/GameSettings.h"
+#include "tests/support/GameHarness.h"
 
 namespace {
 
+// The game's folder, made by main for the whole run.
+const TempDir* g_files = nullptr;
+
 GameFrame* StartedGame() {
   static GameFrame* frame = [] {
-    plat::SetBackend(plat::Backend::Headless);
     auto* f = new GameFrame;
+    testsupport::PrepareGame(*f, g_files->Dir());
     if (!f->OnInit()) return static_cast<GameFrame*>(nullptr);
     f->Variables().SetInt(GameSettings::kLook, 1);
     f->Variables().SetInt("ShowIndicator", 1);
@@ -66,4 +71,11 @@ void PageCopy(benchmark::State& st) {
 
 BENCHMARK(PlayFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PageCopy)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+  const TempDir files("rivulon-bench");
+  g_files = &files;
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+}

@@ -1,30 +1,21 @@
 // GameFrame: construction, the running frame, start-up and shut-down (archive, window, texts,
 // pictures, settings, sounds, highscores, fonts, title screen; screens off, settings and
-// highscores saved). The other members are in GameFrameAssets.cpp, GameFrameFiles.cpp,
-// GameFrameScreens.cpp and GameFrameLoop.cpp.
+// highscores saved). The other members are in GameFrameAssets.cpp (pictures, fonts, sounds),
+// GameFrameLanguage.cpp (texts and names in the player's language), GameFrameFiles.cpp (the
+// player's files), GameFrameScreens.cpp (the screen stack) and GameFrameLoop.cpp (the loop).
 #include "game/app/GameFrame.h"
 
 #include "engine/core/Log.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Image.h"
-#include "game/model/Language.h"
 #include "game/model/TextTable.h"
 #include "game/screens/Screens.h"
 #include "platform/files.h"
-#include "platform/locale.h"
 #include "platform/messagebox.h"
 
 namespace {
 
 GameFrame* g_frame = nullptr;
-
-// The names of the default highscore table, in the chosen language.
-std::vector<std::string> DefaultScoreNames(TextTable& texts) {
-  const StringList& names = texts.Section("Scores");
-  std::vector<std::string> defaults;
-  for (uint64_t i = 0; i < names.Count(); ++i) defaults.push_back(names.Get(i));
-  return defaults;
-}
 
 }  // namespace
 
@@ -48,12 +39,6 @@ GameFrame& GameFrame::Get() { return *g_frame; }
 
 TextTable& GameFrame::Texts() { return TextTable::Instance(); }
 GameState& GameFrame::State() { return GameState::Instance(); }
-
-std::string GameFrame::Text(const std::string& section, int index) {
-  const StringList& list = Texts().Section(section);
-  if (index < 0 || uint64_t(index) >= list.Count()) return "";
-  return list.Get(index);
-}
 
 // Start-up and shut-down: the order of OnInit is the order the game needs its parts in.
 
@@ -146,94 +131,4 @@ void GameFrame::OnExit() {
   assets_.down = assets_.up = assets_.left = assets_.right = GameAssets::Strip{};
   assets_.bonus = assets_.maskTiles = nullptr;
   SaveHighscores();
-}
-
-// The player's files (PlayerFiles owns them)
-
-void GameFrame::LoadSettings() {
-  files_.LoadSettings();
-  ApplyLanguage();
-}
-
-void GameFrame::ApplyLanguage() {
-  std::vector<std::string> codes;
-  for (const auto& [code, name] : Texts().Languages()) codes.push_back(code);
-  std::vector<std::string> desktop;
-  for (const std::string& locale : plat::PreferredLocales())
-    desktop.push_back(plat::LanguageOfLocale(locale));
-  const std::string code = ChooseLanguage(settings_.Language(), desktop, codes);
-  Texts().SetLanguage(code);
-  // The keys as the language names them; a key it leaves unnamed keeps the engine's built-in name.
-  Input().UseBuiltInNames();
-  const StringList& keys = Texts().Section("Keys");
-  for (int key = 0; key < int(keys.Count()) && key < keytables::kNameRows; ++key) {
-    if (!keys.Get(key).empty()) Input().SetKeyName(key, keys.Get(key).c_str());
-  }
-  Commands().SetHelpLanguage(code);
-  // The banners with words: images\NAME.CODE.igf of a translation, the English picture when
-  // the archive has none.
-  const bool english = !codes.empty() && code == codes.front();
-  const struct {
-    CQELImage*& slot;
-    const char* stem;
-  } banners[] = {{assets_.getReady, "getready"},
-                 {assets_.saveTrees, "savetrees"},
-                 {assets_.finished, "finished"},
-                 {assets_.tryAgain, "tryagain"},
-                 {assets_.gameOver, "gameover"}};
-  for (const auto& banner : banners) {
-    const std::string stem = std::string("images\\") + banner.stem;
-    CQELImage* image = english ? nullptr : LoadImage(stem + "." + code + ".igf");
-    if (!image) image = LoadImage(stem + ".igf");
-    if (image) banner.slot = image;
-  }
-}
-
-std::string GameFrame::ShownScoreName(const std::string& name) {
-  const StringList& shown = Texts().Section("Scores");
-  for (const auto& [code, own] : Texts().Languages()) {
-    const StringList& defaults = Texts().SectionIn(code, "Scores");
-    for (uint64_t i = 0; i < defaults.Count() && i < shown.Count(); ++i)
-      if (defaults.Get(i) == name) return shown.Get(i);
-  }
-  return name;
-}
-
-std::string GameFrame::WithKeyNames(std::string text) {
-  const std::pair<const char*, int> places[] = {{"{left}", 0},
-                                                {"{right}", 1},
-                                                {"{up}", 2},
-                                                {"{down}", 3},
-                                                {"{action}", GameSettings::kAction}};
-  for (const auto& [place, control] : places) {
-    const std::string name = Input().KeyName(settings_.ControlKey(control));
-    for (size_t at; (at = text.find(place)) != std::string::npos;)
-      text.replace(at, std::string(place).size(), name);
-  }
-  return text;
-}
-
-std::string GameFrame::PadInputName(int input) {
-  const StringList& pads = Texts().Section("Pads");
-  if (input < 0 || uint64_t(input) >= pads.Count() || pads.Get(input).empty())
-    return QELInput::PadInputName(input);
-  return pads.Get(input);
-}
-
-void GameFrame::LoadHighscores() { files_.LoadHighscores(DefaultScoreNames(Texts())); }
-
-bool GameFrame::SaveSettings() {
-  const bool saved = files_.SaveSettings();
-  ShowSaveFailure();
-  return saved;
-}
-
-bool GameFrame::SaveHighscores() {
-  const bool saved = files_.SaveHighscores();
-  ShowSaveFailure();
-  return saved;
-}
-
-void GameFrame::SetDefaultHighscores() {
-  FillDefaultScores(highscores_, DefaultScoreNames(Texts()));
 }

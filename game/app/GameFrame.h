@@ -2,8 +2,9 @@
 // GUI root with its notification sink, the asset table, the two fonts, the highscore table, the
 // table of named sounds and the game's settings; starts up (archive, window, texts, pictures,
 // settings, key bindings, sounds, highscores, fonts, title screen) and shuts down (screens off,
-// settings and highscores saved; they are also saved whenever a screen is taken off). Screens
-// reach it through GameFrame::Get().
+// settings and highscores saved; they are also saved whenever a screen is taken off). A screen
+// is handed the frame as it is put on the stack (Screen::Frame()); GameFrame::Get() serves the
+// helpers that are not screens and the screens that still use it.
 // Relies on CQELDXMasterFrame, the GUI (GuiRoot and controls), GameState, GameSettings, TextTable,
 // ScoreTable.
 #pragma once

@@ -15,6 +15,7 @@ void GameFrame::ReplaceScreen(std::unique_ptr<Screen> screen) {
 
 void GameFrame::PushScreen(std::unique_ptr<Screen> screen) {
   if (!screen) return;
+  screen->Attach(*this);
   stack_.push_back(std::move(screen));
   stack_.back()->Enter();
   // A screen that put the focus somewhere shows it from its first frame, whatever the player

@@ -20,7 +20,7 @@ class InfoScreen : public Screen {
   enum : int { kPrevious = 1, kNext = 2, kBack = 3, kPanel = 4, kText = 5 };
 
   void Enter() override {
-    GameFrame& f = GameFrame::Get();
+    GameFrame& f = Frame();
     info_ = &f.Texts().Section("Info");
     page_ = 0;
     auto* panel = new Panel(0, 0, GameFrame::kWidth, GameFrame::kHeight, "", kPanel);
@@ -42,23 +42,23 @@ class InfoScreen : public Screen {
 
   // Escape or a pad's B: back to the title, as the back button.
   void Update() override {
-    GameFrame& f = GameFrame::Get();
+    GameFrame& f = Frame();
     if (f.Input().IsAction(GameSettings::kBack)) f.ReplaceScreen(MakeTitleScreen());
   }
 
   void Leave() override {
-    if (panel_) GameFrame::Get().Gui().CloseControl(panel_);
+    if (panel_) Frame().Gui().CloseControl(panel_);
     panel_ = nullptr;
   }
 
   void Draw(CQELGfxPage* page, float) override {
-    if (CQELImage* back = GameFrame::Get().Assets().menuBackground) back->PutImage(page, 0, 0, 0);
+    if (CQELImage* back = Frame().Assets().menuBackground) back->PutImage(page, 0, 0, 0);
   }
 
   void OnEvent(const WidgetMessage& m) override {
     if (m.code != BN_CLICKED) return;
     switch (m.senderId) {
-      case kBack: GameFrame::Get().ReplaceScreen(MakeTitleScreen()); break;
+      case kBack: Frame().ReplaceScreen(MakeTitleScreen()); break;
       case kPrevious:
         if (page_ > 0) {
           --page_;
@@ -80,7 +80,7 @@ class InfoScreen : public Screen {
   void Refresh() {
     previous_->Enable(page_ > 0);
     next_->Enable(page_ < kPages - 1);
-    text_->SetText(GameFrame::Get().WithKeyNames(info_->Get(page_ + 1)));
+    text_->SetText(Frame().WithKeyNames(info_->Get(page_ + 1)));
     // An arrow that has just been disabled hands the focus to the other one.
     if (!next_->IsEnabled() && next_->IsOnFocusPath()) previous_->FocusPath();
     if (!previous_->IsEnabled() && previous_->IsOnFocusPath()) next_->FocusPath();

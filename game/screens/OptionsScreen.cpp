@@ -116,7 +116,7 @@ class OptionsScreen : public Screen {
   void OnEvent(const WidgetMessage& message) override;
 
  private:
-  std::string Text(int index) const { return GameFrame::Get().Text("Options", index); }
+  std::string Text(int index) const { return Frame().Text("Options", index); }
   // Text `base + value` into the label with `id`, when the value is one of `count` entries.
   void ShowChoice(int id, int base, int count, int value);
   void ShowVolume();
@@ -160,7 +160,7 @@ constexpr int kKeyColumnWidth = 280;
 constexpr int kKeyColumnRoom = kKeyColumnWidth - 2 * ListView::kCellInset;
 
 void OptionsScreen::ArrowPair(int x, int y, int leftId, int rightId) {
-  GameFrame& f = GameFrame::Get();
+  GameFrame& f = Frame();
   const GameAssets& a = f.Assets();
   f.MakeImageButton(x, y, 100, 50, a.buttonLeft.normal, a.buttonLeft.hover, a.buttonLeft.down, "",
                     leftId, panel_);
@@ -169,7 +169,7 @@ void OptionsScreen::ArrowPair(int x, int y, int leftId, int rightId) {
 }
 
 void OptionsScreen::Enter() {
-  GameFrame& f = GameFrame::Get();
+  GameFrame& f = Frame();
   const GameAssets& a = f.Assets();
   waiting_ = Waiting::kNo;
 
@@ -243,7 +243,7 @@ void OptionsScreen::Enter() {
 }
 
 void OptionsScreen::Leave() {
-  GameFrame& f = GameFrame::Get();
+  GameFrame& f = Frame();
   if (waiting_ != Waiting::kNo) f.Gui().SetInputEnabled(true);
   question_.Close();
   f.Gui().CloseById(kPanel);
@@ -254,7 +254,7 @@ void OptionsScreen::Leave() {
 }
 
 void OptionsScreen::Draw(CQELGfxPage* page, float) {
-  if (CQELImage* back = GameFrame::Get().Assets().menuBackground) back->PutImage(page, 0, 0, 0);
+  if (CQELImage* back = Frame().Assets().menuBackground) back->PutImage(page, 0, 0, 0);
 }
 
 void OptionsScreen::ShowChoice(int id, int base, int count, int value) {
@@ -264,12 +264,12 @@ void OptionsScreen::ShowChoice(int id, int base, int count, int value) {
 
 void OptionsScreen::ShowVolume() {
   char text[32];
-  std::snprintf(text, sizeof text, "%d%%", GameFrame::Get().Prefs().Volume());
+  std::snprintf(text, sizeof text, "%d%%", Frame().Prefs().Volume());
   if (Control* label = panel_->FindById(kVolumeValue)) label->SetText(text);
 }
 
 void OptionsScreen::ShowAll() {
-  const GameSettings& settings = GameFrame::Get().Prefs();
+  const GameSettings& settings = Frame().Prefs();
   ShowVolume();
   ShowChoice(kDifficultyValue, kDifficultyNames, 3, settings.Difficulty());
   ShowChoice(kLookValue, kLookNames, 2, settings.Look());
@@ -278,7 +278,7 @@ void OptionsScreen::ShowAll() {
 }
 
 void OptionsScreen::ResetToDefaults() {
-  GameSettings& settings = GameFrame::Get().Prefs();
+  GameSettings& settings = Frame().Prefs();
   settings.SetDefaults();
   // The defaults leave these two unset (read as 0); a reset must undo a change to them too.
   settings.SetDifficulty(0);
@@ -288,7 +288,7 @@ void OptionsScreen::ResetToDefaults() {
 }
 
 void OptionsScreen::FillKeyList() {
-  GameFrame& f = GameFrame::Get();
+  GameFrame& f = Frame();
   const GameSettings& settings = f.Prefs();
   if (list_->GetRowCount() == 0) {
     for (int i = 0; i < kControlCount; ++i) list_->AddRow("", 0);
@@ -317,7 +317,7 @@ void OptionsScreen::FillKeyList() {
 }
 
 void OptionsScreen::StartCapture(int row, bool pad) {
-  GameFrame& f = GameFrame::Get();
+  GameFrame& f = Frame();
   waiting_ = pad ? Waiting::kPad : Waiting::kKey;
   firstLook_ = f.LastMenuInput() == GameFrame::MenuInput::kKeyboard;
   ignored_.clear();
@@ -328,7 +328,7 @@ void OptionsScreen::StartCapture(int row, bool pad) {
 }
 
 int OptionsScreen::CapturedKey() {
-  const QELInput& input = GameFrame::Get().Input();
+  const QELInput& input = Frame().Input();
   if (firstLook_) {
     firstLook_ = false;
     for (int code = 1; code <= QELInput::kMouseMiddleButton; ++code) {
@@ -346,7 +346,7 @@ int OptionsScreen::CapturedKey() {
 }
 
 bool OptionsScreen::PadButtonPressed(int button) {
-  QELInput& input = GameFrame::Get().Input();
+  QELInput& input = Frame().Input();
   bool pressed = false;
   for (int pad = 0; pad < plat::kMaxJoysticks; ++pad) {
     if (input.WasPressed(QELInput::PadCode(pad, QELInput::kPadFirstButton + button)))
@@ -356,7 +356,7 @@ bool OptionsScreen::PadButtonPressed(int button) {
 }
 
 void OptionsScreen::Capture(int code) {
-  GameFrame& f = GameFrame::Get();
+  GameFrame& f = Frame();
   const int row = list_->GetSelectedRow();
   if (code != 0 && code != plat::DIK_ESCAPE && row >= 0 && row < kControlCount) {
     if (waiting_ == Waiting::kPad) {
@@ -371,7 +371,7 @@ void OptionsScreen::Capture(int code) {
 }
 
 void OptionsScreen::Update() {
-  GameFrame& f = GameFrame::Get();
+  GameFrame& f = Frame();
   QELInput& input = f.Input();
   if (waiting_ == Waiting::kKey) {
     // A tap of Escape may come and go between two ticks: its press still cancels. The key
@@ -412,7 +412,7 @@ void OptionsScreen::Update() {
 }
 
 void OptionsScreen::OnEvent(const WidgetMessage& message) {
-  GameFrame& f = GameFrame::Get();
+  GameFrame& f = Frame();
   GameSettings& settings = f.Prefs();
   if (message.code == LN_DOUBLE_CLICK && message.senderId == kKeyList && !question_.IsOpen()) {
     // The column: the one clicked, the key column for the keyboard, the pad column for a pad.
@@ -479,7 +479,7 @@ void OptionsScreen::OnEvent(const WidgetMessage& message) {
 }
 
 void OptionsScreen::StepLanguage(int step) {
-  GameFrame& f = GameFrame::Get();
+  GameFrame& f = Frame();
   const auto languages = f.Texts().Languages();
   if (languages.empty()) return;
   const int count = int(languages.size());

@@ -1,9 +1,11 @@
 // Screen: one page of the game (title, level code, play, pause, info, options, editor). The
 // frame keeps them on a stack; every screen on it is drawn from the bottom up, only the top one
-// ticks and hears widget notifications.
+// ticks and hears widget notifications. The frame hands itself to a screen as it puts it on the
+// stack (before Enter): what the screen needs of the game it reaches through Frame().
 #pragma once
 
 class CQELGfxPage;
+class GameFrame;
 struct WidgetMessage;
 
 class Screen {
@@ -28,4 +30,14 @@ class Screen {
   // itself once answered).
   virtual bool HoldClose() { return false; }
   virtual ~Screen() = default;
+
+  // Set by the frame that puts the screen on its stack.
+  void Attach(GameFrame& frame) { frame_ = &frame; }
+
+ protected:
+  // The frame whose stack holds the screen (from Enter on).
+  GameFrame& Frame() const { return *frame_; }
+
+ private:
+  GameFrame* frame_ = nullptr;
 };

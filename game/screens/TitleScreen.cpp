@@ -54,7 +54,7 @@ class TitleScreen : public Screen {
   static constexpr int kIds[5] = {kPlay, kEditor, kOptions, kInfo, kQuit};
 
   void Enter() override {
-    GameFrame& f = GameFrame::Get();
+    GameFrame& f = Frame();
     f.ShowMouseCursor(true);
     menu_ = &f.Texts().Section("Menu");
     const GuiImageSet& b = f.Assets().button;
@@ -70,11 +70,11 @@ class TitleScreen : public Screen {
 
   void Leave() override {
     // The tool tips close with their buttons.
-    for (int id : {kPlay, kEditor, kOptions, kQuit, kInfo}) GameFrame::Get().Gui().CloseById(id);
+    for (int id : {kPlay, kEditor, kOptions, kQuit, kInfo}) Frame().Gui().CloseById(id);
   }
 
   void Draw(CQELGfxPage* page, float seconds) override {
-    GameFrame& f = GameFrame::Get();
+    GameFrame& f = Frame();
     const GameAssets& a = f.Assets();
     if (a.menuBackground) a.menuBackground->PutImage(page, 0, 0, 0);
     g_titleSeconds += seconds;
@@ -91,7 +91,7 @@ class TitleScreen : public Screen {
 
   void OnEvent(const WidgetMessage& m) override {
     if (m.code != BN_CLICKED) return;
-    GameFrame& f = GameFrame::Get();
+    GameFrame& f = Frame();
     g_lastButton = m.senderId;
     switch (m.senderId) {
       case kPlay: f.ReplaceScreen(MakeLevelCodeScreen()); break;
@@ -122,14 +122,14 @@ class TitleScreen : public Screen {
   // Positions 1 to 10: the score right-aligned to x = 150, the name right-aligned to x = 550.
   // Names are drawn as they stand (a percent sign is just a character); the default names in the
   // chosen language.
-  static void DrawHighscores(CQELGfxPage* page, CQELFont* font, const ScoreTable& table) {
+  void DrawHighscores(CQELGfxPage* page, CQELFont* font, const ScoreTable& table) const {
     if (!font) return;
     for (uint32_t p = 1; p <= table.Count(); ++p) {
       const int y = kTableTop + kTableLineHeight * static_cast<int>(p - 1);
       char score[16];
       std::snprintf(score, sizeof score, "%8d", table.ScoreAt(p));
       font->DrawText(page, kScoreRight - font->GetTextWidth(score), y, score, PUT_AUTO);
-      const std::string name = GameFrame::Get().ShownScoreName(table.NameAt(p));
+      const std::string name = Frame().ShownScoreName(table.NameAt(p));
       font->DrawText(page, kNameRight - font->GetTextWidth(name.c_str()), y, name.c_str(),
                      PUT_AUTO);
     }

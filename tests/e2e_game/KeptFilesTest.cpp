@@ -40,14 +40,8 @@ void Make(GameSandbox& box) {
 // Starts the game on `script` (a text) in the sandbox as `game`, which stops it when the test ends
 // early (the scripts end in a wait that only a signal cuts short).
 bool StartGame(testsupport::Child& game, const GameSandbox& box, const std::string& script) {
-  testsupport::ProcessSetup setup;
-  setup.env = {"RIVULON_DEBUG_SOCKET=" + box.Path("debug.sock"), "SDL_VIDEODRIVER=dummy",
-               "SDL_AUDIODRIVER=dummy"};
-  setup.output = box.Path("output.txt");
-  setup.cwd = box.Dir();
-  return game.Start({box.Path("Rivulon"), "--backend=headless",
-                     "--script=" + box.WriteScript("script.txt", script)},
-                    setup);
+  return box.Start(game,
+                   {"--backend=headless", "--script=" + box.WriteScript("script.txt", script)});
 }
 
 // Waits for the file the script captures when it reached its point: at most three minutes, as a
@@ -142,8 +136,8 @@ TEST(KeptFiles, AHighscoreFileThePlayerMayNotReadIsLeftUnchanged) {
   ASSERT_TRUE(mine.Save(box.Path("data/high.hsc")));
   const std::string before = box.ReadFile("data/high.hsc");
   ASSERT_EQ(chmod(box.Path("data/high.hsc").c_str(), 0), 0);
-  std::vector<std::string> args = {box.Path("Rivulon"), "--backend=headless",
-                                   "--script=" + box.WriteScript("script.txt", "wait 2000\n")};
+  std::vector<std::string> args = box.Command(
+      {"--backend=headless", "--script=" + box.WriteScript("script.txt", "wait 2000\n")});
   if (root) {
     // The sandbox is made the user's own, as the player's folder is (but the program, a link to
     // the build's, stays as it is).
@@ -154,12 +148,7 @@ TEST(KeptFiles, AHighscoreFileThePlayerMayNotReadIsLeftUnchanged) {
     ASSERT_EQ(chown(box.Dir().c_str(), 65534, 65534), 0);
     args.insert(args.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
   }
-  testsupport::ProcessSetup setup;
-  setup.env = {"RIVULON_DEBUG_SOCKET=" + box.Path("debug.sock"), "SDL_VIDEODRIVER=dummy",
-               "SDL_AUDIODRIVER=dummy"};
-  setup.output = box.Path("output.txt");
-  setup.cwd = box.Dir();
-  EXPECT_EQ(testsupport::RunProgram(args, setup, 120), 0) << box.Output();
+  EXPECT_EQ(testsupport::RunProgram(args, box.Setup(), 120), 0) << box.Output();
   struct stat info {};
   ASSERT_EQ(stat(box.Path("data/high.hsc").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0u);

@@ -16,6 +16,7 @@
 #include "platform/input.h"
 #include "platform/platform.h"
 #include "platform/presenter.h"
+#include "tests/support/GameHarness.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/XvfbSession.h"
@@ -104,11 +105,9 @@ TEST(XvfbPad, AOnAVirtualControllerOpensTheLevelCodeScreen) {
   setenv("DISPLAY", x.Display().c_str(), 1);
   setenv("SDL_VIDEODRIVER", "x11", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  setenv("RIVULON_DEBUG_SOCKET", files.Path("debug.sock").c_str(), 1);
-  plat::SetBackend(plat::Backend::Sdl2);
 
   PadGame game(x);
-  game.SetUserDirectory(files.Dir() + "/");
+  testsupport::PrepareGame(game, files.Dir(), plat::Backend::Sdl2);
   game.Run();
   ASSERT_TRUE(game.StartedUp());
   ASSERT_GE(game.pad_, 0) << "SDL made no virtual joystick";

@@ -518,9 +518,7 @@ TEST_F(EditorTest, RevertToShippedRemovesThePlayersCopyAfterAsking) {
                                "capture " + Path("own.png") + "\n" + kRevertButton + steps + kRest +
                                "capture " + Path("after.png") + "\n";
     std::ofstream(Path("revert.txt")) << script;
-    testsupport::ProcessSetup setup;
-    setup.env = {"XDG_DATA_HOME=" + Path("xdg"), "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
-    setup.output = Path("output.txt");
+    testsupport::ProcessSetup setup = game_.Setup({{"XDG_DATA_HOME=" + Path("xdg")}});
     setup.cwd = Path("inst");
     ASSERT_EQ(testsupport::RunProgram({Path("inst/bin/Rivulon"), "--backend=headless",
                                        "--script=" + Path("revert.txt")},

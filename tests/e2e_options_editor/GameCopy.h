@@ -70,13 +70,9 @@ class GameCopyTest : public ::testing::Test {
   // Whether two captures agree on every pixel of the rectangle.
   static bool SameArea(const plat::RgbFrame& a, const plat::RgbFrame& b, int x, int y, int w,
                        int h) {
-    for (int row = y; row < y + h; ++row) {
-      for (int col = x; col < x + w; ++col) {
-        const size_t i = size_t(row) * size_t(a.width) + size_t(col);
-        if ((a.pixels.at(i) & 0xFFFFFF) != (b.pixels.at(i) & 0xFFFFFF)) return false;
-      }
-    }
-    return true;
+    return testsupport::DifferingPixels(a, b, [&](int col, int row) {
+             return col >= x && col < x + w && row >= y && row < y + h;
+           }) == 0;
   }
 
   // Compares a capture with the reference picture of the same name in this folder's data/ (see

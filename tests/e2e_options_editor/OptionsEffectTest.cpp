@@ -1,7 +1,7 @@
 // What the options screen changes takes effect at once: the volume reaches the mixed sound, and a
 // new action key drives both "action" and "ok". The game frame runs inside the test (headless,
 // scripted, on the virtual clock) so that the audio capture and the bindings can be looked at;
-// its files live in the test's own copy of the game folder.
+// its files live in the test's own folder.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,19 +18,20 @@
 #include "platform/platform.h"
 #include "platform/window.h"
 #include "tests/e2e_options_editor/GameCopy.h"
+#include "tests/support/GameHarness.h"
 
 namespace {
 
 constexpr int kKeyQ = 16;
 constexpr int kKeySpace = 57;
 
-// The game with its folder moved to the test's copy, recording the controls after every tick.
+// The game with its files in the test's folder, recording the controls after every tick.
 class ProbedGame : public GameFrame {
  public:
   struct Tick {
     bool q, space, ok, action;
   };
-  explicit ProbedGame(const std::string& dir) { baseDirectory_ = dir + "/"; }
+  explicit ProbedGame(const std::string& dir) { testsupport::PrepareGame(*this, dir); }
   void Update() override {
     GameFrame::Update();
     QELInput& in = Input();
@@ -40,11 +41,10 @@ class ProbedGame : public GameFrame {
   std::vector<Tick> ticks;
 };
 
-class OptionsEffectTest : public GameCopyTest {
+class OptionsEffectTest : public TempDirTest {
  protected:
   void SetUp() override {
-    GameCopyTest::SetUp();
-    plat::SetBackend(plat::Backend::Headless);
+    TempDirTest::SetUp();
     plat::SetVirtualClock(true, 500000);
     plat::UnregisterWindowClass(QELMasterFrame::kWindowClassName);
     plat::ResetInputState();

@@ -66,26 +66,29 @@ struct Outcome {
   int tick = 0;
   int walls = 0;
   int x = 0, y = 0;
+  bool over = false;  // the game is over (the last life lost)
 };
 
 std::ostream& operator<<(std::ostream& out, const Outcome& o) {
   return out << (o.won ? "won" : "lost") << ", lives " << o.lives << ", score " << o.score
              << ", dry " << o.dry << ", tick " << o.tick << ", walls " << o.walls << ", at " << o.x
-             << "," << o.y;
+             << "," << o.y << (o.over ? ", game over" : "");
 }
 
 bool operator==(const Outcome& a, const Outcome& b) {
   return a.won == b.won && a.lives == b.lives && a.score == b.score && a.dry == b.dry &&
-         a.tick == b.tick && a.walls == b.walls && a.x == b.x && a.y == b.y;
+         a.tick == b.tick && a.walls == b.walls && a.x == b.x && a.y == b.y && a.over == b.over;
 }
 
-// Plays `actions` on an empty board with `cells`, then no actions until the attempt is decided.
-Outcome Play(const std::vector<Cell>& cells, int fillLimit, const std::string& actions) {
+// Plays `actions` on an empty board with `cells`, with `lives` left, then no actions until the
+// attempt is decided.
+Outcome Play(const std::vector<Cell>& cells, int fillLimit, const std::string& actions, int lives) {
   VariableStore variables;
   GameState state;
   state.SetVariables(&variables);
   PlayRound round(state);
   round.StartGame();
+  variables.SetInt(PlayRound::kLives, lives);
   for (int c = 0; c < LevelData::kColumns; ++c)
     for (int r = 0; r < LevelData::kRows; ++r) state.Level().Set(c, r, 0);
   for (const Cell& cell : cells)
@@ -103,9 +106,9 @@ Outcome Play(const std::vector<Cell>& cells, int fillLimit, const std::string& a
   for (int i = 0; i < 5000 && !round.IsDecided(); ++i) tick(0);
   EXPECT_TRUE(round.IsDecided());
   EXPECT_EQ(round.IsLost(), !round.IsFinished());
-  return {round.IsFinished(), round.Lives(),  variables.GetInt(GameState::kScore),
-          round.DryTotal(),   round.Ticks(),  round.WallsBuilt(),
-          round.PlayerX(),    round.PlayerY()};
+  return {round.IsFinished(), round.Lives(),   variables.GetInt(GameState::kScore),
+          round.DryTotal(),   round.Ticks(),   round.WallsBuilt(),
+          round.PlayerX(),    round.PlayerY(), round.IsGameOver()};
 }
 
 }  // namespace
@@ -122,6 +125,7 @@ TEST(PlayRound, SmallBoardsPlayToTheirOutcome) {
     int fillLimit;
     const char* actions;
     Outcome expected;
+    int lives = PlayRound::kStartLives;  // at the start of the attempt
   } cases[] = {
       {"one step starts the water; all but the faucet's cell dries",
        With(kSealed, {{10, 7, PlayerStart}}),
@@ -152,6 +156,12 @@ TEST(PlayRound, SmallBoardsPlayToTheirOutcome) {
        50,
        "R",
        {false, 2, 0, 0, 16, 0, 196, 160}},
+      {"the last life lost ends the game",
+       {{5, 5, Faucet}, {6, 5, PlayerStart}},
+       50,
+       "R",
+       {false, 0, 0, 0, 16, 0, 196, 160, true},
+       1},
       // Diagonally below: the corner (204, 200) of the player's middle square is met first, 14
       // steps across and 24 down after the first (tick 39), seen in tick 40.
       {"water that meets the corner of the player's square costs a life",
@@ -198,7 +208,7 @@ TEST(PlayRound, SmallBoardsPlayToTheirOutcome) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Play(c.cells, c.fillLimit, c.actions), c.expected);
+    EXPECT_EQ(Play(c.cells, c.fillLimit, c.actions, c.lives), c.expected);
   }
 }
 

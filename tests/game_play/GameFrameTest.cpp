@@ -20,7 +20,7 @@
 #include "engine/gui/Widget.h"
 #include "engine/input/QELInput.h"
 #include "platform/input.h"
-#include "tests/game_play/GameHarness.h"
+#include "tests/game_play/PlayFixture.h"
 #include "game/app/GameSettings.h"
 
 namespace {

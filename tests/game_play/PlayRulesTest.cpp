@@ -11,7 +11,7 @@
 #include "game/model/ScoreTable.h"
 #include "game/model/TextTable.h"
 #include "platform/messages.h"
-#include "tests/game_play/GameHarness.h"
+#include "tests/game_play/PlayFixture.h"
 #include "engine/frame/QELMasterFrame.h"
 #include "game/app/GameSettings.h"
 #include "game/model/GameState.h"

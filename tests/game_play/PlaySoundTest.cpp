@@ -8,7 +8,7 @@
 
 #include "platform/audio.h"
 #include "platform/messages.h"
-#include "tests/game_play/GameHarness.h"
+#include "tests/game_play/PlayFixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/window.h"
-#include "tests/game_play/GameHarness.h"
+#include "tests/game_play/PlayFixture.h"
 
 TEST(WindowIconTest, TheWindowShowsTheGamesIcon) {
   GameFrame& frame = GameHarness::Frame();

@@ -70,13 +70,16 @@ class GameSandbox {
     return true;
   }
 
-  // Runs the sandbox's program with `args`, in the sandbox, with stdout and stderr in output.txt.
-  // Its exit code, 128 + a signal, or -1 when it overran the limit and was stopped.
-  int Run(const std::vector<std::string>& args, const GameRunSetup& setup = {}) const {
+  // The program with `args`, and how the sandbox runs it: in the sandbox, with stdout and stderr
+  // in output.txt, on a debug channel of its own, without sound or window, in English unless the
+  // setup names another language ("LANG=de_DE").
+  std::vector<std::string> Command(const std::vector<std::string>& args) const {
     std::vector<std::string> argv = {Path("Rivulon")};
     argv.insert(argv.end(), args.begin(), args.end());
+    return argv;
+  }
+  ProcessSetup Setup(const GameRunSetup& setup = {}) const {
     ProcessSetup process;
-    // The desktop's language is English ("C") unless the setup names another ("LANG=de_DE").
     process.env = {"RIVULON_DEBUG_SOCKET=" + Path("debug.sock"),
                    "SDL_VIDEODRIVER=dummy",
                    "SDL_AUDIODRIVER=dummy",
@@ -88,7 +91,18 @@ class GameSandbox {
     process.output = Path("output.txt");
     process.cwd = Dir();
     process.fileSizeLimit = setup.fileSizeLimit;
-    return RunProgram(argv, process, setup.seconds);
+    return process;
+  }
+  // Runs the sandbox's program with `args` to its end. Its exit code, 128 + a signal, or -1 when
+  // it overran the limit and was stopped.
+  int Run(const std::vector<std::string>& args, const GameRunSetup& setup = {}) const {
+    return RunProgram(Command(args), Setup(setup), setup.seconds);
+  }
+  // Starts the program with `args` as `game`, which stops it when it goes out of scope (for runs
+  // the test acts on while they last; the time limit of the setup does not apply).
+  bool Start(Child& game, const std::vector<std::string>& args,
+             const GameRunSetup& setup = {}) const {
+    return game.Start(Command(args), Setup(setup));
   }
   // Runs the input script (a path) on the headless backend, with extra arguments.
   int RunScript(const std::string& script, const std::vector<std::string>& args = {},

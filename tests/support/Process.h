@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/TempDir.h"
+
 namespace testsupport {
 
 // How a program (or a function in a child process) is started.
@@ -144,15 +146,13 @@ inline std::string ReadText(const std::string& path) {
 // RunProgram with the output collected (setup.output is ignored: a private file is used).
 inline ProgramRun RunCapturing(const std::vector<std::string>& argv, ProcessSetup setup,
                                double seconds = 60) {
-  char pattern[] = "/tmp/rivulon-run-XXXXXX";
-  const int fd = mkstemp(pattern);
+  TempDir folder("rivulon-run");
   ProgramRun run;
-  if (fd < 0) return run;
-  close(fd);
-  setup.output = pattern;
+  if (folder.Dir().empty()) return run;
+  setup.output = folder.Path("output.txt");
   run.code = RunProgram(argv, setup, seconds);
-  run.output = ReadText(pattern);
-  unlink(pattern);
+  run.output = ReadText(setup.output);
+  folder.Remove();  // the output is in the result, also when the test fails
   return run;
 }
 

@@ -38,6 +38,12 @@ class TempDir {
   const std::string& Dir() const { return dir_; }
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
   void Keep() { keep_ = true; }
+  // Removes the folder at once, whatever the test's outcome (for a helper's own scratch files).
+  void Remove() {
+    std::error_code ec;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+    dir_.clear();
+  }
 
  private:
   std::string dir_;

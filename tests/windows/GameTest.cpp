@@ -1,14 +1,15 @@
 // The Windows game on its headless backend gives the same results as the Linux game: all 99
 // level replays that levelplan wrote (build/levels: levelN.script, expected.txt) end with the
 // next level and the score the plan predicts and no life lost, and the first level played from
-// the title gives the same captures, pixel for pixel, as the Linux references of tests/e2e_game.
-// RIVULON_WIN_GAME names the game's folder, RIVULON_LEVEL_PROOFS the replays and RIVULON_E2E the
-// folder tests/e2e_game.
+// the title gives the same captures, pixel for pixel, as the Linux references of tests/e2e_game
+// (compared as the Linux tests compare them). RIVULON_WIN_GAME names the game's folder,
+// RIVULON_LEVEL_PROOFS the replays and RIVULON_E2E the folder tests/e2e_game: the test program
+// runs from the unpacked download, away from the source tree its build was made in.
 #include <fstream>
 #include <sstream>
 
 #include "engine/frame/VariableStore.h"
-#include "platform/presenter.h"
+#include "tests/support/ReferenceImage.h"
 #include "tests/windows/WinGame.h"
 #include "game/app/GameSettings.h"
 #include "game/model/GameState.h"
@@ -78,16 +79,8 @@ TEST_F(WinGame, CapturesFromTheTitleToLevelTwoMatchLinux) {
   wintest::RunGames(jobs, 1, std::chrono::seconds(300));
   ASSERT_EQ(jobs[0].exitCode, 0) << Output(jobs[0].dir);
   for (const char* name : {"title.png", "banner_plain.png", "finished.png", "level2.png"}) {
-    SCOPED_TRACE(name);
-    plat::RgbFrame actual, reference;
-    ASSERT_TRUE(plat::ReadPng(jobs[0].dir + "/" + name, actual));
-    ASSERT_TRUE(plat::ReadPng(e2e + "/data/" + name, reference));
-    ASSERT_EQ(actual.width, reference.width);
-    ASSERT_EQ(actual.height, reference.height);
-    int differing = 0;
-    for (size_t i = 0; i < actual.pixels.size(); ++i)
-      differing += (actual.pixels[i] & 0xFFFFFF) != (reference.pixels[i] & 0xFFFFFF);
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(testsupport::CompareWithReference(jobs[0].dir + "/" + name, e2e + "/data/" + name),
+              "");
   }
 }
 

@@ -1,12 +1,8 @@
-// The game frame for in-process tests: one per test process (a process holds one frame window),
-// started on the headless backend with the shipped archive and its own files (settings,
-// highscores, levels) in a temporary folder. Helpers write small fixture levels there, start a
-// game on them and run ticks with chosen keys.
+// Play screens of the shared in-process game (tests/support/GameHarness.h): small fixture levels
+// written to its folder, a game started on them and ticks run with chosen keys.
 #pragma once
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <initializer_list>
 #include <string>
 
@@ -17,40 +13,7 @@
 #include "game/screens/Screens.h"
 #include "platform/platform.h"
 #include "game/app/GameSettings.h"
-#include "tests/support/TempDir.h"
-
-class GameHarness {
- public:
-  // The started frame; start-up failing fails the calling test.
-  static GameFrame& Frame() {
-    static GameHarness harness;
-    EXPECT_TRUE(harness.started_) << "the game frame did not start";
-    return harness.frame_;
-  }
-  static const std::string& Dir() { return Instance().dir_; }
-
- private:
-  static GameHarness& Instance() {
-    Frame();
-    return *instance_;
-  }
-  GameHarness() {
-    instance_ = this;
-    dir_ = folder_.Dir() + "/";
-    std::filesystem::create_directories(dir_ + "data");
-    std::filesystem::create_directories(dir_ + "level");
-    setenv("RIVULON_DEBUG_SOCKET", (dir_ + "debug.sock").c_str(), 1);
-    plat::SetBackend(plat::Backend::Headless);
-    frame_.SetUserDirectory(dir_);
-    started_ = frame_.OnInit() != 0;
-  }
-
-  static inline GameHarness* instance_ = nullptr;
-  TempDir folder_{"rivulon-game"};  // declared before the frame, so removed after it
-  GameFrame frame_;
-  std::string dir_;
-  bool started_ = false;
-};
+#include "tests/support/GameHarness.h"
 
 struct Cell {
   int c, r;
