@@ -43,7 +43,7 @@ enum : int {
   kBackLine,
 };
 
-// F8 is kept free for sharing a level.
+// F8 and a press on the pad's right stick are kept free for sharing a level.
 const std::vector<EditorKey> kTable = {
     {Command::kCursorLeft, plat::DIK_LEFT, Modifier::kNone, QELInput::kPadLeft, true, kMoveLine},
     {Command::kCursorRight, plat::DIK_RIGHT, Modifier::kNone, QELInput::kPadRight, true, kMoveLine},

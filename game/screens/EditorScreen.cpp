@@ -625,12 +625,15 @@ bool EditorScreen::Save() {
   }
   edits_.MarkSaved(Now());
   UpdateRevertButton();
-  // Saved all the same: the player may be in the middle of the work.
+  // Saved all the same: the player may be in the middle of the work. What keeps the level from
+  // being played is said until the level changes.
   switch (FindLevelProblem(level_)) {
     case LevelProblem::kNone: ShowStatus(Text(kSavedText)); break;
-    case LevelProblem::kNoStart: ShowStatus(Text(kNoStartText)); break;
-    case LevelProblem::kNoFaucet: ShowStatus(Text(kNoFaucetText)); break;
-    case LevelProblem::kSeveralStarts: ShowStatus(Text(kSeveralStartsText)); break;
+    case LevelProblem::kNoStart: ShowStatus(Text(kNoStartText), kUntilChanged); break;
+    case LevelProblem::kNoFaucet: ShowStatus(Text(kNoFaucetText), kUntilChanged); break;
+    case LevelProblem::kSeveralStarts:
+      ShowStatus(Text(kSeveralStartsText), kUntilChanged);
+      break;
   }
   return true;
 }

@@ -175,7 +175,7 @@ TEST_P(EditorWithoutMouse, HelpPanelAndALevelWithoutAStart) {
       "capture @/help-closed.png\n" + Do(d.down, 7) + Do(d.right, 8) + "capture @/editor-keys-panel-away.png\n" +
       Do(d.panel) + "capture @/panel-hidden.png\n" + Do(d.panel) + "capture @/panel-shown.png\n" +
       Do(d.right, 5) + Do(d.empty) + Do(d.testPlay) + "wait 200\ncapture @/editor-keys-no-start.png\n" +
-      Do(d.save) + "capture @/saved-no-start.png\n" + Do(d.start_) +
+      Do(d.save) + "wait 3000\ncapture @/saved-no-start.png\n" + Do(d.start_) +
       "capture @/start-put.png\n" + Do(d.back) + Do(d.left) + Do(d.press) + "wait 300\n";
   ASSERT_EQ(Run(script), 0) << Output();
   ExpectReference(Path("editor-keys-help.png"), "editor-keys-help.png");
@@ -186,7 +186,8 @@ TEST_P(EditorWithoutMouse, HelpPanelAndALevelWithoutAStart) {
   EXPECT_FALSE(SameArea(away, hidden, 540, 100, 100, 280)) << "the panel did not hide";
   EXPECT_TRUE(SameArea(away, ReadCapture(Path("panel-shown.png")), 0, 0, 640, 480));
   ExpectReference(Path("editor-keys-no-start.png"), "editor-keys-no-start.png");
-  // The warning below the level number, gone with the start put back.
+  // The warning below the level number, still there seconds after the save, gone with the start
+  // put back.
   const plat::RgbFrame warned = ReadCapture(Path("saved-no-start.png")),
                        fixed = ReadCapture(Path("start-put.png"));
   EXPECT_FALSE(SameArea(warned, fixed, 40, 30, 400, 18)) << "the warning stayed";
@@ -220,6 +221,21 @@ TEST_F(GameCopyTest, TheEditorHelpNamesTheKeysInGerman) {
             0)
       << Output();
   ExpectReference(Path("editor-keys-help.png"), "de/editor-keys-help.png");
+}
+
+// A settings file that puts the tool panel off the screen (edited by hand, or from a larger
+// screen): the panel comes back inside it, and is left there.
+TEST_F(GameCopyTest, ThePanelComesBackOnTheScreen) {
+  ASSERT_EQ(Run("wait 300\n"), 0) << Output();
+  VariableStore settings = Settings();
+  settings.SetInt(GameSettings::kEditorPanelX, 5000);
+  settings.SetInt(GameSettings::kEditorPanelY, -300);
+  ASSERT_TRUE(game_.SaveSettings(settings));
+  ASSERT_EQ(Run("wait 300\n" + ClickAt(kTitleEditor) + "wait 300\nkey Escape\nwait 300\n"), 0)
+      << Output();
+  const VariableStore after = Settings();
+  EXPECT_EQ(after.GetInt(GameSettings::kEditorPanelX), 640 - 104);
+  EXPECT_EQ(after.GetInt(GameSettings::kEditorPanelY), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, EditorWithoutMouse, ::testing::Values(kKeyboard, kPad),
