@@ -12,8 +12,7 @@ constexpr uint32_t kContents = Faucet | PlayerStart | Tree | DeadTree | ClockIte
 constexpr uint32_t kBlack = 0x000000;
 
 bool Overlap(const GuiRect& a, const GuiRect& b) {
-  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
-         b.y < a.y + a.height;
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
 }  // namespace

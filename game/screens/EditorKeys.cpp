@@ -81,8 +81,7 @@ const std::vector<EditorKey> kTable = {
      kPreviousLevelLine},
     {Command::kTogglePanel, plat::DIK_TAB, Modifier::kNone, Button(plat::kPadLeftStick), false,
      kPanelLine},
-    {Command::kToggleHelp, plat::DIK_F1, Modifier::kNone, Button(plat::kPadBack), false,
-     kHelpLine},
+    {Command::kToggleHelp, plat::DIK_F1, Modifier::kNone, Button(plat::kPadBack), false, kHelpLine},
     {Command::kBack, plat::DIK_ESCAPE, Modifier::kNone, Button(plat::kPadB), false, kBackLine},
 };
 
@@ -123,7 +122,8 @@ std::string Joined(const std::vector<std::string>& names) {
     const std::string& first = names.front();
     for (size_t at = first.find(' '); at != std::string::npos; at = first.find(' ', at + 1)) {
       bool shared = true;
-      for (const std::string& name : names) shared = shared && name.compare(0, at + 1, first, 0, at + 1) == 0;
+      for (const std::string& name : names)
+        shared = shared && name.compare(0, at + 1, first, 0, at + 1) == 0;
       if (!shared) break;
       common = at + 1;
     }
@@ -145,7 +145,8 @@ std::vector<EditorCommand> EditorKeyReader::Read(QELInput& input) {
     const bool keyed = row.key != kNone && row.modifier == held;
     bool pressed = keyed && input.WasPressed(row.key);
     if (row.pad != kNoPad) pressed = PadPressed(input, row.pad) || pressed;
-    const bool down = (keyed && input.IsDown(row.key)) || (row.pad != kNoPad && PadDown(input, row.pad));
+    const bool down =
+        (keyed && input.IsDown(row.key)) || (row.pad != kNoPad && PadDown(input, row.pad));
     int& ticks = heldTicks_[i];
     if (pressed) {
       ticks = 1;

@@ -631,9 +631,7 @@ bool EditorScreen::Save() {
     case LevelProblem::kNone: ShowStatus(Text(kSavedText)); break;
     case LevelProblem::kNoStart: ShowStatus(Text(kNoStartText), kUntilChanged); break;
     case LevelProblem::kNoFaucet: ShowStatus(Text(kNoFaucetText), kUntilChanged); break;
-    case LevelProblem::kSeveralStarts:
-      ShowStatus(Text(kSeveralStartsText), kUntilChanged);
-      break;
+    case LevelProblem::kSeveralStarts: ShowStatus(Text(kSeveralStartsText), kUntilChanged); break;
   }
   return true;
 }

@@ -23,7 +23,7 @@ struct Device {
   const char* right;
   const char* up;
   const char* down;
-  const char* press;   // a question's focused answer, a title button
+  const char* press;  // a question's focused answer, a title button
   const char* wallRight;
   const char* tree;    // on an empty cell
   const char* clock;   // on a cell with a tree
@@ -112,14 +112,15 @@ class EditorWithoutMouse : public GameCopyTest, public ::testing::WithParamInter
 // it.
 TEST_P(EditorWithoutMouse, CursorWallTreeUndoSaveTestPlayRevert) {
   const Device& d = GetParam();
-  const std::string script =
-      OpenEditor() + "capture @/editor-keys-entered.png\n" + Do(d.right, 4) + Do(d.left) + Do(d.down, 5) +
-      Do(d.up) + "capture @/moved.png\n" + Do(d.wallRight) + Do(d.tree) + Do(d.clock) +
-      "capture @/clock.png\n" + Do(d.undo) + "capture @/editor-keys-tree.png\n" + Do(d.save) +
-      "wait 3000\ncapture @/saved.png\n" + Do(d.testPlay) + "wait 300\ncapture @/editor-keys-test-play.png\n" +
-      Do(d.endTestPlay) + "wait 200\ncapture @/back.png\n" + Do(d.revert) +
-      "capture @/editor-keys-revert-question.png\n" + Do(d.left) + Do(d.press) + "wait 200\n" +
-      "capture @/reverted.png\n";
+  const std::string script = OpenEditor() + "capture @/editor-keys-entered.png\n" + Do(d.right, 4) +
+                             Do(d.left) + Do(d.down, 5) + Do(d.up) + "capture @/moved.png\n" +
+                             Do(d.wallRight) + Do(d.tree) + Do(d.clock) + "capture @/clock.png\n" +
+                             Do(d.undo) + "capture @/editor-keys-tree.png\n" + Do(d.save) +
+                             "wait 3000\ncapture @/saved.png\n" + Do(d.testPlay) +
+                             "wait 300\ncapture @/editor-keys-test-play.png\n" + Do(d.endTestPlay) +
+                             "wait 200\ncapture @/back.png\n" + Do(d.revert) +
+                             "capture @/editor-keys-revert-question.png\n" + Do(d.left) +
+                             Do(d.press) + "wait 200\n" + "capture @/reverted.png\n";
   ASSERT_EQ(Run(script), 0) << Output();
 
   // Seen: the cursor on (0, 0) at first and on (3, 4) after the moves, nothing else changed.
@@ -131,12 +132,12 @@ TEST_P(EditorWithoutMouse, CursorWallTreeUndoSaveTestPlayRevert) {
   EXPECT_TRUE(SameArea(entered, moved, X(5), Y(5), 200, 200)) << "the moves changed the board";
   // The tree, the clock over it, and the tree again after the undo.
   ExpectReference(Path("editor-keys-tree.png"), "editor-keys-tree.png");
-  EXPECT_FALSE(SameArea(ReadCapture(Path("clock.png")), ReadCapture(Path("editor-keys-tree.png")), X(3),
-                        Y(3), 32, 64));
+  EXPECT_FALSE(SameArea(ReadCapture(Path("clock.png")), ReadCapture(Path("editor-keys-tree.png")),
+                        X(3), Y(3), 32, 64));
   ExpectReference(Path("editor-keys-test-play.png"), "editor-keys-test-play.png");
   // Back from test play: the editor as it was, the cursor still on (3, 4).
-  EXPECT_TRUE(SameArea(ReadCapture(Path("saved.png")), ReadCapture(Path("back.png")), 0, 60, 640,
-                       420));
+  EXPECT_TRUE(
+      SameArea(ReadCapture(Path("saved.png")), ReadCapture(Path("back.png")), 0, 60, 640, 420));
   ExpectReference(Path("editor-keys-revert-question.png"), "editor-keys-revert-question.png");
   // Reverted: the shipped level's empty cells where the wall and the tree were.
   const plat::RgbFrame reverted = ReadCapture(Path("reverted.png"));
@@ -172,11 +173,12 @@ TEST_P(EditorWithoutMouse, HelpPanelAndALevelWithoutAStart) {
   // Level 1's start is at (13, 7); the panel, in the middle, covers columns 8 to 11.
   const std::string script =
       OpenEditor() + Do(d.help) + "capture @/editor-keys-help.png\n" + Do(d.help) +
-      "capture @/help-closed.png\n" + Do(d.down, 7) + Do(d.right, 8) + "capture @/editor-keys-panel-away.png\n" +
-      Do(d.panel) + "capture @/panel-hidden.png\n" + Do(d.panel) + "capture @/panel-shown.png\n" +
-      Do(d.right, 5) + Do(d.empty) + Do(d.testPlay) + "wait 200\ncapture @/editor-keys-no-start.png\n" +
-      Do(d.save) + "wait 3000\ncapture @/saved-no-start.png\n" + Do(d.start_) +
-      "capture @/start-put.png\n" + Do(d.back) + Do(d.left) + Do(d.press) + "wait 300\n";
+      "capture @/help-closed.png\n" + Do(d.down, 7) + Do(d.right, 8) +
+      "capture @/editor-keys-panel-away.png\n" + Do(d.panel) + "capture @/panel-hidden.png\n" +
+      Do(d.panel) + "capture @/panel-shown.png\n" + Do(d.right, 5) + Do(d.empty) + Do(d.testPlay) +
+      "wait 200\ncapture @/editor-keys-no-start.png\n" + Do(d.save) +
+      "wait 3000\ncapture @/saved-no-start.png\n" + Do(d.start_) + "capture @/start-put.png\n" +
+      Do(d.back) + Do(d.left) + Do(d.press) + "wait 300\n";
   ASSERT_EQ(Run(script), 0) << Output();
   ExpectReference(Path("editor-keys-help.png"), "editor-keys-help.png");
   ExpectReference(Path("editor-keys-panel-away.png"), "editor-keys-panel-away.png");
