@@ -138,3 +138,18 @@ void GameSettings::SetHighestReachedLevel(int level) {
 std::string GameSettings::Language() const { return variables_.GetValue(kLanguage); }
 
 void GameSettings::SetLanguage(const std::string& code) { variables_.SetValue(kLanguage, code); }
+
+GameSettings::PanelPlace GameSettings::EditorPanel() const {
+  PanelPlace place;
+  place.placed = variables_.Has(kEditorPanelX) && variables_.Has(kEditorPanelY);
+  place.x = variables_.GetInt(kEditorPanelX);
+  place.y = variables_.GetInt(kEditorPanelY);
+  place.hidden = variables_.GetInt(kEditorPanelHidden) != 0;
+  return place;
+}
+
+void GameSettings::SetEditorPanel(const PanelPlace& place) {
+  variables_.SetInt(kEditorPanelX, place.x);
+  variables_.SetInt(kEditorPanelY, place.y);
+  variables_.SetInt(kEditorPanelHidden, place.hidden ? 1 : 0);
+}

@@ -39,6 +39,11 @@ class GameSettings {
   // desktop's language decides (GameFrame::ApplyLanguage). Files written before it existed load
   // as they are.
   static constexpr char kLanguage[] = "Language";
+  // Where the player left the editor's tool panel (its top left corner on the screen) and whether
+  // it was hidden; unset until the editor is first left, when the panel starts in the middle.
+  static constexpr char kEditorPanelX[] = "EditorPanelX";
+  static constexpr char kEditorPanelY[] = "EditorPanelY";
+  static constexpr char kEditorPanelHidden[] = "EditorPanelHidden";
 
   // The five controls in the order of the options screen's key list: the input binding (held),
   // the variable with its key code and the one with its pad input. The action key and pad
@@ -112,6 +117,14 @@ class GameSettings {
   // The chosen language's code, "" when none was chosen.
   std::string Language() const;
   void SetLanguage(const std::string& code);
+  // The editor's tool panel as it was left; `placed` is false while it never was.
+  struct PanelPlace {
+    bool placed = false;
+    int x = 0, y = 0;
+    bool hidden = false;
+  };
+  PanelPlace EditorPanel() const;
+  void SetEditorPanel(const PanelPlace& place);
 
  private:
   VariableStore& variables_;

@@ -3,12 +3,15 @@
 // neighbour toggles the wall between them, the right button cycles a cell's content (empty,
 // start, faucet, tree, clock) and keeps its walls. A tool window changes level, saves, reloads,
 // leaves, test-plays and reverts a level to its shipped version; its slider sets the level's fill
-// limit. Numpad plus and minus change level, F2 saves, F5 test-plays, Ctrl+Z and Ctrl+Y undo and
-// redo. An unsaved change is marked beside the level number; changing level, reloading and
-// leaving over one ask first (save, discard, cancel). Saving says so, and warns about a level
-// that cannot be played. Files are read and written through the frame's current-level
-// operations, which decide where levels live. A save that fails is logged and shown on the board,
-// and the level is not changed then, so that its edits are not lost unnoticed.
+// limit. Everything also works without a mouse: a cell cursor and the keys and pad inputs of the
+// editor's key table (EditorKeys), listed on the help page (F1). The tool window stays where the
+// player left it, between visits too, moves out of the cursor's way and can be hidden. An unsaved
+// change is marked beside the level number; changing level, reloading and leaving over one ask
+// first (save, discard, cancel). Saving says so, and warns about a level that cannot be played
+// until the level changes; test play refuses a level without a start and says why. Files are
+// read and written through the frame's current-level operations, which decide where levels live.
+// A save that fails is logged and shown on the board, and the level is not changed then, so that
+// its edits are not lost unnoticed.
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -32,10 +35,12 @@
 #include "game/model/LevelData.h"
 #include "game/model/LevelEdits.h"
 #include "game/model/TextTable.h"
+#include "game/screens/EditorCursor.h"
+#include "game/screens/EditorHelp.h"
+#include "game/screens/EditorKeys.h"
 #include "game/screens/EditorSession.h"
 #include "game/screens/QuestionBox.h"
 #include "game/screens/Screens.h"
-#include "platform/dik.h"
 
 namespace {
 
@@ -86,8 +91,16 @@ enum : int {
   kThrowAwayText = 36,
 };
 
-// How long a message after a save stays, in seconds.
+// Entries of the "EditorKeys" texts.
+enum : int { kNoStartToPlayText = 6 };
+
+// How long a message after a save stays, in seconds (a warning stays until the level changes).
 constexpr float kStatusSeconds = 2.5f;
+constexpr float kUntilChanged = 0.0f;
+// How far the fill limit goes.
+constexpr int kFillLimitMax = 100;
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
 
 constexpr int kCell = 32;
 constexpr int kLastColumn = LevelData::kColumns - 1;
@@ -100,15 +113,6 @@ constexpr int32_t kHorizontal = static_cast<int32_t>(0x80000000u);
 constexpr uint32_t kMagenta = 0xFF00FF;
 
 int CellOf(int pixel, int last) { return std::clamp(pixel / kCell, 0, last); }
-
-// The next content of a cell in the cycle empty, start, faucet, tree, clock, empty; walls stay.
-uint32_t CycleContent(uint32_t word) {
-  if (word & Faucet) return (word & ~uint32_t{Faucet}) | Tree;
-  if (word & Tree) return (word & ~uint32_t{Tree}) | ClockItem;
-  if (word & ClockItem) return word & ~uint32_t{ClockItem};
-  if (word & PlayerStart) return (word & ~uint32_t{PlayerStart}) | Faucet;
-  return word | PlayerStart;
-}
 
 // What the player asked for that would throw away unsaved changes.
 enum class Pending { kNone, kNext, kPrevious, kReload, kBack, kQuit };
@@ -133,6 +137,17 @@ class EditorScreen : public Screen {
   std::string Text(int index) const { return GameFrame::Get().Text("Editor", index); }
   void OnBoardPointer();
   void OnKeys();
+  void Do(EditorCommand command);
+  // Changes the cell under the cursor to `word` as one edit.
+  void EditCursorCell(uint32_t word);
+  void ToggleCursorWall(uint32_t side);
+  void MoveCursor(int columns, int rows);
+  void StepFillLimit(int step);
+  // Puts the tool window where the player left it, clear of the cursor.
+  void PlacePanel();
+  void KeepPanelClear();
+  void TogglePanel();
+  void ToggleHelp();
   void OnAnswer(int id);
   LevelEdits::State Now() const;
   bool Changed() const { return edits_.Changed(Now()); }
@@ -151,13 +166,15 @@ class EditorScreen : public Screen {
   void OfferRecovery();
   void StartTestPlay();
   void UpdateRevertButton();
-  void ShowStatus(const std::string& text) {
+  // Shows `text` below the level number for `seconds`, or until the level changes; a change
+  // always ends it.
+  void ShowStatus(const std::string& text, float seconds = kStatusSeconds) {
     status_ = text;
-    statusSeconds_ = kStatusSeconds;
+    statusSeconds_ = seconds;
+    statusState_ = Now();
   }
   // Toggles the walls between the anchor and its neighbours toward the cell (c, r).
   void ToggleWalls(int c, int r);
-  void Toggle(int c, int r, uint32_t wall);
   // Saves the current level; a failure is logged and shown until the next successful save.
   bool Save();
   // Moves the current level one step (wrapping 1..99) and loads.
@@ -182,6 +199,10 @@ class EditorScreen : public Screen {
   bool previewStale_ = true;
   std::string status_;
   float statusSeconds_ = 0;
+  LevelEdits::State statusState_;
+  EditorCursor cursor_;
+  EditorKeyReader keys_;
+  EditorHelpPage help_;
   bool dragging_ = false;
   bool saveFailed_ = false;
   bool quitting_ = false;
@@ -201,6 +222,7 @@ void EditorScreen::Enter() {
     level_ = session_->level;
     f.Variables().SetInt(LevelData::kFillLimit, session_->fillLimit);
     edits_ = std::move(session_->edits);
+    cursor_.Place(session_->cursorColumn, session_->cursorRow);
     session_.reset();
   } else {
     f.Prefs().SetLevel(1);
@@ -246,7 +268,7 @@ void EditorScreen::Enter() {
   slider_->SetFont(f.MainFont());
   slider_->SetRange(0, 100, 0);
   window_->AddChild(slider_);
-  window_->MoveTo((640 - window_->GetWidth()) / 2, (480 - window_->GetHeight()) / 2);
+  PlacePanel();
   for (const auto& b : buttons) {
     if (HotTip* tip = f.MakeToolTip(b.id, Text(b.caption + 1))) tips_.push_back(tip);
   }
@@ -260,6 +282,11 @@ void EditorScreen::Leave() {
   if (frame_.Exiting() && !quitting_ && Changed())
     frame_.Files().SaveRecovery(frame_.Prefs().Level(), level_);
   question_.Close();
+  help_.Close();
+  if (window_) {
+    const GuiPoint at = window_->GetPosition();
+    frame_.Prefs().SetEditorPanel({true, at.x, at.y, !window_->IsVisible()});
+  }
   preview_.reset();
   for (HotTip* tip : tips_) frame_.Gui().CloseControl(tip);
   tips_.clear();
@@ -355,13 +382,20 @@ void EditorScreen::DrawDrag(CQELGfxPage* page) {
 
 void EditorScreen::Draw(CQELGfxPage* page, float seconds) {
   DrawBoard(page);
+  cursor_.Draw(page);
   if (dragging_) DrawDrag(page);
   if (statusSeconds_ > 0) {
     statusSeconds_ -= seconds;
     if (statusSeconds_ <= 0) status_.clear();
   }
+  if (!status_.empty() && Now() != statusState_) status_.clear();
   if (CQELFont* font = frame_.MainFont()) {
-    font->DrawText(page, 10, 10, LevelLabel().c_str(), PUT_AUTO);
+    const std::string label = LevelLabel();
+    font->DrawText(page, 10, 10, label.c_str(), PUT_AUTO);
+    // Where the keys are, after the level number.
+    const std::string hint = EditorHelpHint(frame_);
+    font->DrawText(page, kScreenWidth - 10 - font->GetTextWidth(hint.c_str()), 10, hint.c_str(),
+                   PUT_AUTO);
     if (saveFailed_) font->DrawText(page, 10, 30, Text(kSaveFailedText).c_str(), PUT_AUTO);
     else if (!status_.empty()) font->DrawText(page, 10, 30, status_.c_str(), PUT_AUTO);
   }
@@ -374,22 +408,100 @@ void EditorScreen::Update() {
     if (input.IsAction(GameSettings::kBack)) OnAnswer(kCancelAnswer);
     return;
   }
-  if (input.WasPressed(plat::DIK_ESCAPE)) {
-    Ask(Pending::kBack);
-    return;
-  }
   OnKeys();
 }
 
 void EditorScreen::OnKeys() {
-  QELInput& input = frame_.Input();
-  const bool control = input.IsDown(plat::DIK_LCONTROL) || input.IsDown(plat::DIK_RCONTROL);
-  if (control && input.WasPressed(plat::DIK_Z)) Undo();
-  if (control && input.WasPressed(plat::DIK_Y)) Redo();
-  if (input.WasPressed(plat::DIK_ADD)) Ask(Pending::kNext);
-  else if (input.WasPressed(plat::DIK_SUBTRACT)) Ask(Pending::kPrevious);
-  else if (input.WasPressed(plat::DIK_F2)) Save();
-  else if (input.WasPressed(plat::DIK_F5)) StartTestPlay();
+  for (EditorCommand command : keys_.Read(frame_.Input())) {
+    // A command may open a question or leave the screen: the rest of the tick's keys wait.
+    if (question_.IsOpen() || frame_.TopScreen() != this) return;
+    if (help_.IsOpen()) {
+      // The page closes with its own key or "back"; nothing edits behind it.
+      if (command == EditorCommand::kToggleHelp || command == EditorCommand::kBack) help_.Close();
+      continue;
+    }
+    Do(command);
+  }
+}
+
+void EditorScreen::Do(EditorCommand command) {
+  const uint32_t word = level_.Get(cursor_.Column(), cursor_.Row());
+  switch (command) {
+    case EditorCommand::kCursorLeft: MoveCursor(-1, 0); break;
+    case EditorCommand::kCursorRight: MoveCursor(+1, 0); break;
+    case EditorCommand::kCursorUp: MoveCursor(0, -1); break;
+    case EditorCommand::kCursorDown: MoveCursor(0, +1); break;
+    case EditorCommand::kWallLeft: ToggleCursorWall(WallLeft); break;
+    case EditorCommand::kWallRight: ToggleCursorWall(WallRight); break;
+    case EditorCommand::kWallTop: ToggleCursorWall(WallTop); break;
+    case EditorCommand::kWallBottom: ToggleCursorWall(WallBottom); break;
+    case EditorCommand::kPutStart: EditCursorCell(WithContent(word, PlayerStart)); break;
+    case EditorCommand::kPutFaucet: EditCursorCell(WithContent(word, Faucet)); break;
+    case EditorCommand::kPutTree: EditCursorCell(WithContent(word, Tree)); break;
+    case EditorCommand::kPutClock: EditCursorCell(WithContent(word, ClockItem)); break;
+    case EditorCommand::kPutEmpty: EditCursorCell(WithContent(word, 0)); break;
+    case EditorCommand::kNextContent: EditCursorCell(NextContent(word)); break;
+    case EditorCommand::kFillDown: StepFillLimit(-1); break;
+    case EditorCommand::kFillUp: StepFillLimit(+1); break;
+    case EditorCommand::kUndo: Undo(); break;
+    case EditorCommand::kRedo: Redo(); break;
+    case EditorCommand::kSave: Save(); break;
+    case EditorCommand::kTestPlay: StartTestPlay(); break;
+    case EditorCommand::kRevert: AskRevert(); break;
+    case EditorCommand::kNextLevel: Ask(Pending::kNext); break;
+    case EditorCommand::kPreviousLevel: Ask(Pending::kPrevious); break;
+    case EditorCommand::kTogglePanel: TogglePanel(); break;
+    case EditorCommand::kToggleHelp: help_.Open(); break;
+    case EditorCommand::kBack: Ask(Pending::kBack); break;
+  }
+}
+
+void EditorScreen::EditCursorCell(uint32_t word) {
+  if (word == level_.Get(cursor_.Column(), cursor_.Row())) return;
+  Record(LevelEdits::Kind::kCells);
+  level_.Set(cursor_.Column(), cursor_.Row(), word);
+}
+
+void EditorScreen::ToggleCursorWall(uint32_t side) {
+  Record(LevelEdits::Kind::kCells);
+  ToggleWallSide(level_, cursor_.Column(), cursor_.Row(), side);
+}
+
+void EditorScreen::MoveCursor(int columns, int rows) {
+  cursor_.Move(columns, rows);
+  KeepPanelClear();
+}
+
+void EditorScreen::StepFillLimit(int step) {
+  const int now = frame_.Variables().GetInt(LevelData::kFillLimit);
+  const int next = std::clamp(now + step, 0, kFillLimitMax);
+  if (next == now) return;
+  Record(LevelEdits::Kind::kFillLimit);
+  frame_.Variables().SetInt(LevelData::kFillLimit, next);
+  ShowFillLimit();
+}
+
+void EditorScreen::PlacePanel() {
+  const GameSettings::PanelPlace place = frame_.Prefs().EditorPanel();
+  if (place.placed) window_->MoveTo(place.x, place.y);  // kept on the screen by the window
+  else
+    window_->MoveTo((kScreenWidth - window_->GetWidth()) / 2,
+                    (kScreenHeight - window_->GetHeight()) / 2);
+  window_->Show(!place.hidden);
+  KeepPanelClear();
+}
+
+void EditorScreen::KeepPanelClear() {
+  if (!window_ || !window_->IsVisible()) return;
+  const GuiPoint at = window_->GetPosition();
+  const GuiPoint to = PanelClearOf({at.x, at.y, window_->GetWidth(), window_->GetHeight()},
+                                   cursor_.Cell(), kScreenWidth);
+  if (to.x != at.x || to.y != at.y) window_->MoveTo(to.x, to.y);
+}
+
+void EditorScreen::TogglePanel() {
+  window_->Show(!window_->IsVisible());
+  KeepPanelClear();
 }
 
 void EditorScreen::Ask(Pending what) {
@@ -475,35 +587,26 @@ void EditorScreen::OnAnswer(int id) {
 }
 
 void EditorScreen::StartTestPlay() {
+  if (FindLevelProblem(level_) == LevelProblem::kNoStart) {
+    // The player would stand nowhere on the board.
+    ShowStatus(frame_.Text("EditorKeys", kNoStartToPlayText), kUntilChanged);
+    return;
+  }
   auto session = std::make_unique<EditorSession>();
   session->number = frame_.Prefs().Level();
   session->level = level_;
   session->fillLimit = frame_.Variables().GetInt(LevelData::kFillLimit);
   session->edits = std::move(edits_);
+  session->cursorColumn = cursor_.Column();
+  session->cursorRow = cursor_.Row();
   frame_.ReplaceScreen(MakeTestPlayScreen(std::move(session)));
-}
-
-void EditorScreen::Toggle(int c, int r, uint32_t wall) {
-  level_.Set(c, r, level_.Get(c, r) ^ wall);
 }
 
 void EditorScreen::ToggleWalls(int c, int r) {
   const int ac = anchorColumn_, ar = anchorRow_;
   const int dx = c - ac, dy = r - ar;
-  if (dx < 0) {
-    Toggle(ac, ar, WallLeft);
-    if (ac > 0) Toggle(ac - 1, ar, WallRight);
-  } else if (dx > 0) {
-    Toggle(ac, ar, WallRight);
-    if (ac < kLastColumn) Toggle(ac + 1, ar, WallLeft);
-  }
-  if (dy < 0) {
-    Toggle(ac, ar, WallTop);
-    if (ar > 0) Toggle(ac, ar - 1, WallBottom);
-  } else if (dy > 0) {
-    Toggle(ac, ar, WallBottom);
-    if (ar < kLastRow) Toggle(ac, ar + 1, WallTop);
-  }
+  if (dx != 0) ToggleWallSide(level_, ac, ar, dx < 0 ? WallLeft : WallRight);
+  if (dy != 0) ToggleWallSide(level_, ac, ar, dy < 0 ? WallTop : WallBottom);
 }
 
 bool EditorScreen::Save() {
@@ -522,12 +625,13 @@ bool EditorScreen::Save() {
   }
   edits_.MarkSaved(Now());
   UpdateRevertButton();
-  // Saved all the same: the player may be in the middle of the work.
+  // Saved all the same: the player may be in the middle of the work. What keeps the level from
+  // being played is said until the level changes.
   switch (FindLevelProblem(level_)) {
     case LevelProblem::kNone: ShowStatus(Text(kSavedText)); break;
-    case LevelProblem::kNoStart: ShowStatus(Text(kNoStartText)); break;
-    case LevelProblem::kNoFaucet: ShowStatus(Text(kNoFaucetText)); break;
-    case LevelProblem::kSeveralStarts: ShowStatus(Text(kSeveralStartsText)); break;
+    case LevelProblem::kNoStart: ShowStatus(Text(kNoStartText), kUntilChanged); break;
+    case LevelProblem::kNoFaucet: ShowStatus(Text(kNoFaucetText), kUntilChanged); break;
+    case LevelProblem::kSeveralStarts: ShowStatus(Text(kSeveralStartsText), kUntilChanged); break;
   }
   return true;
 }
@@ -555,7 +659,7 @@ void EditorScreen::OnBoardPointer() {
   if (input.WasPressed(QELInput::kMouseRightButton)) {
     const int c = CellOf(mx, kLastColumn), r = CellOf(my, kLastRow);
     Record(LevelEdits::Kind::kCells);
-    level_.Set(c, r, CycleContent(level_.Get(c, r)));
+    level_.Set(c, r, NextContent(level_.Get(c, r)));
   }
   if (!input.IsDown(QELInput::kMouseLeftButton)) {
     if (dragging_ && (mx / kCell != anchorColumn_ || my / kCell != anchorRow_)) {

@@ -39,6 +39,10 @@ constexpr int kControlColumn = 100 - 8;
 constexpr int kKeyColumn = 280 - 8;
 constexpr int kPadColumn = 180 - 8;  // the last column (five rows need no scroll bar)
 constexpr int kQuestion = 390;       // a question box's caption and line (the box is 400 wide)
+// The editor's help page columns: what a line does, its keys, its pad inputs.
+constexpr int kEditorHelpWhat = 228;
+constexpr int kEditorHelpKeys = 200;
+constexpr int kEditorHelpPad = 180;
 
 const Box kBoxes[] = {
     // Title and pause buttons, their tool tips.
@@ -109,6 +113,17 @@ const Box kBoxes[] = {
     {"Editor", 28, 29, kMainFont, kQuestion},
     {"Editor", 30, 30, kMainFont, kButton},
     {"Editor", 31, 31, kMainFont, 636},
+    // The editor's help page over the screen (the caption, the key and pad column headings, the
+    // formats of keys with Shift and Ctrl, what each line does; the mouse line is broken into
+    // lines), the line over the board's top right that names the help keys, the refused test play
+    // below the number.
+    {"EditorKeys", 0, 0, kMainFont, 620},
+    {"EditorKeys", 1, 1, kMainFont, kEditorHelpKeys},
+    {"EditorKeys", 2, 2, kMainFont, kEditorHelpPad},
+    {"EditorKeys", 3, 4, kMainFont, kEditorHelpKeys},
+    {"EditorKeys", 5, 5, kMainFont, 300},
+    {"EditorKeys", 6, 6, kMainFont, 620},
+    {"EditorKeys", 8, 27, kMainFont, kEditorHelpWhat},
     // Level codes: buttons, tips, the explanation label.
     {"Codes", 100, 100, kMainFont, kButton},
     {"Codes", 101, 101, kTipFont, kTip},
