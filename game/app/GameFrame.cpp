@@ -134,8 +134,7 @@ int GameFrame::OnInit() {
   const std::string code = PlayOptionCode(CommandLineWords());
   if (!code.empty() && ShareCode::Decode(code, shared) == ShareCode::Error::kNone)
     ReplaceScreen(MakeSharedPlayScreen(shared));
-  else
-    ReplaceScreen(MakeTitleScreen());
+  else ReplaceScreen(MakeTitleScreen());
   startedUp_ = true;
   return 1;
 }

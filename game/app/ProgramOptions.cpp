@@ -20,8 +20,8 @@ bool StartsWith(const char* text, const char* prefix) {
 // values plat::StartProgram checks.
 bool Known(const char* arg) {
   if (std::strcmp(arg, "-f") == 0 || std::strcmp(arg, "/f") == 0) return true;
-  for (const char* prefix : {"-scale=", "/scale=", "--backend=", "--script=", "--record=",
-                             "--play="}) {
+  for (const char* prefix :
+       {"-scale=", "/scale=", "--backend=", "--script=", "--record=", "--play="}) {
     if (StartsWith(arg, prefix)) return true;
   }
   return false;

@@ -53,15 +53,14 @@ class SharedLevel : public ::testing::Test {
   }
   void Run(const std::string& script, const std::vector<std::string>& args = {},
            const std::string& locale = "C") {
-    ASSERT_EQ(box_.RunScript(box_.WriteScript("run.txt", script), args,
-                             GameRunSetup::Locale(locale)),
-              0)
+    ASSERT_EQ(
+        box_.RunScript(box_.WriteScript("run.txt", script), args, GameRunSetup::Locale(locale)), 0)
         << box_.Output();
   }
   void ExpectCapture(const std::string& name, const std::string& reference) {
-    EXPECT_EQ(CompareWithReference(box_.Path(name),
-                                   SourcePath("tests/e2e_screens/data/" + reference)),
-              "")
+    EXPECT_EQ(
+        CompareWithReference(box_.Path(name), SourcePath("tests/e2e_screens/data/" + reference)),
+        "")
         << name;
   }
   VariableStore Settings() {
@@ -79,8 +78,8 @@ TEST_F(SharedLevel, PastedCodePlaysTheLevelAndKeepsNoProgress) {
   const std::string scores = hadScores ? TempDirTest::ReadBytes(box_.Path("data/high.hsc")) : "";
 
   Run(kToLevelCode + "clipboard " + FixtureCode() + "\n" + kPaste + "wait 300\n" +
-      "capture shared.png\nhold 200\nkey Left\nwait 6000\ncapture shared-won.png\n" +
-      "key Return\nwait 300\ncapture shared-back.png\nkey Escape\nwait 300\n");
+      "capture shared.png\nhold 200\nkey Left\nwait 20000\ncapture shared-won.png\n" +
+      "key Space\nwait 300\ncapture shared-back.png\nkey Escape\nwait 300\n");
   ExpectCapture("shared.png", "shared.png");
   ExpectCapture("shared-won.png", "shared-won.png");
   ExpectCapture("shared-back.png", "shared-back.png");
@@ -90,7 +89,9 @@ TEST_F(SharedLevel, PastedCodePlaysTheLevelAndKeepsNoProgress) {
   }
   EXPECT_EQ(after.Has(GameState::kScore), before.Has(GameState::kScore));
   EXPECT_EQ(std::filesystem::exists(box_.Path("data/high.hsc")), hadScores);
-  if (hadScores) EXPECT_EQ(TempDirTest::ReadBytes(box_.Path("data/high.hsc")), scores);
+  if (hadScores) {
+    EXPECT_EQ(TempDirTest::ReadBytes(box_.Path("data/high.hsc")), scores);
+  }
 }
 
 TEST_F(SharedLevel, RefusedCodesAreAnsweredInThePlayersLanguage) {
@@ -110,16 +111,17 @@ TEST_F(SharedLevel, RefusedCodesAreAnsweredInThePlayersLanguage) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reference);
     std::filesystem::remove(box_.Path("data/config.dat"));
+    const std::string capture = std::filesystem::path(c.reference).filename().string();
     Run(kToLevelCode + "clipboard " + c.code + "\n" + kPaste + "wait 100\nkey Return\n" +
-            "wait 300\ncapture refused.png\nkey Escape\nwait 300\n",
+            "wait 300\ncapture " + capture + "\nkey Escape\nwait 300\n",
         {}, c.locale);
-    ExpectCapture("refused.png", c.reference);
+    ExpectCapture(capture, c.reference);
   }
 }
 
 TEST_F(SharedLevel, PlayOptionStartsTheLevelOrRefusesTheCode) {
-  Run("wait 300\ncapture option.png\n", {"--play=" + FixtureCode()});
-  ExpectCapture("option.png", "shared.png");
+  Run("wait 300\ncapture shared.png\n", {"--play=" + FixtureCode()});
+  ExpectCapture("shared.png", "shared.png");
 
   std::string damaged = FixtureCode();
   damaged.pop_back();

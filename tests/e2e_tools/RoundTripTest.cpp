@@ -109,7 +109,8 @@ TEST_F(ToolTest, EveryShippedLevelSurvivesShareAndUnshare) {
   size_t longest = 0;
   int levels = 0;
   for (int n = 1;; ++n) {
-    const std::string level = std::string(RIVULON_BIN_DIR) + "/level/level" + std::to_string(n) + ".dat";
+    const std::string level =
+        std::string(RIVULON_BIN_DIR) + "/level/level" + std::to_string(n) + ".dat";
     if (!fs::exists(level)) break;
     SCOPED_TRACE(level);
     ASSERT_EQ(Run("leveltext", "share " + level), 0) << Output();

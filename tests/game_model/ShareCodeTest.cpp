@@ -32,7 +32,8 @@ std::string WithChecksum(const std::string& symbols) {
   uint16_t crc = 0xFFFF;
   for (char c : symbols) {
     crc ^= uint16_t(SymbolValue(c) << 8);
-    for (int b = 0; b < 8; ++b) crc = (crc & 0x8000) ? uint16_t((crc << 1) ^ 0x1021) : uint16_t(crc << 1);
+    for (int b = 0; b < 8; ++b)
+      crc = (crc & 0x8000) ? uint16_t((crc << 1) ^ 0x1021) : uint16_t(crc << 1);
   }
   std::string code = symbols;
   for (int i = 3; i >= 0; --i) code.push_back(kAlphabet[(crc >> (5 * i)) & 31]);
@@ -46,7 +47,8 @@ std::string SavedBytes(const LevelData& level) { return level.SaveToBytes(); }
 TEST(ShareCodeShipped, EveryLevelRoundTripsWithinTwoHundredCharacters) {
   size_t longest = 0;
   int levels = 0;
-  for (int n = 1; std::filesystem::exists(kBin + "/level/level" + std::to_string(n) + ".dat"); ++n) {
+  for (int n = 1; std::filesystem::exists(kBin + "/level/level" + std::to_string(n) + ".dat");
+       ++n) {
     SCOPED_TRACE(n);
     const std::string path = kBin + "/level/level" + std::to_string(n) + ".dat";
     LevelData level;

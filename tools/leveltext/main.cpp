@@ -82,7 +82,8 @@ int Share(const std::string& in) {
 
 int Unshare(const std::string& code, const std::string& out) {
   LevelData level;
-  if (const ShareCode::Error error = ShareCode::Decode(code, level); error != ShareCode::Error::kNone)
+  if (const ShareCode::Error error = ShareCode::Decode(code, level);
+      error != ShareCode::Error::kNone)
     return std::fprintf(stderr, "leveltext: %s\n", ShareCode::Reason(error)), 1;
   const std::string bytes = level.SaveToBytes();
   std::string error;
