@@ -1,8 +1,8 @@
 // Input scripts for the headless backend: a text file of commands (press and release keys by
-// name, type text, move and click the mouse, roll the wheel, plug in and work gamepads, wait on
-// the virtual clock, capture the frame) that the headless message queue plays back. The format is
-// documented in README.md, section "Input scripts". Relies on platform/input.h (key table) and
-// platform/clock.h.
+// name, type text, put text on the clipboard, move and click the mouse, roll the wheel, plug in and
+// work gamepads, wait on the virtual clock, capture the frame) that the headless message queue
+// plays back. The format is documented in README.md, section "Input scripts". Relies on
+// platform/input.h (key table) and platform/clock.h.
 #pragma once
 #include <cstdint>
 #include <functional>

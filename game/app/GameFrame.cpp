@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Image.h"
+#include "game/app/ProgramOptions.h"
+#include "game/model/ShareCode.h"
 #include "game/model/TextTable.h"
 #include "game/screens/Screens.h"
 #include "platform/files.h"
@@ -112,7 +114,12 @@ int GameFrame::OnInit() {
   State().SetVariables(&Variables());
   State().Level().AttachVariables(&Variables());
   State().SetSounds(this);
-  ReplaceScreen(MakeTitleScreen());
+  // --play=CODE (checked before start-up) plays the shared level at once.
+  LevelData shared;
+  const std::string code = PlayOptionCode(CommandLineWords());
+  if (!code.empty() && ShareCode::Decode(code, shared) == ShareCode::Error::kNone)
+    ReplaceScreen(MakeSharedPlayScreen(shared));
+  else ReplaceScreen(MakeTitleScreen());
   startedUp_ = true;
   return 1;
 }

@@ -3,6 +3,9 @@
 
 #include <cstring>
 
+#include "game/model/LevelData.h"
+#include "game/model/ShareCode.h"
+
 #ifndef RIVULON_VERSION
 #define RIVULON_VERSION "unknown"
 #endif
@@ -17,7 +20,8 @@ bool StartsWith(const char* text, const char* prefix) {
 // values plat::StartProgram checks.
 bool Known(const char* arg) {
   if (std::strcmp(arg, "-f") == 0 || std::strcmp(arg, "/f") == 0) return true;
-  for (const char* prefix : {"-scale=", "/scale=", "--backend=", "--script=", "--record="}) {
+  for (const char* prefix :
+       {"-scale=", "/scale=", "--backend=", "--script=", "--record=", "--play="}) {
     if (StartsWith(arg, prefix)) return true;
   }
   return false;
@@ -30,6 +34,7 @@ const char* ProgramVersion() { return RIVULON_VERSION; }
 std::string ProgramHelp() {
   return std::string(
       "Usage: rivulon [-f] [-scale=N] [--backend=NAME] [--script=FILE] [--record=FILE]\n"
+      "               [--play=CODE]\n"
       "       rivulon --help | --version\n"
       "Rivulon: fence in the running water and keep the land dry.\n"
       "\n"
@@ -41,6 +46,7 @@ std::string ProgramHelp() {
       "                   script plays the user)\n"
       "  --script=FILE    the input script the headless backend plays\n"
       "  --record=FILE    write the session as an input script that --script replays\n"
+      "  --play=CODE      play the level of a share code at once (no progress kept)\n"
       "  --help           print this text and exit\n"
       "  --version        print the version and exit\n"
       "\n"
@@ -71,5 +77,22 @@ int CheckProgramOptions(int argc, const char* const* argv, std::FILE* out, std::
       return 2;
     }
   }
+  std::vector<std::string> words(argv + 1, argv + argc);
+  if (const std::string code = PlayOptionCode(words); !code.empty()) {
+    LevelData level;
+    if (const ShareCode::Error error = ShareCode::Decode(code, level);
+        error != ShareCode::Error::kNone) {
+      std::fprintf(err, "rivulon: --play: %s\n", ShareCode::Reason(error));
+      return 2;
+    }
+  }
   return -1;
+}
+
+std::string PlayOptionCode(const std::vector<std::string>& words) {
+  std::string code;
+  for (const std::string& word : words) {
+    if (StartsWith(word.c_str(), "--play=")) code = word.substr(7);
+  }
+  return code;
 }

@@ -2,10 +2,12 @@
 // end the program with 0 (no window opens); an option the program does not know ends it with one
 // line on the error stream and exit code 2. The values of the known options are checked, and the
 // options acted on, by their owners: plat::StartProgram (-scale=N, --backend=, --script=,
-// --record=, also exit 2 for a bad value) and the frame (-f).
+// --record=, also exit 2 for a bad value) and the frame (-f, --play=CODE). A share code given
+// with --play= that does not read is refused here, with its fault, exit code 2.
 #pragma once
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // The version the program reports ("1.0.0").
 const char* ProgramVersion();
@@ -15,3 +17,6 @@ std::string ProgramHelp();
 // exit code: 0 after printing help or the version to `out`, 2 after printing one line to `err`
 // for an unknown option.
 int CheckProgramOptions(int argc, const char* const* argv, std::FILE* out, std::FILE* err);
+
+// The share code of the last "--play=CODE" among the words, empty without one.
+std::string PlayOptionCode(const std::vector<std::string>& words);

@@ -11,6 +11,7 @@
 #include "engine/input/QELInput.h"
 #include "game/app/GameFrame.h"
 #include "game/screens/Screens.h"
+#include "game/model/ShareCode.h"
 #include "game/model/TextTable.h"
 
 namespace {
@@ -51,7 +52,7 @@ void LevelCodeScreen::Enter() {
   f.MakeImageButton(390, 430, 100, 30, b.normal, b.hover, b.down, codes_->Get(kOkCaption), kOk);
   f.MakeImageButton(510, 430, 100, 30, b.normal, b.hover, b.down, codes_->Get(kBackCaption), kBack);
   codeBox_ = new EditField(290, 240, 100, 20, kCodeBox, ES_UPPER | ES_ENTER);
-  codeBox_->SetMaxLength(kMaxCodeLength);
+  codeBox_->SetMaxLength(int(ShareCode::kMaxLength));
   codeBox_->SetFont(f.MainFont());
   f.Gui().AddChild(codeBox_);
   codeBox_->FocusSelf();
@@ -90,9 +91,14 @@ void LevelCodeScreen::OnEvent(const WidgetMessage& m) {
 void LevelCodeScreen::Update() {
   GameFrame& f = GameFrame::Get();
   if (f.Input().IsAction(GameSettings::kBack)) f.ReplaceScreen(MakeTitleScreen());
+  else if (codeBox_) shared_.Watch(codeBox_->GetText());
 }
 
 void LevelCodeScreen::StartGame() {
+  if (std::string refusal; codeBox_ && shared_.Submit(codeBox_->GetText(), refusal)) {
+    if (!refusal.empty() && answer_) answer_->SetText(refusal);  // else this screen is gone
+    return;
+  }
   const int level = LookUp(codeBox_ ? codeBox_->GetText() : std::string());
   if (level == 0) {
     if (answer_) answer_->SetText(codes_->Get(kUnknownCodeText));

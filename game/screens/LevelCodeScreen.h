@@ -1,13 +1,14 @@
-// LevelCodeScreen: where a game starts. A code box (four characters, upper case) holding the code
-// of the highest level reached, selected so that typing replaces it; OK or Enter starts a game at
-// the level of the typed code, back returns to the title. A code of no level (level 0's among them:
-// no level 0 ships) starts nothing and is answered under the box. The codes are the text list
-// "Codes": entry n is the code of level n. Relies on GameFrame (stack, factories, texts,
-// variables).
+// LevelCodeScreen: where a game starts. A code box (a level's four characters or a share code)
+// holding the code of the highest level reached, selected so that typing replaces it; OK or Enter
+// starts a game at the level of the typed code, back returns to the title. A code of no level
+// (level 0's among them: no level 0 ships) starts nothing and is answered under the box. The codes
+// are the text list "Codes": entry n is the code of level n. Relies on GameFrame (stack, factories,
+// texts, variables).
 #pragma once
 #include <string>
 
 #include "game/screens/Screen.h"
+#include "game/screens/SharedCodeEntry.h"
 
 class EditField;
 class Label;
@@ -36,4 +37,5 @@ class LevelCodeScreen : public Screen {
   const StringList* codes_ = nullptr;
   EditField* codeBox_ = nullptr;
   Label* answer_ = nullptr;  // says when a code belongs to no level
+  SharedCodeEntry shared_;   // a share code in the box plays its level
 };

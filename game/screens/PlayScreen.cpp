@@ -76,6 +76,12 @@ PlayScreen::PlayScreen(std::unique_ptr<EditorSession> testPlay)
       testPlay_(std::move(testPlay)),
       round_(GameFrame::Get().State(), /*spendsLives=*/false) {}
 
+PlayScreen::PlayScreen(const LevelData& shared)
+    : shared_(std::make_unique<LevelData>(shared)),
+      round_(GameFrame::Get().State(), /*spendsLives=*/false) {
+  shared_->AttachVariables(nullptr);
+}
+
 PlayScreen::~PlayScreen() = default;
 
 // ---------------------------------------------------------------------------------------------
@@ -105,13 +111,13 @@ void PlayScreen::Enter() {
     f.Settings().SetInt(QELMasterFrame::kFrameTimeSetting, ms);
   f.ShowMouseCursor(false);
   // Test play is no progress: the score and lives the game had are given back when it ends.
-  keepsProgress_ = testPlay_ != nullptr;
+  keepsProgress_ = testPlay_ != nullptr || shared_ != nullptr;
   keptScore_ = KeptVariable(f.Variables(), GameState::kScore);
   keptLives_ = KeptVariable(f.Variables(), PlayRound::kLives);
   round_.StartGame();
   ReloadLookImages();
   nameEntry_ = false;
-  f.Prefs().SetLevel(startLevel_);
+  if (!shared_) f.Prefs().SetLevel(startLevel_);
   BeginLevel();
 }
 
@@ -143,25 +149,30 @@ void PlayScreen::BeginLevel() {
     // The level as it stands in the editor, saved or not.
     f.State().Level() = testPlay_->level;
     f.Variables().SetInt(LevelData::kFillLimit, testPlay_->fillLimit);
+  } else if (shared_) {
+    // The copy brings no variable store; the game's level keeps its own.
+    f.State().Level() = *shared_;
+    f.State().Level().AttachVariables(&f.Variables());
+    f.Variables().SetInt(LevelData::kFillLimit, shared_->FillLimit());
   } else {
     f.LoadCurrentLevel();
   }
   round_.StartAttempt();
   smileyRunning_ = false;
   smileyFrame_ = 0;
-  introPhase_ = testPlay_ ? kIntroPlaying : 0;
+  introPhase_ = testPlay_ || shared_ ? kIntroPlaying : 0;
   banner_ = 0;
   introCounter_ = kBannerStart;
   f.Sound().StopAll();
-  if (testPlay_) return;
+  if (testPlay_ || shared_) return;
   GameSettings& settings = f.Prefs();
   if (settings.HighestReachedLevel() < settings.Level())
     settings.SetHighestReachedLevel(settings.Level());
 }
 
 void PlayScreen::SaveReachedLevel() {
-  // A level won in test play is the editor's: no level is reached by it.
-  if (testPlay_) return;
+  // A level won in test play is the editor's, a shared one nobody's: no level is reached by it.
+  if (testPlay_ || shared_) return;
   GameFrame& f = GameFrame::Get();
   GameSettings& settings = f.Prefs();
   const int next = settings.Level() < LevelData::kLastLevel ? settings.Level() + 1 : 1;
@@ -206,6 +217,10 @@ void PlayScreen::Tick(const PlayKeys& keys) {
   GameFrame& f = GameFrame::Get();
   if (testPlay_ && keys.escape) {
     ReturnToEditor();
+    return;
+  }
+  if (shared_ && keys.escape) {
+    f.ReplaceScreen(MakeLevelCodeScreen());
     return;
   }
   if (introPhase_ < kIntroPlaying) {
@@ -265,6 +280,10 @@ bool PlayScreen::HandleOk() {
   GameFrame& f = GameFrame::Get();
   if (round_.IsFinished() && testPlay_) {
     ReturnToEditor();
+    return true;
+  }
+  if (round_.IsFinished() && shared_) {
+    f.ReplaceScreen(MakeLevelCodeScreen());
     return true;
   }
   if (round_.IsFinished()) {
@@ -412,8 +431,8 @@ void PlayScreen::DrawTexts(CQELGfxPage* page) {
   }
   if (font) {
     const int dry = int(uint64_t(round_.DryTotal()) * 100 / 307200);
-    // A test play counts no score.
-    if (testPlay_) std::snprintf(line, sizeof line, "         %03d%%", dry);
+    // A test play or a shared level counts no score.
+    if (testPlay_ || shared_) std::snprintf(line, sizeof line, "         %03d%%", dry);
     else std::snprintf(line, sizeof line, "%8d %03d%%", v.GetInt(GameState::kScore), dry);
     font->DrawText(page, 240, 3, line, PUT_AUTO);
     if (!f.State().hasTrees) {
@@ -423,7 +442,7 @@ void PlayScreen::DrawTexts(CQELGfxPage* page) {
       font->DrawText(page, 440, 3, line, PUT_AUTO);
     }
   }
-  if (!testPlay_) {
+  if (!testPlay_ && !shared_) {
     for (int i = 0; i < round_.Lives(); ++i) Put(a.smallFace, page, 2 + 20 * i, 2);
   }
   if (nameEntry_) DrawNameEntry(page);
@@ -518,6 +537,10 @@ void PlayScreen::ReturnToEditor() {
 }
 
 std::unique_ptr<Screen> MakePlayScreen(int level) { return std::make_unique<PlayScreen>(level); }
+
+std::unique_ptr<Screen> MakeSharedPlayScreen(const LevelData& level) {
+  return std::make_unique<PlayScreen>(level);
+}
 
 std::unique_ptr<Screen> MakeTestPlayScreen(std::unique_ptr<EditorSession> session) {
   return std::make_unique<PlayScreen>(std::move(session));

@@ -39,6 +39,9 @@ class PlayScreen : public Screen {
   // A test play of the editor's level: it starts at once, counts no score and spends no lives,
   // and Escape (or the key after a won level) gives the session back to a new editor.
   explicit PlayScreen(std::unique_ptr<EditorSession> testPlay);
+  // A shared level (from a share code): it starts at once, changes no progress and no highscore,
+  // spends no lives, and Escape or the key after a win return to the level-code screen.
+  explicit PlayScreen(const LevelData& shared);
   ~PlayScreen() override;
 
   void Enter() override;
@@ -75,6 +78,7 @@ class PlayScreen : public Screen {
   bool IsNameEntry() const { return nameEntry_; }
   bool IsSmileyRunning() const { return smileyRunning_; }
   bool IsTestPlay() const { return testPlay_ != nullptr; }
+  bool IsSharedPlay() const { return shared_ != nullptr; }
   bool HoldClose() override;
 
  private:
@@ -108,6 +112,7 @@ class PlayScreen : public Screen {
   const std::vector<int>* smiley_ = nullptr;
   bool wasActive_ = false;  // the window had the focus at the last tick
   std::unique_ptr<EditorSession> testPlay_;
+  std::unique_ptr<LevelData> shared_;
   PlayRound round_;
   // Test play is no progress: the score and lives a game left are given back when it ends.
   bool keepsProgress_ = false;

@@ -9,6 +9,9 @@ std::unique_ptr<Screen> MakeTitleScreen();
 std::unique_ptr<Screen> MakeLevelCodeScreen();
 // A game that starts at `level` (1..99).
 std::unique_ptr<Screen> MakePlayScreen(int level);
+class LevelData;
+// Plays a shared level at once (see PlayScreen(const LevelData&)).
+std::unique_ptr<Screen> MakeSharedPlayScreen(const LevelData& level);
 std::unique_ptr<Screen> MakePauseScreen();
 std::unique_ptr<Screen> MakeInfoScreen();
 std::unique_ptr<Screen> MakeOptionsScreen();

@@ -1,7 +1,8 @@
 // Input scripts: parsing into a list of steps and playing them back on the headless message
 // queue. Each step runs when the queue is empty; a wait advances the virtual clock by one
 // millisecond per empty poll, so the main loop makes one pass per virtual millisecond.
-// Relies on platform/input.h and headless/HeadlessInput.h (keys, mouse, pads), platform/clock.h.
+// Relies on platform/input.h and headless/HeadlessInput.h (keys, mouse, pads), the headless
+// clipboard, platform/clock.h.
 #include "platform/inputscript.h"
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 
 #include "platform/clock.h"
 #include "platform/common/WindowCore.h"
+#include "platform/headless/HeadlessClipboard.h"
 #include "platform/headless/HeadlessInput.h"
 #include "platform/headless/ScriptDriver.h"
 #include "platform/input.h"
@@ -26,6 +28,7 @@ enum class Op {
   KeyDown,
   KeyUp,
   Type,
+  Clipboard,
   Move,
   ButtonDown,
   ButtonUp,
@@ -158,6 +161,10 @@ bool ParseLine(const std::string& line, uint32_t& holdMs, std::vector<Step>& out
     const size_t at = line.find("type") + 4;
     if (at >= line.size()) return why = "type needs text", false;
     out.push_back({Op::Type, ToLatin1(line.substr(at + 1)), 0, 0});
+  } else if (cmd == "clipboard") {
+    const size_t at = line.find("clipboard") + 9;
+    if (at >= line.size()) return why = "clipboard needs text", false;
+    out.push_back({Op::Clipboard, line.substr(at + 1), 0, 0});
   } else if (cmd == "move") {
     if (args.size() != 2 || !number(0, x) || !number(1, y)) return why = "move needs X Y", false;
     out.push_back({Op::Move, "", x, y});
@@ -218,6 +225,7 @@ bool RunStep(Player& p, const Step& s) {
     case Op::KeyDown: headless::PressKey(s.text, true, out); break;
     case Op::KeyUp: headless::PressKey(s.text, false, out); break;
     case Op::Type: headless::TypeText(s.text, out); break;
+    case Op::Clipboard: headless::SetClipboard(s.text); break;
     case Op::Move:
       out.push_back(NoteMouseMove(s.a, s.b, s.a - p.mouseX, s.b - p.mouseY));
       p.mouseX = s.a;

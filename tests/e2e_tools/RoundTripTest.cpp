@@ -4,6 +4,8 @@
 // formats. Relies on the built tools in RIVULON_BIN_DIR and the sources in RIVULON_SOURCE_DIR.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -99,6 +101,37 @@ TEST_F(ToolTest, EveryLevelTextSurvivesCompileAndDecompile) {
     ++levels;
   }
   EXPECT_GE(levels, 10);
+}
+
+// share prints one line of code per level; unshare writes the same level file back, and refuses a
+// damaged code without writing anything.
+TEST_F(ToolTest, EveryShippedLevelSurvivesShareAndUnshare) {
+  size_t longest = 0;
+  int levels = 0;
+  for (int n = 1;; ++n) {
+    const std::string level =
+        std::string(RIVULON_BIN_DIR) + "/level/level" + std::to_string(n) + ".dat";
+    if (!fs::exists(level)) break;
+    SCOPED_TRACE(level);
+    ASSERT_EQ(Run("leveltext", "share " + level), 0) << Output();
+    std::string code = Output();
+    ASSERT_FALSE(code.empty());
+    ASSERT_EQ(code.back(), '\n');
+    code.pop_back();
+    longest = std::max(longest, code.size());
+    ASSERT_EQ(Run("leveltext", "unshare " + code + " " + Path("l.dat")), 0) << Output();
+    EXPECT_EQ(ReadBytes(Path("l.dat")), ReadBytes(level));
+    ++levels;
+    if (n == 1) {
+      code[code.size() / 2] = code[code.size() / 2] == 'A' ? 'B' : 'A';
+      EXPECT_EQ(Run("leveltext", "unshare " + code + " " + Path("bad.dat")), 1);
+      EXPECT_NE(Output().find("damaged"), std::string::npos) << Output();
+      EXPECT_FALSE(fs::exists(Path("bad.dat")));
+    }
+  }
+  EXPECT_EQ(levels, LevelData::kLastLevel);
+  EXPECT_LE(longest, 200u);
+  std::printf("longest share code: %zu characters\n", longest);
 }
 
 TEST_F(ToolTest, WadPackListUnpackGivesTheSameFiles) {

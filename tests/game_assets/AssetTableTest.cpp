@@ -227,7 +227,7 @@ std::vector<std::string> LanguagePrefixes(const TextTable& table) {
 
 const std::pair<const char*, int> kSectionsUsed[] = {
     {"Language", 2}, {"Menu", 19},       {"Info", 10},   {"Options", 51},
-    {"Editor", 37},  {"EditorKeys", 28}, {"Codes", 107}, {"Play", 6},
+    {"Editor", 37},  {"EditorKeys", 28}, {"Codes", 111}, {"Play", 6},
     {"Scores", 10},  {"Messages", 1},    {"Banners", 5}};
 
 // Each language names the keys as its keyboard labels them (the engine's built-in names stay for

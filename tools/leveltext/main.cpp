@@ -1,12 +1,14 @@
 // leveltext: compiles the readable level text into the game's level file ("level\level%d.dat") and
-// decompiles a level file back into text. Relies on LevelText (and through it LevelData) and
-// tools/common.
+// decompiles a level file back into text; turns a level file into its share code and back.
+// Relies on LevelText (and through it LevelData), the game's ShareCode and tools/common.
 #include <cstdio>
 #include <string>
 
 #include "../common/Cli.h"
 #include "../common/Igf.h"
 #include "LevelText.h"
+#include "game/model/LevelData.h"
+#include "game/model/ShareCode.h"
 
 namespace {
 
@@ -63,6 +65,33 @@ int Decompile(const std::string& in, const std::string* out) {
   return 0;
 }
 
+int Share(const std::string& in) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!ReadFileBytes(in, bytes, error))
+    return std::fprintf(stderr, "leveltext: %s\n", error.c_str()), 1;
+  LevelData level;
+  level.LoadFromBytes(bytes.data(), bytes.size());
+  const std::string code = ShareCode::Encode(level);
+  if (code.empty())
+    return std::fprintf(stderr, "leveltext: %s: its texts are too long for a share code\n",
+                        in.c_str()),
+           1;
+  return std::printf("%s\n", code.c_str()), 0;
+}
+
+int Unshare(const std::string& code, const std::string& out) {
+  LevelData level;
+  if (const ShareCode::Error error = ShareCode::Decode(code, level);
+      error != ShareCode::Error::kNone)
+    return std::fprintf(stderr, "leveltext: %s\n", ShareCode::Reason(error)), 1;
+  const std::string bytes = level.SaveToBytes();
+  std::string error;
+  if (!WriteFileBytes(out, std::vector<uint8_t>(bytes.begin(), bytes.end()), error))
+    return std::fprintf(stderr, "leveltext: %s\n", error.c_str()), 1;
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,7 +106,15 @@ int main(int argc, char** argv) {
   CLI::App* decompile = app.add_subcommand("decompile", "level file to text");
   decompile->add_option("IN.dat", decompileIn, "the level file")->required()->check(kInputFile);
   decompile->add_option("OUT.txt", decompileOut, "the text to write (standard output without it)");
+  std::string shareIn, unshareCode, unshareOut;
+  CLI::App* share = app.add_subcommand("share", "level file to share code (printed)");
+  share->add_option("FILE.dat", shareIn, "the level file")->required()->check(kInputFile);
+  CLI::App* unshare = app.add_subcommand("unshare", "share code to level file");
+  unshare->add_option("CODE", unshareCode, "the share code")->required();
+  unshare->add_option("OUT.dat", unshareOut, "the level file to write")->required();
   if (const int code = ParseToolLine(app, argc, argv); code >= 0) return code;
   if (*compile) return Compile(compileIn, compileOut);
+  if (*share) return Share(shareIn);
+  if (*unshare) return Unshare(unshareCode, unshareOut);
   return Decompile(decompileIn, decompileOut.empty() ? nullptr : &decompileOut);
 }
