@@ -112,6 +112,7 @@ int GameFrame::OnInit() {
   Settings().SetInt(kFrameTimeSetting, kFrameTime);
   SetLockedFps(kFrameCap);
   LoadHighscores();
+  files_.LoadRecords();
   if (!LoadFonts()) return 0;
   GuiAssets gui;
   gui.button = assets_.button;
@@ -230,6 +231,12 @@ bool GameFrame::SaveSettings() {
 
 bool GameFrame::SaveHighscores() {
   const bool saved = files_.SaveHighscores();
+  ShowSaveFailure();
+  return saved;
+}
+
+bool GameFrame::SaveRecords() {
+  const bool saved = files_.SaveRecords();
   ShowSaveFailure();
   return saved;
 }

@@ -1,9 +1,14 @@
 // GameFrame's side of the player's files: the current level's load, save and revert through
-// PlayerFiles, and the message over the screen when a save failed.
+// PlayerFiles, the message over the screen when a save failed, and the plans of the shipped levels
+// from the archive.
 #include <string>
+#include <vector>
 
+#include "engine/core/Log.h"
+#include "engine/files/Stream.h"
 #include "engine/graphics/Font.h"
 #include "game/app/GameFrame.h"
+#include "game/model/LevelPlan.h"
 
 namespace {
 
@@ -43,4 +48,21 @@ void GameFrame::DrawSaveNotice(CQELGfxPage* page, float seconds) {
   if (!page || !mainFont_) return;
   const int x = (kWidth - mainFont_->GetTextWidth(notice_.c_str())) / 2;
   mainFont_->DrawText(page, x > 0 ? x : 0, kNoticeTop, notice_.c_str(), PUT_AUTO);
+}
+
+bool GameFrame::DemonstrationPlan(int level, std::vector<PlanStep>& plan) {
+  plan.clear();
+  // A level the player changed or made has no shipped plan that fits it. Its maker's winning
+  // test play, kept with the level, is the demonstration to give here once levels carry one.
+  if (Paths().HasOwnCopy(level)) return false;
+  const std::string name = "plans\\level" + std::to_string(level) + ".plan";
+  FileStream stream = Archive().OpenFile(name.c_str());
+  if (!stream.IsOpen()) return false;
+  std::string text(stream.GetSize(), '\0');
+  if (!text.empty() && stream.Read(text.data(), uint32_t(text.size())) != text.size()) return false;
+  std::string error;
+  if (ParsePlan(text, plan, error) && !plan.empty()) return true;
+  LogLine("%s: %s", name.c_str(), error.c_str());
+  plan.clear();
+  return false;
 }
