@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/files/Stream.h"
+#include "engine/files/WADFileSystem.h"
 #include "engine/graphics/Font.h"
 #include "game/app/GameFrame.h"
 #include "game/model/LevelPlan.h"
@@ -15,6 +16,8 @@ namespace {
 // How long the message about a failed save stays over its screen, and where.
 constexpr float kNoticeSeconds = 6.0f;
 constexpr int kNoticeTop = 452;
+// More than any plan needs: a larger member is not read.
+constexpr uint32_t kMostPlanBytes = 1 << 16;
 
 }  // namespace
 
@@ -56,9 +59,19 @@ bool GameFrame::DemonstrationPlan(int level, std::vector<PlanStep>& plan) {
   // test play, kept with the level, is the demonstration to give here once levels carry one.
   if (Paths().HasOwnCopy(level)) return false;
   const std::string name = "plans\\level" + std::to_string(level) + ".plan";
+  // The stream runs on to the archive's end: the member's size is in the archive's directory.
+  uint32_t size = 0;
+  bool found = false;
+  for (size_t i = 0; i < Archive().ArchiveCount() && !found; ++i) {
+    const CWADArchive& archive = Archive().Archive(i);
+    const int32_t index = archive.Find(name.c_str());
+    if (index < 0) continue;
+    size = archive.Entries()[size_t(index)].second;
+    found = true;
+  }
   FileStream stream = Archive().OpenFile(name.c_str());
-  if (!stream.IsOpen()) return false;
-  std::string text(stream.GetSize(), '\0');
+  if (!found || !stream.IsOpen() || size > kMostPlanBytes) return false;
+  std::string text(size, '\0');
   if (!text.empty() && stream.Read(text.data(), uint32_t(text.size())) != text.size()) return false;
   std::string error;
   if (ParsePlan(text, plan, error) && !plan.empty()) return true;

@@ -10,7 +10,8 @@
 //   ("NAME.damaged", then "NAME.damaged-2", ..., never over an older one) before the defaults
 //   take its place; an unreadable one is never saved over, since the player's records may still
 //   be in it. The same holds for the player's own copy of a level.
-// - the settings, the highscores and the records are written only when they differ from what was read or last
+// - the settings, the highscores and the records are written only when they differ from what was
+// read or last
 //   written, so that a game that changed nothing never touches them.
 // - a save that fails is noted once per file for the player (TakeSaveFailure), the game goes on.
 // - two games on the same folder: the first holds a lock on it ("data/lock"); the second saves

@@ -161,9 +161,8 @@ bool PlanPlayer::Next(const GameState& state, const PlayRound& round, uint8_t& a
           continue;
         }
         const std::vector<std::pair<int, int>> goals =
-            step.kind == PlanStep::Go
-                ? std::vector<std::pair<int, int>>{{32 * step.c, 32 * step.r}}
-                : BuildPlaces(step.c, step.r, step.side);
+            step.kind == PlanStep::Go ? std::vector<std::pair<int, int>>{{32 * step.c, 32 * step.r}}
+                                      : BuildPlaces(step.c, step.r, step.side);
         walked_ = 0;
         if (!Walk(state.Level(), round.PlayerX(), round.PlayerY(), goals, walk_, goalX_, goalY_))
           return Fail(step, "the player cannot get there");

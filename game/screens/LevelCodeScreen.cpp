@@ -84,7 +84,7 @@ void LevelCodeScreen::OnEvent(const WidgetMessage& m) {
   if (const int picked = ChosenLevel(m, kLevelList)) {
     GameFrame::Get().ReplaceScreen(MakePlayScreen(picked));
   } else if ((m.code == BN_CLICKED && m.senderId == kOk) ||
-      (m.code == EN_ENTER && m.senderId == kCodeBox)) {
+             (m.code == EN_ENTER && m.senderId == kCodeBox)) {
     StartGame();
   } else if (m.code == BN_CLICKED && m.senderId == kBack) {
     GameFrame::Get().ReplaceScreen(MakeTitleScreen());

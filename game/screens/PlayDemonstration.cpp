@@ -133,8 +133,8 @@ void PlayScreen::DrawDemonstrationTexts(CQELGfxPage* page, const CQELImage* endP
   }
   if (!endPicture || !OffersShowHowBesideTryAgain()) return;
   // Under "Press ... to continue", which stands 8 pixels below the picture.
-  const std::vector<std::string> offer = {
-      f.Input().KeyName(plat::DIK_H), f.PadInputName(QELInput::kPadFirstButton + plat::kPadY)};
+  const std::vector<std::string> offer = {f.Input().KeyName(plat::DIK_H),
+                                          f.PadInputName(QELInput::kPadFirstButton + plat::kPadY)};
   TextCentred(page, (GameState::kHeight + endPicture->GetHeight()) / 2 + 30,
               TextTable::FillIn(f.Text("Play", kDemoOfferText), offer));
 }

@@ -43,19 +43,19 @@ TEST(LevelRecords, TheFileRoundTripsAndAnythingElseIsRefusedWithoutAChange) {
   const char* const damaged[] = {
       "",
       "rivulon records 2\n1 5 5\n",
-      "rivulon records 1",                       // the header cut short
-      "rivulon records 1\n1 5 5",                // the last line cut short
-      "rivulon records 1\n0 5 5\n",              // no level 0
-      "rivulon records 1\n100 5 5\n",            // nor 100
-      "rivulon records 1\n5 5 5\n5 6 6\n",       // a level twice
-      "rivulon records 1\n6 5 5\n5 5 5\n",       // levels falling
-      "rivulon records 1\n5 -5 5\n",             // a sign
-      "rivulon records 1\n5 2147483648 5\n",     // a score past 32 bits
-      "rivulon records 1\n5 5 1000\n",           // more walls than a board has
-      "rivulon records 1\n5  5 5\n",             // two spaces
-      "rivulon records 1\n5 5 5 5\n",            // a field too many
-      "rivulon records 1\n5 5\n",                // one too few
-      "rivulon records 1\n5 99999999999999 5\n", // a number too long
+      "rivulon records 1",                        // the header cut short
+      "rivulon records 1\n1 5 5",                 // the last line cut short
+      "rivulon records 1\n0 5 5\n",               // no level 0
+      "rivulon records 1\n100 5 5\n",             // nor 100
+      "rivulon records 1\n5 5 5\n5 6 6\n",        // a level twice
+      "rivulon records 1\n6 5 5\n5 5 5\n",        // levels falling
+      "rivulon records 1\n5 -5 5\n",              // a sign
+      "rivulon records 1\n5 2147483648 5\n",      // a score past 32 bits
+      "rivulon records 1\n5 5 1000\n",            // more walls than a board has
+      "rivulon records 1\n5  5 5\n",              // two spaces
+      "rivulon records 1\n5 5 5 5\n",             // a field too many
+      "rivulon records 1\n5 5\n",                 // one too few
+      "rivulon records 1\n5 99999999999999 5\n",  // a number too long
   };
   for (const char* bytes : damaged) {
     LevelRecords kept = written;

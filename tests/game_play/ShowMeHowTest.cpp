@@ -122,6 +122,7 @@ TEST_F(ShowMeHow, EscapeOrPadBEndsItAndAChangedLevelHasNone) {
 TEST_F(ShowMeHow, AWinEntersTheRecordsWhichTheLevelListShowsAndChoosesFrom) {
   std::vector<PlanStep> plan;
   ASSERT_TRUE(frame.DemonstrationPlan(1, plan));
+  frame.Prefs().SetHighestReachedLevel(1);
   PlayScreen& play = Start(1);
   PlanPlayer player(plan);
   uint8_t actions = 0;
