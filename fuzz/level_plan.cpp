@@ -1,7 +1,7 @@
-// Fuzz target for the level plan parser: any bytes are parsed without a crash, every step that
-// parses lies on the board, and a short plan that parses is played on the reset board (start at
-// the top left, a faucet at the bottom right) without a crash. Compiles the tool's LevelPlan unit
-// in.
+// Fuzz target for the level plan parser (the game's, game/model/LevelPlan): any bytes are parsed
+// without a crash, every step that parses lies on the board, and a short plan that parses is played
+// on the reset board (start at the top left, a faucet at the bottom right) without a crash.
+// Compiles the tool's LevelPlan unit in.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -99,6 +99,7 @@ int GameFrame::OnInit() {
   Settings().SetInt(kFrameTimeSetting, kFrameTime);
   SetLockedFps(kFrameCap);
   LoadHighscores();
+  files_.LoadRecords();
   if (!LoadFonts()) return 0;
   GuiAssets gui;
   gui.button = assets_.button;

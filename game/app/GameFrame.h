@@ -25,6 +25,7 @@
 #include "game/model/ScoreTable.h"
 
 class Button;
+struct PlanStep;
 class CQELFont;
 class CQELImage;
 class GameFrame;
@@ -133,6 +134,10 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
   // Removes the player's own copy of the current level (GamePaths::HasOwnCopy) and loads the
   // shipped one. False, changing nothing, without such a copy or when it cannot be removed.
   bool RevertCurrentLevel();
+  // The plan that shows how `level` is won ("Show me how"): the shipped level's plan from the
+  // archive (plans\levelN.plan). False for a level the player changed or made, and when the
+  // archive has no plan that reads.
+  bool DemonstrationPlan(int level, std::vector<PlanStep>& plan);
 
   // Shared state.
   GuiRoot& Gui() { return gui_; }
@@ -170,6 +175,10 @@ class GameFrame : public CQELDXMasterFrame, public SoundLink {
   // over the screen it happened on, and the game goes on.
   bool SaveSettings();
   bool SaveHighscores();
+  // The player's records per level (PlayerFiles), loaded at start-up and saved at once after a
+  // level is won with a new record.
+  LevelRecords& Records() { return files_.Records(); }
+  bool SaveRecords();
   // The notes about files that could not be used, for the first title screen; taking them empties
   // the list, so that they are shown once.
   std::vector<std::string> TakeFileNotes() { return files_.TakeFileNotes(); }

@@ -1,11 +1,15 @@
-// GameFrame's side of the player's files (PlayerFiles owns them): settings and highscores loaded
-// and saved, the current level's load, save and revert, and the message over the screen when a
-// save failed.
+// GameFrame's side of the player's files (PlayerFiles owns them): settings, highscores and records
+// loaded and saved, the current level's load, save and revert, the message over the screen when a
+// save failed, and the plans of the shipped levels from the archive.
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
+#include "engine/files/Stream.h"
+#include "engine/files/WADFileSystem.h"
 #include "engine/graphics/Font.h"
 #include "game/app/GameFrame.h"
+#include "game/model/LevelPlan.h"
 #include "game/model/TextTable.h"
 
 namespace {
@@ -21,6 +25,8 @@ std::vector<std::string> DefaultScoreNames(TextTable& texts) {
 // How long the message about a failed save stays over its screen, and where.
 constexpr float kNoticeSeconds = 6.0f;
 constexpr int kNoticeTop = 452;
+// More than any plan needs: a larger member is not read.
+constexpr uint32_t kMostPlanBytes = 1 << 16;
 
 }  // namespace
 
@@ -39,6 +45,12 @@ bool GameFrame::SaveSettings() {
 
 bool GameFrame::SaveHighscores() {
   const bool saved = files_.SaveHighscores();
+  ShowSaveFailure();
+  return saved;
+}
+
+bool GameFrame::SaveRecords() {
+  const bool saved = files_.SaveRecords();
   ShowSaveFailure();
   return saved;
 }
@@ -77,4 +89,31 @@ void GameFrame::DrawSaveNotice(CQELGfxPage* page, float seconds) {
   if (!page || !mainFont_) return;
   const int x = (kWidth - mainFont_->GetTextWidth(notice_.c_str())) / 2;
   mainFont_->DrawText(page, x > 0 ? x : 0, kNoticeTop, notice_.c_str(), PUT_AUTO);
+}
+
+bool GameFrame::DemonstrationPlan(int level, std::vector<PlanStep>& plan) {
+  plan.clear();
+  // A level the player changed or made has no shipped plan that fits it. Its maker's winning
+  // test play, kept with the level, is the demonstration to give here once levels carry one.
+  if (Paths().HasOwnCopy(level)) return false;
+  const std::string name = "plans\\level" + std::to_string(level) + ".plan";
+  // The stream runs on to the archive's end: the member's size is in the archive's directory.
+  uint32_t size = 0;
+  bool found = false;
+  for (size_t i = 0; i < Archive().ArchiveCount() && !found; ++i) {
+    const CWADArchive& archive = Archive().Archive(i);
+    const int32_t index = archive.Find(name.c_str());
+    if (index < 0) continue;
+    size = archive.Entries()[size_t(index)].second;
+    found = true;
+  }
+  FileStream stream = Archive().OpenFile(name.c_str());
+  if (!found || !stream.IsOpen() || size > kMostPlanBytes) return false;
+  std::string text(size, '\0');
+  if (!text.empty() && stream.Read(text.data(), uint32_t(text.size())) != text.size()) return false;
+  std::string error;
+  if (ParsePlan(text, plan, error) && !plan.empty()) return true;
+  LogLine("%s: %s", name.c_str(), error.c_str());
+  plan.clear();
+  return false;
 }

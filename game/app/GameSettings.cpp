@@ -67,7 +67,7 @@ void GameSettings::Apply() {
 
 void GameSettings::BindControls() {
   for (const Control& control : kControls) input_.Unbind(control.binding);
-  for (const char* name : {"ok", kBack, kPause}) input_.Unbind(name);
+  for (const char* name : {"ok", kBack, kPause, kShowHow}) input_.Unbind(name);
   for (int i = 0; i < kControlCount; ++i) {
     const int key = ControlKey(i);
     if (key != 0) {
@@ -84,6 +84,8 @@ void GameSettings::BindControls() {
   input_.BindAnyPad(kBack, QELInput::kPadFirstButton + plat::kPadB, QELInput::kBindPressed);
   input_.Bind(kPause, plat::DIK_ESCAPE, QELInput::kBindPressed);
   input_.BindAnyPad(kPause, QELInput::kPadFirstButton + plat::kPadStart, QELInput::kBindPressed);
+  input_.Bind(kShowHow, plat::DIK_H, QELInput::kBindPressed);
+  input_.BindAnyPad(kShowHow, QELInput::kPadFirstButton + plat::kPadY, QELInput::kBindPressed);
 }
 
 void GameSettings::ApplyVolume() { sound_.SetVolume(Volume()); }

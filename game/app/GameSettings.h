@@ -63,9 +63,11 @@ class GameSettings {
       {"action", kControlAction, kPadAction},
   };
   // Fixed bindings beside the controls (newly pressed): "back" (Escape, pad B) leaves a menu,
-  // "pause" (Escape, pad Start) pauses and resumes a game.
+  // "pause" (Escape, pad Start) pauses and resumes a game, "showhow" (H, pad Y) asks for the
+  // demonstration of a level where the play screen offers it.
   static constexpr char kBack[] = "back";
   static constexpr char kPause[] = "pause";
+  static constexpr char kShowHow[] = "showhow";
 
   GameSettings(VariableStore& variables, QELInput& input, CQELSound& sound, GameState& state)
       : variables_(variables), input_(input), sound_(sound), state_(state) {}
@@ -84,7 +86,7 @@ class GameSettings {
   void Apply();
   // Binds "left", "right", "up", "down", "action" (held) and "ok" (newly pressed) to the keys of
   // their variables and to their pad inputs on every pad (a code of 0 binds nothing), and the
-  // fixed "back" and "pause".
+  // fixed "back", "pause" and "showhow".
   void BindControls();
   // Sets the sound volume from the volume variable.
   void ApplyVolume();

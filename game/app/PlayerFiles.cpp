@@ -202,6 +202,43 @@ bool PlayerFiles::SaveHighscores() {
   return false;
 }
 
+void PlayerFiles::LoadRecords() {
+  recordsWritable_ = true;
+  recordsKnown_ = false;
+  records_ = LevelRecords();
+  const std::string path = RecordsPath();
+  std::string bytes;
+  PlayerFileState state = ReadPlayerFile(path, bytes);
+  if (state == PlayerFileState::kRead && !records_.Decode(bytes)) state = PlayerFileState::kDamaged;
+  if (state == PlayerFileState::kRead) {
+    savedRecords_ = bytes;
+    recordsKnown_ = true;
+    return;
+  }
+  if (state != PlayerFileState::kMissing) recordsWritable_ = SettleUnusableFile(state, path);
+}
+
+bool PlayerFiles::SaveRecords() {
+  const std::string path = RecordsPath();
+  if (!recordsWritable_) {
+    LogLine("the records are not saved: %s could not be read and is left as it is", path.c_str());
+    return false;
+  }
+  if (!MayWrite(path)) return false;
+  std::string now = records_.Encode();
+  if (recordsKnown_ && savedRecords_ == now) return true;
+  plat::CreateDirectory(paths_.UserFile("data").c_str());
+  if (plat::WriteFileAtomic(path.c_str(), now.data(), now.size())) {
+    savedRecords_ = std::move(now);
+    recordsKnown_ = true;
+    return true;
+  }
+  LogLine("could not save the records to %s", path.c_str());
+  recordsKnown_ = false;
+  NoteSaveFailure(path);
+  return false;
+}
+
 bool PlayerFiles::LoadLevel(int level, LevelData& into) {
   const std::string path = paths_.LevelToRead(level);
   if (into.Load(path)) return true;

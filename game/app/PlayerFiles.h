@@ -1,5 +1,6 @@
 // PlayerFiles: the one owner of the files that hold what the player made, set or earned: the
-// settings ("data\config.dat"), the highscores ("data\high.hsc"), the player's own levels, the
+// settings ("data\config.dat"), the highscores ("data\high.hsc"), the records per level
+// ("data\records.txt", held here as LevelRecords), the player's own levels, the
 // copies of damaged files kept aside and the editor's recovery copies. Nothing else in the game
 // opens them; GamePaths only says where they are.
 //
@@ -9,14 +10,16 @@
 //   ("NAME.damaged", then "NAME.damaged-2", ..., never over an older one) before the defaults
 //   take its place; an unreadable one is never saved over, since the player's records may still
 //   be in it. The same holds for the player's own copy of a level.
-// - the settings and the highscores are written only when they differ from what was read or last
+// - the settings, the highscores and the records are written only when they differ from what was
+// read or last
 //   written, so that a game that changed nothing never touches them.
 // - a save that fails is noted once per file for the player (TakeSaveFailure), the game goes on.
 // - two games on the same folder: the first holds a lock on it ("data/lock"); the second saves
 //   nothing of the player's (it would overwrite what the first saves) and says so on the title.
 // - a level the editor could not save before the program had to end is written as a recovery
 //   copy beside the level ("levelN.dat.recovered"), never over the level itself.
-// Relies on GamePaths, GameSettings, ScoreTable, LevelData, TextTable and platform/files.h.
+// Relies on GamePaths, GameSettings, ScoreTable, LevelRecords, LevelData, TextTable and
+// platform/files.h.
 #pragma once
 #include <map>
 #include <set>
@@ -25,6 +28,7 @@
 
 #include "engine/frame/VariableStore.h"
 #include "game/app/GamePaths.h"
+#include "game/model/LevelRecords.h"
 
 class GameSettings;
 class LevelData;
@@ -55,6 +59,7 @@ class PlayerFiles {
   const GamePaths& Paths() const { return paths_; }
   std::string SettingsPath() const { return paths_.UserFile("data\\config.dat"); }
   std::string HighscorePath() const { return paths_.UserFile("data\\high.hsc"); }
+  std::string RecordsPath() const { return paths_.UserFile("data\\records.txt"); }
 
   // Takes the lock on the player's folder for this game. False when another game holds it: this
   // one then saves nothing (every save below is refused) and a note for the title says so. A
@@ -75,6 +80,11 @@ class PlayerFiles {
   // failed or the file is one that is not saved over.
   bool SaveSettings();
   bool SaveHighscores();
+  // The records per level: loaded (none when the file is missing or cannot be used) and saved as
+  // the highscores are.
+  LevelRecords& Records() { return records_; }
+  void LoadRecords();
+  bool SaveRecords();
 
   // Levels: read from the player's own copy when there is one, else the shipped file; written to
   // the player's copy only (the shipped levels are never written). A level whose own copy exists
@@ -129,4 +139,8 @@ class PlayerFiles {
   bool settingsKnown_ = false;
   std::string savedHighscores_;
   bool highscoresKnown_ = false;
+  LevelRecords records_;
+  bool recordsWritable_ = true;
+  std::string savedRecords_;
+  bool recordsKnown_ = false;
 };

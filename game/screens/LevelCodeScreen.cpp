@@ -10,13 +10,14 @@
 #include "engine/gui/Label.h"
 #include "engine/input/QELInput.h"
 #include "game/app/GameFrame.h"
+#include "game/screens/LevelPickList.h"
 #include "game/screens/Screens.h"
 #include "game/model/ShareCode.h"
 #include "game/model/TextTable.h"
 
 namespace {
 
-enum : int { kCodeBox = 1, kOk = 2, kBack = 3, kExplanation = 4, kAnswer = 5 };
+enum : int { kCodeBox = 1, kOk = 2, kBack = 3, kExplanation = 4, kAnswer = 5, kLevelList = 6 };
 
 // Entries of "Codes" after the hundred codes.
 enum : int {
@@ -65,12 +66,13 @@ void LevelCodeScreen::Enter() {
   f.MakeToolTip(kOk, codes_->Get(kOkTip));
   f.MakeToolTip(kBack, codes_->Get(kBackTip));
   f.MakeToolTip(kCodeBox, codes_->Get(kCodeBoxTip));
+  MakeLevelPickList(kLevelList);
 }
 
 void LevelCodeScreen::Leave() {
   GuiRoot& gui = GameFrame::Get().Gui();
   // The tool tips close with their controls.
-  for (int id : {kOk, kBack, kCodeBox, kExplanation, kAnswer}) gui.CloseById(id);
+  for (int id : {kOk, kBack, kCodeBox, kExplanation, kAnswer, kLevelList}) gui.CloseById(id);
   codeBox_ = nullptr;
   answer_ = nullptr;
 }
@@ -80,8 +82,10 @@ void LevelCodeScreen::Draw(CQELGfxPage* page, float) {
 }
 
 void LevelCodeScreen::OnEvent(const WidgetMessage& m) {
-  if ((m.code == BN_CLICKED && m.senderId == kOk) ||
-      (m.code == EN_ENTER && m.senderId == kCodeBox)) {
+  if (const int picked = ChosenLevel(m, kLevelList)) {
+    GameFrame::Get().ReplaceScreen(MakePlayScreen(picked));
+  } else if ((m.code == BN_CLICKED && m.senderId == kOk) ||
+             (m.code == EN_ENTER && m.senderId == kCodeBox)) {
     StartGame();
   } else if (m.code == BN_CLICKED && m.senderId == kBack) {
     GameFrame::Get().ReplaceScreen(MakeTitleScreen());

@@ -1,11 +1,14 @@
 // PauseScreen: lies over the play screen while a game is paused. The game shows through dimmed,
 // still and as it was, under the word "Paused"; a panel over the whole page holds two buttons:
 // resume (also Escape, a pad's Start or B; the focus starts there, so Enter and a pad's A resume
-// too) and quit to the title. The sounds pause with the game and go on where they were when it
+// too) and quit to the title; after a loss at a level with a plan, a third, "Show me how", resumes
+// into the level's demonstration. The sounds pause with the game and go on where they were when it
 // resumes. Quitting ends the game without a highscore entry.
 // Relies on GameFrame (stack, factories, texts, input, sound, main font).
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/graphics/ContextDescriptor.h"
 #include "engine/graphics/Font.h"
@@ -23,7 +26,9 @@ namespace {
 
 class PauseScreen : public Screen {
  public:
-  enum : int { kPanel = 1, kResume = 2, kQuit = 3 };
+  enum : int { kPanel = 1, kResume = 2, kQuit = 3, kShowHow = 4 };
+
+  explicit PauseScreen(std::function<void()> showHow) : showHow_(std::move(showHow)) {}
   static constexpr int kPausedText = 14;  // entry of the list "Menu"
   static constexpr int kHeadingY = 130;
   static constexpr int kDimWeight = 16;  // of 32: the game at half its brightness
@@ -40,6 +45,11 @@ class PauseScreen : public Screen {
     f.MakeImageButton(270, 230, 100, 30, b.normal, b.hover, b.down, menu.Get(12), kQuit, panel);
     f.MakeToolTip(kResume, menu.Get(11), panel);
     f.MakeToolTip(kQuit, menu.Get(13), panel);
+    if (showHow_) {
+      f.MakeImageButton(270, 280, 100, 30, b.normal, b.hover, b.down, menu.Get(19), kShowHow,
+                        panel);
+      f.MakeToolTip(kShowHow, menu.Get(20), panel);
+    }
     heading_ = menu.Get(kPausedText);
     f.ShowMouseCursor(true);
     f.Sound().PauseAll();
@@ -87,6 +97,11 @@ class PauseScreen : public Screen {
     } else if (m.senderId == kQuit) {
       f.PopScreen();
       f.ReplaceScreen(MakeTitleScreen());
+    } else if (m.senderId == kShowHow && showHow_) {
+      // Taken before the screen goes: the play screen below starts the demonstration.
+      std::function<void()> showHow = std::move(showHow_);
+      f.PopScreen();
+      showHow();
     }
   }
 
@@ -94,8 +109,11 @@ class PauseScreen : public Screen {
   Panel* panel_ = nullptr;
   std::string heading_;
   Control* before_ = nullptr;
+  std::function<void()> showHow_;
 };
 
 }  // namespace
 
-std::unique_ptr<Screen> MakePauseScreen() { return std::make_unique<PauseScreen>(); }
+std::unique_ptr<Screen> MakePauseScreen(std::function<void()> showHow) {
+  return std::make_unique<PauseScreen>(std::move(showHow));
+}

@@ -87,21 +87,17 @@ PlayScreen::~PlayScreen() = default;
 // ---------------------------------------------------------------------------------------------
 // Entering and leaving
 
-namespace {
-
-// A variable's value as it was, or none when it was not set.
-std::optional<std::string> KeptVariable(const VariableStore& variables, const std::string& name) {
+std::optional<std::string> PlayScreen::KeptVariable(const VariableStore& variables,
+                                                    const std::string& name) {
   if (!variables.Has(name)) return std::nullopt;
   return variables.GetValue(name);
 }
 
-void GiveBackVariable(VariableStore& variables, const std::string& name,
-                      const std::optional<std::string>& value) {
+void PlayScreen::GiveBackVariable(VariableStore& variables, const std::string& name,
+                                  const std::optional<std::string>& value) {
   if (value) variables.SetValue(name, *value);
   else variables.Erase(name);
 }
-
-}  // namespace
 
 void PlayScreen::ReloadLookImages() { GameFrame::Get().LoadLookImages(); }
 
@@ -131,6 +127,7 @@ void PlayScreen::Leave() {
     kept.SetFillLimit(testPlay_->fillLimit);
     f.Files().SaveRecovery(testPlay_->number, kept);
   }
+  if (demo_) EndDemonstration();
   if (keepsProgress_) {
     GiveBackVariable(f.Variables(), GameState::kScore, keptScore_);
     GiveBackVariable(f.Variables(), PlayRound::kLives, keptLives_);
@@ -158,6 +155,7 @@ void PlayScreen::BeginLevel() {
     f.LoadCurrentLevel();
   }
   round_.StartAttempt();
+  attemptScore_ = f.Variables().GetInt(GameState::kScore);
   smileyRunning_ = false;
   smileyFrame_ = 0;
   introPhase_ = testPlay_ || shared_ ? kIntroPlaying : 0;
@@ -171,8 +169,9 @@ void PlayScreen::BeginLevel() {
 }
 
 void PlayScreen::SaveReachedLevel() {
-  // A level won in test play is the editor's, a shared one nobody's: no level is reached by it.
-  if (testPlay_ || shared_) return;
+  // A level won in test play is the editor's, a shared one nobody's, one won by a demonstration
+  // the plan's: no level is reached by it.
+  if (testPlay_ || shared_ || demo_) return;
   GameFrame& f = GameFrame::Get();
   GameSettings& settings = f.Prefs();
   const int next = settings.Level() < LevelData::kLastLevel ? settings.Level() + 1 : 1;
@@ -192,7 +191,7 @@ void PlayScreen::Update() {
   const bool lostFocus = wasActive_ && !active;
   wasActive_ = active;
   if ((lostFocus || f.PadUnplugged()) && !testPlay_) {
-    f.PushScreen(MakePauseScreen());
+    PushPause();
     return;
   }
   QELInput& in = f.Input();
@@ -204,6 +203,8 @@ void PlayScreen::Update() {
   keys.action = in.IsAction("action");
   keys.ok = in.IsAction("ok");
   keys.escape = in.IsAction(GameSettings::kPause);
+  keys.back = in.IsAction(GameSettings::kBack);
+  keys.showHow = in.IsAction(GameSettings::kShowHow);
   Tick(keys);
 }
 
@@ -219,6 +220,10 @@ void PlayScreen::Tick(const PlayKeys& keys) {
     ReturnToEditor();
     return;
   }
+  if (demo_) {
+    TickDemonstration(keys);
+    return;
+  }
   if (shared_ && keys.escape) {
     f.ReplaceScreen(MakeLevelCodeScreen());
     return;
@@ -228,12 +233,18 @@ void PlayScreen::Tick(const PlayKeys& keys) {
     return;
   }
   if (f.State().look == 0) AdvanceSmiley();
+  if (keys.showHow && OffersShowHowBesideTryAgain()) {
+    StartDemonstration();
+    return;
+  }
   if (keys.ok && HandleOk()) return;
+  const bool wasDecided = round_.IsDecided();
   round_.Tick(ActionsOf(keys));
+  NoteAttemptEnd(wasDecided);
   if (!keys.escape) return;
   // Escape in the name box ends the entry (the pause screen's quit would drop the score).
   if (nameEntry_) FinishNameEntry();
-  else f.PushScreen(MakePauseScreen());
+  else PushPause();
 }
 
 void PlayScreen::AdvanceIntro(const PlayKeys& keys) {
@@ -346,6 +357,7 @@ void PlayScreen::Draw(CQELGfxPage* page, float seconds) {
   const GameAssets& a = f.Assets();
   // The clock pause runs on drawn time.
   round_.RunClockPause(int32_t(seconds * 1000.0f));
+  const CQELImage* endPicture = nullptr;
   Put(s.BoardPicture(), page, 0, 0);
   for (int row = 0; row < LevelData::kRows; ++row) {
     if (row == round_.PlayerY() / 32) DrawPlayer(page);
@@ -356,9 +368,11 @@ void PlayScreen::Draw(CQELGfxPage* page, float seconds) {
         std::pair{round_.IsGameOver(), a.gameOver}}) {
     if (!shown || !image) continue;
     Put(image, page, (kScreenW - image->GetWidth()) / 2, (kScreenH - image->GetHeight()) / 2);
-    DrawContinuePrompt(page, image);
+    if (!demo_) DrawContinuePrompt(page, image);
+    endPicture = image;
   }
   DrawTexts(page);
+  DrawDemonstrationTexts(page, endPicture);
   if (introPhase_ < kIntroPlaying) DrawBanner(page);
 }
 

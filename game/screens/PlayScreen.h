@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/model/GameState.h"
+#include "game/model/LevelPlan.h"
 #include "game/model/PlayRound.h"
 #include "game/screens/Screen.h"
 
@@ -24,10 +25,13 @@ struct PlayKeys {
   bool action = false;
   bool ok = false;
   bool escape = false;
+  bool back = false;     // Escape or pad B, newly pressed: ends a demonstration
+  bool showHow = false;  // newly pressed: asks for the demonstration where it is offered
 };
 
 class CQELImage;
 class EditField;
+class VariableStore;
 
 class PlayScreen : public Screen {
  public:
@@ -81,6 +85,16 @@ class PlayScreen : public Screen {
   bool IsSharedPlay() const { return shared_ != nullptr; }
   bool HoldClose() override;
 
+  // "Show me how" (PlayDemonstration.cpp): the level's plan played on the board by the player's
+  // figure. Offered after a loss at the current level (on the pause screen) and, beside "try
+  // again", after the second lost attempt in a row; only for a level with a plan. It changes no
+  // progress, lives, score or highscore; Escape or pad B ends it, and so does its end after the
+  // level was decided; then the level starts afresh.
+  bool CanShowHow() const;
+  bool OffersShowHowBesideTryAgain() const;
+  void StartDemonstration();
+  bool IsDemonstration() const { return demo_ != nullptr; }
+
  private:
   void ReloadLookImages();
   void AdvanceIntro(const PlayKeys& keys);
@@ -100,6 +114,20 @@ class PlayScreen : public Screen {
   void ReturnToEditor();
   void DrawNameEntry(CQELGfxPage* page);
   void DrawContinuePrompt(CQELGfxPage* page, const CQELImage* picture);
+  // A variable's value as it was, or none when it was not set; and that value given back.
+  static std::optional<std::string> KeptVariable(const VariableStore& variables,
+                                                 const std::string& name);
+  static void GiveBackVariable(VariableStore& variables, const std::string& name,
+                               const std::optional<std::string>& value);
+  // Pauses the game; the pause screen offers "Show me how" where CanShowHow.
+  void PushPause();
+  // After the tick that decided an attempt: counts a lost one at the current level; a won one
+  // clears the count and enters the level's score and walls into the player's records (saved at
+  // once when one is new).
+  void NoteAttemptEnd(bool wasDecided);
+  void TickDemonstration(const PlayKeys& keys);
+  void EndDemonstration();
+  void DrawDemonstrationTexts(CQELGfxPage* page, const CQELImage* endPicture);
 
   // Fields in the order of the play state; the rest of it is the round's.
   int smileyFrame_ = 0;  // index into the running face sequence of the classic look
@@ -118,4 +146,13 @@ class PlayScreen : public Screen {
   bool keepsProgress_ = false;
   std::optional<std::string> keptScore_, keptLives_;
   EditField* nameBox_ = nullptr;  // the name box while name entry is open (the GUI owns it)
+  // Lost attempts in a row at level lossLevel_, and the demonstration while one runs: its plan,
+  // the ticks it has stood decided, and what it gives back when it ends.
+  int32_t attemptScore_ = 0;  // the score when the attempt began
+  int lossLevel_ = 0, lossesInRow_ = 0;
+  bool lossLevelHasPlan_ = false;
+  std::unique_ptr<PlanPlayer> demo_;
+  int demoDecidedTicks_ = 0;
+  std::optional<std::string> demoScore_, demoLives_;
+  int demoReached_ = 0;
 };

@@ -1,6 +1,7 @@
 // Makers of every screen, so that a screen can start another without knowing its class. Each is
 // defined in the source unit of its screen.
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "game/screens/Screen.h"
@@ -12,7 +13,8 @@ std::unique_ptr<Screen> MakePlayScreen(int level);
 class LevelData;
 // Plays a shared level at once (see PlayScreen(const LevelData&)).
 std::unique_ptr<Screen> MakeSharedPlayScreen(const LevelData& level);
-std::unique_ptr<Screen> MakePauseScreen();
+// The pause screen over a game; with `showHow` it offers "Show me how", which resumes and calls it.
+std::unique_ptr<Screen> MakePauseScreen(std::function<void()> showHow = {});
 std::unique_ptr<Screen> MakeInfoScreen();
 std::unique_ptr<Screen> MakeOptionsScreen();
 std::unique_ptr<Screen> MakeEditorScreen();

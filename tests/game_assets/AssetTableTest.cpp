@@ -226,9 +226,9 @@ std::vector<std::string> LanguagePrefixes(const TextTable& table) {
 }
 
 const std::pair<const char*, int> kSectionsUsed[] = {
-    {"Language", 2}, {"Menu", 19},       {"Info", 10},   {"Options", 51},
-    {"Editor", 37},  {"EditorKeys", 28}, {"Codes", 111}, {"Play", 6},
-    {"Scores", 10},  {"Messages", 1},    {"Banners", 5}};
+    {"Language", 2},  {"Menu", 21},       {"Info", 10},    {"Options", 51},
+    {"Editor", 37},   {"EditorKeys", 28}, {"Codes", 111},  {"Play", 8},
+    {"LevelList", 4}, {"Scores", 10},     {"Messages", 1}, {"Banners", 5}};
 
 // Each language names the keys as its keyboard labels them (the engine's built-in names stay for
 // the keys it leaves out), one row per keyboard and mouse code 0..218 and one per pad input; a name

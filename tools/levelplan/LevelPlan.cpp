@@ -1,12 +1,10 @@
-// LevelPlan: plan parsing, the walk planner, plays through the game's round of play, and the
-// script.
+// LevelPlan: plays through the game's round of play (the plan walked by the game's PlanPlayer),
+// the measures of a played plan, and the script.
 #include "LevelPlan.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <deque>
-#include <memory>
 #include <sstream>
 
 #include "engine/frame/VariableStore.h"
@@ -17,16 +15,8 @@
 namespace levelplan {
 namespace {
 
-constexpr int kStep = PlayRound::kStep;
-constexpr int kMaxX = GameState::kWidth - 32, kMaxY = GameState::kHeight - 32;
 const int kTickMs = PlayRound::TickMilliseconds(0);
 constexpr int kDecideLimit = 20000;  // ticks after the walk before a level counts as undecided
-
-uint8_t KeyFor(uint32_t side) {
-  for (const PlayRound::Way& w : PlayRound::kWays)
-    if (w.wall == side) return w.action;
-  return 0;
-}
 
 // A round of play at difficulty 0 on a GameState of its own, without the opening. The clock
 // pause, which the game counts down by drawn time, is counted here in ticks.
@@ -65,13 +55,11 @@ class Model {
   int TickCount() const { return round_.Ticks(); }
   int Walls() const { return round_.WallsBuilt(); }
   int FloodSteps() const { return round_.FlowSteps(); }
-  bool Armed() const { return round_.IsWallArmed(); }
   bool WaterStarted() const { return state_.waterPhase != GameState::Idle; }
   int32_t Score() const { return variables_.GetInt(GameState::kScore); }
   uint32_t DryTotal() const { return round_.DryTotal(); }
-  int PlayerX() const { return round_.PlayerX(); }
-  int PlayerY() const { return round_.PlayerY(); }
   GameState& State() { return state_; }
+  const PlayRound& Round() const { return round_; }
 
  private:
   PlayOptions options_;
@@ -80,70 +68,6 @@ class Model {
   PlayRound round_{state_};
   int clockLeft_ = 0;
 };
-
-// Keys per tick that take the player from (x, y) to one of `goals` on the shortest walk, moves
-// tested with CanMove on a copy of the board as it stands. False when no goal can be reached.
-bool Walk(const LevelData& board, int x, int y, const std::vector<std::pair<int, int>>& goals,
-          std::vector<uint8_t>& keys, int& endX, int& endY) {
-  constexpr int kW = kMaxX / kStep + 1, kH = kMaxY / kStep + 1;
-  std::vector<char> goal(kW * kH, 0);
-  for (const auto& g : goals) goal[(g.second / kStep) * kW + g.first / kStep] = 1;
-  GameState scratch;
-  scratch.Level() = board;
-  std::vector<int> from(kW * kH, -1);
-  std::vector<uint8_t> via(kW * kH, 0);
-  const int start = (y / kStep) * kW + x / kStep;
-  from[start] = start;
-  static const uint8_t kMoves[] = {PlayRound::kUp,
-                                   PlayRound::kDown,
-                                   PlayRound::kLeft,
-                                   PlayRound::kRight,
-                                   PlayRound::kUp | PlayRound::kLeft,
-                                   PlayRound::kUp | PlayRound::kRight,
-                                   PlayRound::kDown | PlayRound::kLeft,
-                                   PlayRound::kDown | PlayRound::kRight};
-  std::deque<int> queue{start};
-  while (!queue.empty()) {
-    const int at = queue.front();
-    queue.pop_front();
-    if (goal[at]) {
-      keys.clear();
-      for (int p = at; p != start; p = from[p]) keys.push_back(via[p]);
-      std::reverse(keys.begin(), keys.end());
-      endX = (at % kW) * kStep, endY = (at / kW) * kStep;
-      return true;
-    }
-    for (uint8_t move : kMoves) {
-      int px = (at % kW) * kStep, py = (at / kW) * kStep;
-      PlayRound::Walk(scratch, px, py, move);
-      const int next = (py / kStep) * kW + px / kStep;
-      if (from[next] != -1) continue;
-      from[next] = at;
-      via[next] = move;
-      queue.push_back(next);
-    }
-  }
-  return false;
-}
-
-// Places of the player's box from which building `side` lands on cell (c, r).
-std::vector<std::pair<int, int>> BuildPlaces(int c, int r, uint32_t side) {
-  int x0, x1, y0, y1;
-  if (side == WallTop || side == WallBottom) {
-    x0 = 32 * c - 16, x1 = 32 * c + 15;
-    y0 = side == WallTop ? 32 * r : 32 * r - 31;
-    y1 = side == WallTop ? 32 * r + 31 : 32 * r;
-  } else {
-    y0 = 32 * r - 16, y1 = 32 * r + 15;
-    x0 = side == WallLeft ? 32 * c : 32 * c - 31;
-    x1 = side == WallLeft ? 32 * c + 31 : 32 * c;
-  }
-  std::vector<std::pair<int, int>> places;
-  for (int y = std::max(0, y0); y <= std::min(kMaxY, y1); ++y)
-    for (int x = std::max(0, x0); x <= std::min(kMaxX, x1); ++x)
-      if (x % kStep == 0 && y % kStep == 0) places.push_back({x, y});
-  return places;
-}
 
 void Count(const LevelData& level, Outcome& out) {
   out.fillLimit = level.FillLimit();
@@ -175,58 +99,6 @@ void Finish(Model& model, Outcome& out) {
 
 }  // namespace
 
-const char* SideName(uint32_t side) {
-  switch (side) {
-    case WallTop: return "top";
-    case WallRight: return "right";
-    case WallBottom: return "bottom";
-    default: return "left";
-  }
-}
-
-bool ParsePlan(const std::string& text, std::vector<Step>& out, std::string& error) {
-  out.clear();
-  std::istringstream in(text);
-  std::string line;
-  int lineNo = 0;
-  while (std::getline(in, line)) {
-    ++lineNo;
-    std::istringstream words(line);
-    std::string word, extra;
-    if (!(words >> word) || word[0] == '#') continue;
-    Step step;
-    step.line = lineNo;
-    auto fail = [&](const std::string& why) {
-      error = "line " + std::to_string(lineNo) + ": " + why;
-      return false;
-    };
-    if (word == "wall" || word == "go") {
-      step.kind = word == "wall" ? Step::Wall : Step::Go;
-      if (!(words >> step.c >> step.r) || step.c < 0 || step.c >= LevelData::kColumns ||
-          step.r < 0 || step.r >= LevelData::kRows)
-        return fail(word + " needs a column 0..19 and a row 0..14");
-      if (step.kind == Step::Wall) {
-        std::string side;
-        words >> side;
-        if (side == "top") step.side = WallTop;
-        else if (side == "right") step.side = WallRight;
-        else if (side == "bottom") step.side = WallBottom;
-        else if (side == "left") step.side = WallLeft;
-        else return fail("a wall's side is top, right, bottom or left");
-      }
-    } else if (word == "wait") {
-      step.kind = Step::Wait;
-      if (!(words >> step.ticks) || step.ticks < 1 || step.ticks > 10000)
-        return fail("wait needs ticks 1..10000");
-    } else {
-      return fail("unknown step \"" + word + "\" (wall, go, wait)");
-    }
-    if (words >> extra) return fail("unexpected \"" + extra + "\"");
-    out.push_back(step);
-  }
-  return true;
-}
-
 Outcome Play(const LevelData& level, const std::vector<Step>& plan, const PlayOptions& options) {
   Outcome out;
   Count(level, out);
@@ -235,54 +107,16 @@ Outcome Play(const LevelData& level, const std::vector<Step>& plan, const PlayOp
     out.keys.push_back(keys);
     model.Tick(keys);
   };
-  for (const Step& step : plan) {
-    const std::string where = "line " + std::to_string(step.line) + ": ";
-    if (model.Decided()) {
-      out.failure = where + "the level was decided before this step (tick " +
-                    std::to_string(model.TickCount()) + ")";
-      break;
-    }
-    if (step.kind == Step::Wait) {
-      for (int i = 0; i < step.ticks && !model.Decided(); ++i) tick(0);
-      continue;
-    }
-    const std::vector<std::pair<int, int>> goals =
-        step.kind == Step::Go ? std::vector<std::pair<int, int>>{{32 * step.c, 32 * step.r}}
-                              : BuildPlaces(step.c, step.r, step.side);
-    std::vector<uint8_t> walk;
-    int gx = 0, gy = 0;
-    if (!Walk(model.State().Level(), model.PlayerX(), model.PlayerY(), goals, walk, gx, gy)) {
-      out.failure = where + "the player cannot get there";
-      break;
-    }
-    for (uint8_t keys : walk) {
-      if (model.Decided()) break;
-      tick(keys);
-    }
-    if (!model.Decided() && (model.PlayerX() != gx || model.PlayerY() != gy)) {
-      out.failure = where + "the walk went astray";
-      break;
-    }
-    if (step.kind == Step::Wall && !model.Decided()) {
-      if (!model.Armed()) tick(0);  // a held action builds once: let go for a tick
-      const int before = model.Walls();
-      tick(PlayRound::kBuild | KeyFor(step.side));
-      if (model.Walls() != before)
-        out.built.push_back({static_cast<int>(out.keys.size()) - 1, step.c, step.r, step.side,
-                             step.line, model.FloodSteps()});
-      if (!(model.State().Level().Get(step.c, step.r) & step.side)) {
-        out.failure = where + "the wall " + std::to_string(step.c) + " " + std::to_string(step.r) +
-                      " " + SideName(step.side) + " was not built";
-        break;
-      }
-    }
-    if (model.Decided()) {
-      out.failure = where +
-                    (model.LostLife() ? "a life is lost at tick " : "the level ends at tick ") +
-                    std::to_string(model.TickCount()) + ", before the step is done";
-      break;
-    }
+  PlanPlayer player(plan);
+  uint8_t keys = 0;
+  while (player.Next(model.State(), model.Round(), keys)) {
+    const int before = model.Walls();
+    tick(keys);
+    if (const Step* step = player.Building(); step && model.Walls() != before)
+      out.built.push_back({static_cast<int>(out.keys.size()) - 1, step->c, step->r, step->side,
+                           step->line, model.FloodSteps()});
   }
+  out.failure = player.Failure();
   out.walkTicks = model.TickCount();
   Finish(model, out);
   return out;

@@ -11,26 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "game/model/LevelPlan.h"
+
 class LevelData;
 
 namespace levelplan {
 
-// One line of a plan.
-struct Step {
-  enum Kind { Wall, Go, Wait };
-  Kind kind = Wall;
-  int c = 0, r = 0;   // Wall: the cell the player builds from; Go: the cell to stand on
-  uint32_t side = 0;  // Wall: WallTop, WallRight, WallBottom or WallLeft
-  int ticks = 0;      // Wait
-  int line = 0;       // line in the plan text, for messages
-};
-
-// Parses a plan; false with "line N: message" in `error` for anything malformed.
-//   wall C R top|right|bottom|left   build that side of cell (C, R), standing in the cell's side
-//   go C R                           walk until the player's box covers cell (C, R) exactly
-//   wait N                           stand still for N ticks
-// Blank lines and lines starting with '#' are skipped.
-bool ParsePlan(const std::string& text, std::vector<Step>& out, std::string& error);
+// A plan's lines and their reader are the game's (game/model/LevelPlan.h).
+using Step = PlanStep;
+inline bool ParsePlan(const std::string& text, std::vector<Step>& out, std::string& error) {
+  return ::ParsePlan(text, out, error);
+}
 
 // A wall the plan built: where, and in which tick of `Outcome::keys` (counted from 0).
 struct Built {
@@ -97,7 +88,7 @@ std::vector<Built> SpareWalls(const LevelData& level, const Outcome& played);
 std::vector<int> Arrivals(const LevelData& level, const std::vector<std::pair<int, int>>& pixels);
 
 // Names a side as the plans do: top, right, bottom, left.
-const char* SideName(uint32_t side);
+inline const char* SideName(uint32_t side) { return PlanSideName(side); }
 
 // What would spoil the board's look: a tree in the top row (its picture sits one cell above its
 // cell), or a crown that hides something (an item in the cell above a tree, or a wall between
