@@ -232,7 +232,7 @@ levelplan::SetRules Rules(bool pending) {
   if (pending) return rules;
   rules.lastWalls = 10;
   rules.lastMargin = 12;
-  rules.boards = rules.ideas = rules.elements = rules.clocksNeeded = rules.alike = false;
+  rules.boards = rules.ideas = rules.elements = rules.alike = false;
   return rules;
 }
 
@@ -355,7 +355,8 @@ int main(int argc, char** argv) {
   CLI::App* set = app.add_subcommand(
       "set",
       "prove levels 1..99 of a folder and check them as a set: every level proven and with a note, "
-      "no board twice (mirrored or not), no three levels in a row on one idea, the difficulty "
+      "no board twice (mirrored or not), no three levels in a row on one idea, every clock needed, "
+      "the difficulty "
       "curve, and LEVELDIR/difficulty.md current; exit 1 when anything is wrong");
   set->add_option("LEVELDIR", levels, "the folder of levelN.txt and levelN.plan")
       ->required()
@@ -366,7 +367,7 @@ int main(int argc, char** argv) {
                 "also the rules the shipped levels do not pass yet: levels 61-99 on built boards "
                 "(median 35 starting walls, none under 15), with 10 ideas or more (none in more "
                 "than 5 levels, never two in a row), clocks and trees in a third of them and 10 "
-                "with three faucets; every clock needed; no two boards alike in four fifths of "
+                "with three faucets; no two boards alike in four fifths of "
                 "their cells; 91-99 at a median of 12 walls and 10 ticks of margin");
   std::string recipes;
   int only = 0, tries = 400;
