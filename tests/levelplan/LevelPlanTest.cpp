@@ -123,6 +123,12 @@ TEST(LevelPlan, AClockHoldsTheWaterLongEnoughForTheFarDoor) {
   levelplan::PlayOptions early;
   early.clockTicks = 99;
   EXPECT_EQ(levelplan::Replay(level, withClock.keys, early).score, withClock.score);
+  // Taken off the board, the clock is missed: the same keys lose. A clock the near door first does
+  // not need is found out.
+  EXPECT_FALSE(levelplan::WinsWithoutClocks(level, withClock));
+  const Outcome nearFirst = levelplan::Play(level, Plan("wall 7 8 right\nwall 10 4 bottom\n"));
+  ASSERT_TRUE(nearFirst.won) << nearFirst.failure;
+  EXPECT_TRUE(levelplan::WinsWithoutClocks(level, nearFirst));
 }
 
 TEST(LevelPlan, TellsWhenTheWallsAreNotNeeded) {
@@ -210,10 +216,13 @@ TEST(LevelPlan, TheSetRisesAndVaries) {
   EXPECT_EQ(groups[2].first, 21);
   EXPECT_EQ(groups[2].last, 25);
   EXPECT_EQ(groups[1].walls, 3);
-  EXPECT_TRUE(levelplan::SetProblems(levels, 10, 12).empty());
+  levelplan::SetRules rules;
+  rules.lastWalls = 10;
+  rules.lastMargin = 12;
+  EXPECT_TRUE(levelplan::SetProblems(levels, rules).empty());
 
-  auto problems = [](const std::vector<levelplan::LevelFacts>& set) {
-    const std::vector<std::string> all = levelplan::SetProblems(set, 10, 12);
+  auto problems = [&rules](const std::vector<levelplan::LevelFacts>& set) {
+    const std::vector<std::string> all = levelplan::SetProblems(set, rules);
     std::string joined;
     for (const std::string& p : all) joined += p + "\n";
     return joined;
@@ -238,6 +247,108 @@ TEST(LevelPlan, TheSetRisesAndVaries) {
   EXPECT_EQ(problems(soft),
             "levels 21-25 need a median of 10 walls or more\n"
             "levels 21-25 leave a median margin above 12 ticks\n");
+}
+
+// The rules of the late levels on a small set: levels 4-9 are late, need 3 ideas (none in more than
+// 2 levels), clocks and trees in a third, 2 levels with three faucets and built boards.
+TEST(LevelPlan, TheLateLevelsAreBuiltVariedAndFull) {
+  levelplan::SetRules rules;
+  rules.lastWalls = 0;
+  rules.lastMargin = 100;
+  rules.lateFirst = 4;
+  rules.ideaKinds = 3;
+  rules.ideaMost = 2;
+  rules.manyFaucetLevels = 2;
+  const char* ideas[] = {"pens",  "bank",    "pens", "rooms",  "maze",
+                         "rooms", "islands", "maze", "islands"};
+  std::vector<levelplan::LevelFacts> good;
+  for (int n = 1; n <= 9; ++n) {
+    levelplan::LevelFacts l;
+    l.number = n;
+    l.idea = ideas[n - 1];
+    l.walls = 5;
+    l.margin = 20;
+    l.startWalls = n < 4 ? 0 : 30 + n;  // 34..39 late: median 36.5
+    l.faucets = n == 5 || n == 8 ? 3 : 1;
+    l.clocks = n == 4 || n == 7 ? 2 : 0;
+    l.trees = n == 6 || n == 9 ? 4 : 0;
+    good.push_back(l);
+  }
+  auto problems = [&rules](const std::vector<levelplan::LevelFacts>& set) {
+    std::string joined;
+    for (const std::string& p : levelplan::SetProblems(set, rules)) joined += p + "\n";
+    return joined;
+  };
+  ASSERT_EQ(problems(good), "");
+  using Change = void (*)(std::vector<levelplan::LevelFacts>&);
+  const struct {
+    Change change;
+    const char* expected;
+  } cases[] = {
+      // An early level's empty board and repeated ideas do not count.
+      {[](auto& s) { s[0].idea = s[1].idea = "rooms"; }, ""},
+      {[](auto& s) { s[5].startWalls = 14; }, "level 6 starts with 14 walls, fewer than 15\n"},
+      {[](auto& s) { s[3].startWalls = s[4].startWalls = s[6].startWalls = 20; },
+       "levels 4-9 start with a median of 28 walls, fewer than 35\n"},
+      {[](auto& s) { s[5].idea = "maze", s[7].idea = "rooms"; },
+       "levels 5 and 6 are both on the idea maze\n"},
+      {[](auto& s) { s[7].idea = "rooms"; }, "the idea rooms is in 3 of levels 4-9, more than 2\n"},
+      {[](auto& s) { s[6].idea = s[8].idea = "maze", s[7].idea = "rooms"; },
+       "levels 4-9 have 2 ideas, fewer than 3\nthe idea maze is in 3 of levels 4-9, more than "
+       "2\nthe idea rooms is in 3 of levels 4-9, more than 2\n"},
+      {[](auto& s) { s[6].clocks = 0; },
+       "levels 4-9 have clocks in 1 levels, fewer than a third\n"},
+      {[](auto& s) { s[8].trees = 0; }, "levels 4-9 have trees in 1 levels, fewer than a third\n"},
+      {[](auto& s) { s[7].faucets = 2; },
+       "levels 4-9 have 1 levels with three faucets or more, fewer than 2\n"},
+      // Clocks count in every level, early ones too.
+      {[](auto& s) { s[1].clocks = 1, s[1].winsWithoutClocks = true; },
+       "level 2 is won with its clocks taken off the board\n"},
+      {[](auto& s) { s[1].winsWithoutClocks = true; }, ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<levelplan::LevelFacts> set = good;
+    c.change(set);
+    EXPECT_EQ(problems(set), c.expected);
+  }
+  // Switched off, a rule says nothing.
+  std::vector<levelplan::LevelFacts> bare = good;
+  for (levelplan::LevelFacts& l : bare) l.startWalls = 0, l.clocks = l.trees = 0, l.faucets = 1;
+  bare[5].idea = "maze";
+  bare[1].clocks = 1, bare[1].winsWithoutClocks = true;
+  rules.boards = rules.ideas = rules.elements = rules.clocksNeeded = false;
+  EXPECT_EQ(problems(bare), "");
+}
+
+TEST(LevelPlan, CountsStartingWallsAndFindsAlikeBoards) {
+  const LevelData pen = Pen();
+  // The pen of 4 by 5 cells with its two doors open: 3 + 4 walls across, 4 + 5 down.
+  EXPECT_EQ(levelplan::StartWalls(pen), 16);
+  EXPECT_EQ(levelplan::StartWalls(levelplan::Mirror(pen, true, true)), 16);
+  LevelData rim = pen;
+  AddWall(rim, 0, 0, WallLeft);                 // the board's rim is no wall
+  rim.Set(19, 14, rim.Get(19, 14) | WallLeft);  // one side set is one wall
+  EXPECT_EQ(levelplan::StartWalls(rim), 17);
+
+  // One wall more, mirrored or not, is a board alike; the same board is a twin, not alike.
+  LevelData near = levelplan::Mirror(pen, true, false);
+  AddWall(near, 3, 12, WallRight);
+  EXPECT_EQ(levelplan::CellsApart(pen, near), 2);
+  EXPECT_TRUE(levelplan::Alike(pen, near));
+  EXPECT_FALSE(levelplan::Alike(pen, levelplan::Mirror(pen, false, true)));
+  // Two walls across the board touch 2 x 2 x 20 cells: 80 of 300, more than a fifth. One wall
+  // across touches 40 cells, and with 19 more cells it is still alike; 20 more, not.
+  LevelData far = pen;
+  for (int c = 0; c < 20; ++c) AddWall(far, c, 1, WallBottom), AddWall(far, c, 12, WallBottom);
+  EXPECT_EQ(levelplan::CellsApart(pen, far), 80);
+  EXPECT_FALSE(levelplan::Alike(pen, far));
+  LevelData edge = pen;
+  for (int c = 0; c < 20; ++c) AddWall(edge, c, 1, WallBottom);
+  for (int c = 0; c < 19; ++c) edge.Set(c, 13, ClockItem);
+  EXPECT_EQ(levelplan::CellsApart(pen, edge), 59);
+  EXPECT_TRUE(levelplan::Alike(pen, edge));
+  edge.Set(19, 13, ClockItem);
+  EXPECT_FALSE(levelplan::Alike(pen, edge));
 }
 
 TEST(LevelPlan, RefusesMalformedPlansNamingTheLine) {

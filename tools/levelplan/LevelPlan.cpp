@@ -211,6 +211,15 @@ bool WinsWithoutWalls(const LevelData& level, const Outcome& played) {
   return o.won && !o.lostLife;
 }
 
+bool WinsWithoutClocks(const LevelData& level, const Outcome& played) {
+  LevelData bare = level;
+  for (int c = 0; c < LevelData::kColumns; ++c)
+    for (int r = 0; r < LevelData::kRows; ++r)
+      bare.Set(c, r, bare.Get(c, r) & ~uint32_t(ClockItem));
+  const Outcome o = Replay(bare, played.keys);
+  return o.won && !o.lostLife;
+}
+
 std::vector<int> Arrivals(const LevelData& level, const std::vector<std::pair<int, int>>& pixels) {
   Model model(level, PlayOptions{});
   GameState& state = model.State();

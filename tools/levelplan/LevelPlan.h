@@ -79,6 +79,10 @@ std::string Script(const Outcome& outcome, const std::string& code, int level,
 // needed and the level teaches nothing.
 bool WinsWithoutWalls(const LevelData& level, const Outcome& played);
 
+// Whether the plan's keys still win on the board with its clocks taken off: then the clocks are
+// not needed.
+bool WinsWithoutClocks(const LevelData& level, const Outcome& played);
+
 // The walls of the plan that are not needed: with that one wall left out (its tick played with no
 // key held, so the walk stays the same) the level is still won. Empty when every wall counts.
 std::vector<Built> SpareWalls(const LevelData& level, const Outcome& played);

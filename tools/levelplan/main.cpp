@@ -61,6 +61,7 @@ struct Proof {
   LevelData level;
   levelplan::Outcome outcome;
   int margin = -1;
+  bool winsWithoutClocks = false;     // the plan wins with the clocks taken off
   std::vector<std::string> problems;  // empty when proven
 };
 
@@ -100,6 +101,8 @@ Proof Prove(const std::string& levelPath, const std::string& planPath, std::FILE
     if (proof.margin < kMinMargin)
       proof.problems.push_back(planPath + ": only " + std::to_string(proof.margin) +
                                " ticks of margin (needs " + std::to_string(kMinMargin) + ")");
+    proof.winsWithoutClocks =
+        proof.outcome.clocks > 0 && levelplan::WinsWithoutClocks(level, proof.outcome);
     if (levelplan::WinsWithoutWalls(level, proof.outcome))
       proof.problems.push_back(levelPath + ": the level is won without building a wall");
     for (const levelplan::Built& w : levelplan::SpareWalls(level, proof.outcome))
@@ -137,9 +140,13 @@ int Check(const std::string& levelPath, const std::string& planPath, bool trace,
 
 std::vector<levelplan::LevelFacts> Facts(const std::vector<Proof>& proofs) {
   std::vector<levelplan::LevelFacts> facts;
-  for (size_t i = 0; i < proofs.size(); ++i)
-    facts.push_back(
-        {static_cast<int>(i) + 1, proofs[i].idea, proofs[i].outcome.walls, proofs[i].margin});
+  for (size_t i = 0; i < proofs.size(); ++i) {
+    const Proof& p = proofs[i];
+    const levelplan::Outcome& o = p.outcome;
+    facts.push_back({static_cast<int>(i) + 1, p.idea, o.walls, p.margin,
+                     levelplan::StartWalls(p.level), o.faucets, o.trees, o.clocks,
+                     p.winsWithoutClocks});
+  }
   return facts;
 }
 
@@ -218,8 +225,20 @@ int Build(const std::string& levels, const std::string& textsPath, const std::st
   return 0;
 }
 
+// The rules the set is held to. The shipped levels are held to those they pass; `pending` adds the
+// ones they do not pass yet (and the last group's stricter medians), to see what is left.
+levelplan::SetRules Rules(bool pending) {
+  levelplan::SetRules rules;
+  if (pending) return rules;
+  rules.lastWalls = 10;
+  rules.lastMargin = 12;
+  rules.boards = rules.ideas = rules.elements = rules.alike = false;
+  return rules;
+}
+
 // The rules of the whole set; with `write`, difficulty.md in the folder is rewritten first.
-int CheckSet(const std::string& levels, bool write) {
+int CheckSet(const std::string& levels, bool write, bool pending) {
+  const levelplan::SetRules rules = Rules(pending);
   constexpr int kCount = 99;
   const std::vector<Proof> proofs = ProveAll(levels, kCount);
   std::vector<std::string> problems;
@@ -233,8 +252,13 @@ int CheckSet(const std::string& levels, bool write) {
       if (levelplan::SameBoard(proofs[m - 1].level, p.level))
         problems.push_back("levels " + std::to_string(m) + " and " + std::to_string(n) +
                            " have the same board (mirrored or not)");
+      else if (rules.alike && levelplan::Alike(proofs[m - 1].level, p.level))
+        problems.push_back("levels " + std::to_string(m) + " and " + std::to_string(n) +
+                           " differ in only " +
+                           std::to_string(levelplan::CellsApart(proofs[m - 1].level, p.level)) +
+                           " cells (mirrored or not), fewer than a fifth");
   }
-  for (const std::string& problem : levelplan::SetProblems(Facts(proofs), 10, 12))
+  for (const std::string& problem : levelplan::SetProblems(Facts(proofs), rules))
     problems.push_back(problem);
   const std::string table = Table(proofs), path = levels + "/difficulty.md";
   std::string current;
@@ -331,12 +355,20 @@ int main(int argc, char** argv) {
   CLI::App* set = app.add_subcommand(
       "set",
       "prove levels 1..99 of a folder and check them as a set: every level proven and with a note, "
-      "no board twice (mirrored or not), no three levels in a row on one idea, the difficulty "
+      "no board twice (mirrored or not), no three levels in a row on one idea, every clock needed, "
+      "the difficulty "
       "curve, and LEVELDIR/difficulty.md current; exit 1 when anything is wrong");
   set->add_option("LEVELDIR", levels, "the folder of levelN.txt and levelN.plan")
       ->required()
       ->check(CLI::ExistingDirectory);
   set->add_flag("--write", write, "write LEVELDIR/difficulty.md afresh first");
+  bool pending = false;
+  set->add_flag("--pending", pending,
+                "also the rules the shipped levels do not pass yet: levels 61-99 on built boards "
+                "(median 35 starting walls, none under 15), with 10 ideas or more (none in more "
+                "than 5 levels, never two in a row), clocks and trees in a third of them and 10 "
+                "with three faucets; no two boards alike in four fifths of "
+                "their cells; 91-99 at a median of 12 walls and 10 ticks of margin");
   std::string recipes;
   int only = 0, tries = 400;
   bool verbose = false;
@@ -353,7 +385,7 @@ int main(int argc, char** argv) {
   design->add_flag("--verbose", verbose, "print every draft that is rolled");
   if (const int status = ParseToolLine(app, argc, argv); status >= 0) return status;
   if (*check) return Check(level, plan, trace, script, code, number);
-  if (*set) return CheckSet(levels, write);
+  if (*set) return CheckSet(levels, write, pending);
   if (*design) return Design(recipes, levels, only, tries, verbose);
   return Build(levels, texts, out, count);
 }
