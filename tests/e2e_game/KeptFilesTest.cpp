@@ -1,8 +1,9 @@
 // Nothing the player earned or set is lost, end to end on the headless backend: a game killed
-// (SIGKILL) right after a highscore name or right after the options screen keeps the record and
-// the option; SIGTERM, SIGHUP and SIGINT end the game with its saves; a highscore file the player
-// may not read is whole and unchanged after a game; a damaged one is kept aside and said on the
-// title; the temporary files of an interrupted save are cleared at the next start.
+// (SIGKILL) right after a highscore name, right after the options screen or right after a level
+// won keeps the highscore, the option and the level's record; SIGTERM, SIGHUP and SIGINT end the
+// game with its saves; a highscore file the player may not read is whole and unchanged after a
+// game; a damaged one is kept aside and said on the title; the temporary files of an interrupted
+// save are cleared at the next start.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "engine/frame/VariableStore.h"
+#include "game/model/LevelRecords.h"
 #include "game/model/ScoreTable.h"
 #include "tests/support/GameSandbox.h"
 #include "tests/support/Process.h"
@@ -54,11 +56,16 @@ bool WaitForFile(const GameSandbox& box, const std::string& file) {
   return false;
 }
 
+// Level 1 from the title up to its finished picture (one wall, as level1.txt).
+std::string Level1Won() {
+  return "wait 300\n" + std::string(kPlay) +
+         "wait 300\ntype 8LSD\nkey Return\nwait 5500\ndown Left\nwait 800\nup Left\n"
+         "down Space\nkey Left\nup Space\nwait 20000\n";
+}
+
 // Level 1 won, then every life lost on level 2, up to the open name box (as gameover.txt).
 std::string ToTheNameBox() {
-  std::string s = "wait 300\n" + std::string(kPlay) +
-                  "wait 300\ntype 8LSD\nkey Return\nwait 5500\ndown Left\nwait 800\nup Left\n"
-                  "down Space\nkey Left\nup Space\nwait 20000\nkey Space\n";
+  std::string s = Level1Won() + "key Space\n";
   for (int life = 0; life < 3; ++life) s += "wait 5500\nkey Right\nwait 20000\nkey Space\n";
   return s + "wait 300\n";
 }
@@ -71,10 +78,10 @@ VariableStore SavedSettings(const GameSandbox& box) {
 
 }  // namespace
 
-TEST(KeptFiles, AKilledGameKeepsTheHighscoreNameAndTheOptionJustSet) {
+TEST(KeptFiles, AKilledGameKeepsTheHighscoreNameTheOptionAndTheLevelRecord) {
   struct Case {
     const char* what;
-    std::string script;  // up to the change that must be kept; the title is captured after it
+    std::string script;  // up to the change that must be kept; a capture after it marks the point
     std::function<void(const GameSandbox&)> expectKept;
   };
   const Case cases[] = {
@@ -89,14 +96,24 @@ TEST(KeptFiles, AKilledGameKeepsTheHighscoreNameAndTheOptionJustSet) {
        [](const GameSandbox& box) {
          EXPECT_EQ(SavedSettings(box).GetInt(GameSettings::kDifficulty), 1);
        }},
+      {"record", Level1Won(),
+       [](const GameSandbox& box) {
+         LevelRecords records;
+         ASSERT_TRUE(records.Decode(box.ReadFile("data/records.txt")))
+             << box.ReadFile("data/records.txt");
+         ASSERT_NE(records.Find(1), nullptr);
+         EXPECT_GT(records.Find(1)->bestScore, 0);
+         EXPECT_EQ(records.Find(1)->fewestWalls, 1);
+         EXPECT_EQ(records.All().size(), 1u);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     GameSandbox box;
     ASSERT_NO_FATAL_FAILURE(Make(box));
     testsupport::Child game;
-    ASSERT_TRUE(StartGame(game, box, c.script + "wait 300\ncapture title.png\n" + kForever));
-    ASSERT_TRUE(WaitForFile(box, "title.png")) << box.Output();
+    ASSERT_TRUE(StartGame(game, box, c.script + "wait 300\ncapture point.png\n" + kForever));
+    ASSERT_TRUE(WaitForFile(box, "point.png")) << box.Output();
     kill(game.Pid(), SIGKILL);
     EXPECT_EQ(game.Wait(10), 128 + SIGKILL);
     c.expectKept(box);
