@@ -1,4 +1,5 @@
-// The game frame: settings and highscores from missing, partial, damaged and unreadable files
+// The game frame: settings, highscores and records per level from missing, partial, damaged and
+// unreadable files
 // (a damaged one is kept aside without replacing one kept before, an unreadable one never saved
 // over), written only when they changed, a failed save shown once, the screen stack's order of
 // calls, and pictures converted so that no colour key reaches the page.
@@ -22,6 +23,7 @@
 #include "platform/input.h"
 #include "tests/game_play/PlayFixture.h"
 #include "game/app/GameSettings.h"
+#include "game/model/LevelRecords.h"
 
 namespace {
 
@@ -40,7 +42,8 @@ class GameFrameTest : public PlayTest {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   void TearDown() override {
-    for (const std::string& path : {frame.SettingsPath(), frame.HighscorePath()}) {
+    for (const std::string& path :
+         {frame.SettingsPath(), frame.HighscorePath(), frame.Files().RecordsPath()}) {
       std::error_code ec;
       std::filesystem::remove_all(Native(path), ec);
       std::filesystem::remove(Native(path) + ".damaged", ec);
@@ -50,6 +53,7 @@ class GameFrameTest : public PlayTest {
     frame.Variables().Clear();
     frame.LoadSettings();
     frame.LoadHighscores();
+    frame.Files().LoadRecords();
     PlayTest::TearDown();
   }
 };
@@ -174,7 +178,7 @@ TEST_F(GameFrameTest, AnOldSettingsFileKeepsItsKeysAndGetsTheDefaultPadLayout) {
   EXPECT_EQ(Var("ControlAction"), 28);
 }
 
-TEST_F(GameFrameTest, DamagedSettingsAndHighscoresAreKeptAsideAndTheDefaultsUsed) {
+TEST_F(GameFrameTest, DamagedSettingsHighscoresAndRecordsAreKeptAsideAndTheDefaultsUsed) {
   VariableStore good;
   good.SetInt("Volume", 40);
   good.SetInt("ControlLeft", 30);
@@ -224,13 +228,35 @@ TEST_F(GameFrameTest, DamagedSettingsAndHighscoresAreKeptAsideAndTheDefaultsUsed
     EXPECT_EQ(ReadFile(frame.HighscorePath() + (size == 100 ? ".damaged" : ".damaged-2")), table);
     EXPECT_EQ(frame.TakeFileNotes().size(), 1u);
   }
+
+  // The records: one bad line damages the whole file, which is kept aside; none are known, and
+  // the next new record is saved beside the kept file.
+  const std::string records = frame.Files().RecordsPath();
+  const std::string badRecords = "rivulon records 1\n1 500 3\n2 700 x\n";
+  WriteFile(records, badRecords);
+  frame.Records().NoteWin(9, 10, 2);
+  frame.Files().LoadRecords();
+  EXPECT_TRUE(frame.Records().All().empty());
+  EXPECT_FALSE(std::filesystem::exists(Native(records)));
+  EXPECT_EQ(ReadFile(records + ".damaged"), badRecords);
+  EXPECT_EQ(frame.TakeFileNotes().size(), 1u);
+  ASSERT_TRUE(frame.Records().NoteWin(4, 1200, 5));
+  EXPECT_TRUE(frame.SaveRecords());
+  LevelRecords saved;
+  ASSERT_TRUE(saved.Decode(ReadFile(records)));
+  ASSERT_EQ(saved.All().size(), 1u);
+  ASSERT_NE(saved.Find(4), nullptr);
+  EXPECT_EQ(saved.Find(4)->bestScore, 1200);
+  EXPECT_EQ(ReadFile(records + ".damaged"), badRecords);
 }
 
 // A file that exists but cannot be read (here a folder in its place, which no user may read as a
 // file, root included) gives the defaults and is never saved over, at exit or after a change.
-TEST_F(GameFrameTest, UnreadableSettingsAndHighscoresAreLeftAlone) {
+TEST_F(GameFrameTest, UnreadableSettingsHighscoresAndRecordsAreLeftAlone) {
   frame.TakeFileNotes();
-  for (const std::string& path : {frame.SettingsPath(), frame.HighscorePath()}) {
+  const std::string paths[] = {frame.SettingsPath(), frame.HighscorePath(),
+                               frame.Files().RecordsPath()};
+  for (const std::string& path : paths) {
     std::filesystem::remove(Native(path));
     std::filesystem::create_directory(Native(path));
     std::ofstream(Native(path) + "/inside") << "kept";
@@ -238,14 +264,21 @@ TEST_F(GameFrameTest, UnreadableSettingsAndHighscoresAreLeftAlone) {
   frame.Variables().Clear();
   frame.LoadSettings();
   frame.LoadHighscores();
+  frame.Records().NoteWin(9, 10, 2);
+  frame.Files().LoadRecords();
   EXPECT_EQ(Var("Volume"), 100);
   EXPECT_EQ(frame.Highscores().ScoreAt(1), 100000);
+  EXPECT_TRUE(frame.Records().All().empty());
   const std::vector<std::string> notes = frame.TakeFileNotes();
-  ASSERT_EQ(notes.size(), 2u);
+  ASSERT_EQ(notes.size(), 3u);
   EXPECT_EQ(notes[1], "high.hsc cannot be read: it is left as it is and not saved over");
+  EXPECT_EQ(notes[2], "records.txt cannot be read: it is left as it is and not saved over");
   EXPECT_FALSE(frame.SaveSettings());
   EXPECT_FALSE(frame.SaveHighscores());
-  for (const std::string& path : {frame.SettingsPath(), frame.HighscorePath()}) {
+  // A new record after the load: there is something to save, and still nothing is written.
+  ASSERT_TRUE(frame.Records().NoteWin(1, 500, 1));
+  EXPECT_FALSE(frame.SaveRecords());
+  for (const std::string& path : paths) {
     EXPECT_EQ(ReadFile(path + "/inside"), "kept");
     EXPECT_FALSE(std::filesystem::exists(Native(path) + ".damaged"));
   }
