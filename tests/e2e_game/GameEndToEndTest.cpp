@@ -1,5 +1,6 @@
 // The Rivulon program end to end on the headless backend, driven by the input scripts of
 // tests/e2e_game/scripts: a level won and the next begun, every life lost and a name entered,
+// "Show me how" after two losses and the level list with a record,
 // a game closed in play, both looks with the wall indicator, clocks and the pause; the settings
 // and highscore files it leaves; a start-up without its archive; the banners, end pictures and
 // name entry in German.
@@ -16,6 +17,7 @@
 #include "tests/support/ReferenceImage.h"
 #include "game/app/GameSettings.h"
 #include "game/model/GameState.h"
+#include "game/model/LevelRecords.h"
 #include "game/model/PlayRound.h"
 
 namespace {
@@ -180,6 +182,37 @@ TEST(GameEndToEnd, EveryLifeLostLeadsThroughTheNameBoxToTheTitleWithTheName) {
   // Between 20000 (place 9) and 10000: place 10, and the old tenth record drops out.
   EXPECT_EQ(found, 10);
   EXPECT_EQ(RecordAt(table, 9).score, 20000);
+}
+
+// Level 5 lost twice offers "Show me how" beside "Try again"; the demonstration builds the plan's
+// walls and wins under its label, then level 5 starts afresh: the reached level, the lives and the
+// score are those of before, and the demonstration's win is no record. Level 1 won afterwards is
+// listed on the level-code screen with its best score and walls.
+TEST(GameEndToEnd, ShowMeHowWinsLevel5AndChangesNothingAndTheListShowsLevel1sRecord) {
+  GameSandbox run;
+  ASSERT_NO_FATAL_FAILURE(Make(run));
+  ASSERT_EQ(RunScript(run, "showhow.txt"), 0) << run.Output();
+  for (const char* file :
+       {"showhow_offer.png", "showhow_walls.png", "showhow_won.png", "showhow_afresh.png"})
+    ExpectCapture(run, file);
+  const VariableStore settings = SavedSettings(run);
+  EXPECT_EQ(settings.GetValue(GameSettings::kLevel), "5");
+  EXPECT_EQ(settings.GetValue(GameSettings::kHighestReachedLevel), "5");
+  EXPECT_EQ(settings.GetValue(PlayRound::kLives), "1");
+  EXPECT_EQ(settings.GetValue(GameState::kScore), "0");
+  LevelRecords records;
+  if (std::filesystem::exists(run.Path("data/records.txt"))) {
+    ASSERT_TRUE(records.Decode(run.ReadFile("data/records.txt")));
+    EXPECT_TRUE(records.All().empty()) << run.ReadFile("data/records.txt");
+  }
+
+  ASSERT_EQ(RunScript(run, "levellist.txt"), 0) << run.Output();
+  ASSERT_TRUE(records.Decode(run.ReadFile("data/records.txt")));
+  ASSERT_NE(records.Find(1), nullptr);
+  // The list shows this score (the reference capture was looked at for it).
+  EXPECT_EQ(records.Find(1)->bestScore, 14813);
+  EXPECT_EQ(records.Find(1)->fewestWalls, 1);
+  ExpectCapture(run, "levellist.png");
 }
 
 TEST(GameEndToEnd, ClosingDuringAGameSavesTheCountersAndTheHighscores) {
