@@ -14,7 +14,7 @@ namespace {
 
 // Entries of the text list "LevelList": the column headings.
 enum : int { kLevelColumn = 0, kNameColumn = 1, kScoreColumn = 2, kWallsColumn = 3 };
-enum : int { kLevelWidth = 60, kScoreWidth = 110, kWallsWidth = 110 };
+enum : int { kLevelWidth = 60, kScoreWidth = 110, kWallsWidth = 118 };
 
 }  // namespace
 

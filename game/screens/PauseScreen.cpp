@@ -46,8 +46,9 @@ class PauseScreen : public Screen {
     f.MakeToolTip(kResume, menu.Get(11), panel);
     f.MakeToolTip(kQuit, menu.Get(13), panel);
     if (showHow_) {
-      f.MakeImageButton(270, 280, 100, 30, b.normal, b.hover, b.down, menu.Get(19), kShowHow,
-                        panel);
+      // The tip font: "Show me how" in the main font is wider than the button.
+      f.MakeImageButton(270, 280, 100, 30, b.normal, b.hover, b.down, menu.Get(19), kShowHow, panel)
+          ->SetFont(f.TipFont());
       f.MakeToolTip(kShowHow, menu.Get(20), panel);
     }
     heading_ = menu.Get(kPausedText);

@@ -55,6 +55,10 @@ const Box kBoxes[] = {
     // The pause screen's heading, the title's notes about files (one line each, centred).
     {"Menu", 14, 14, kMainFont, 640},
     {"Menu", 15, 16, kMainFont, 640 - 20},
+    // The pause screen's "Show me how" (in the tip font: the main font's caption is wider than
+    // the button) and its tip.
+    {"Menu", 19, 19, kTipFont, kButton},
+    {"Menu", 20, 20, kTipFont, kTip},
     // Info: heading, the five pages in their 600 x 330 label, the buttons and tips.
     {"Info", 0, 0, kMainFont, 340},
     {"Info", 1, 5, kMainFont, 600, 330},
@@ -134,6 +138,13 @@ const Box kBoxes[] = {
     {"Play", 0, 0, kMainFont, 200},
     {"Play", 1, 4, kMainFont, 640},
     {"Play", 5, 5, kMainFont, 390},
+    // The demonstration's label and the offer under "try again", across the page.
+    {"Play", 6, 7, kMainFont, 640},
+    // The level list's headings: the level and the two record columns (110 and 118 pixels) keep
+    // 4 pixels on either side.
+    {"LevelList", 0, 0, kMainFont, 60 - 8},
+    {"LevelList", 2, 2, kMainFont, 110 - 8},
+    {"LevelList", 3, 3, kMainFont, 118 - 8},
     // The highscore names between the score column (to x 150) and their right edge at x 550.
     {"Scores", 0, 9, kMainFont, 390},
 };
