@@ -46,12 +46,17 @@ Geometry WindowGeometry(const XvfbSession& x, const std::string& id) {
   return {values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]};
 }
 
-// Polls until the window has the wanted size (mode changes take a few frames); the last seen.
+// Polls until the window has the wanted size (mode changes take a few frames) and then until its
+// place has stayed the same for half a second: the window manager frames and places a window
+// after it has its size, so a place read at once may be the one before the frame. The last seen.
 Geometry WaitForSize(const XvfbSession& x, const std::string& id, int width, int height) {
   Geometry g;
-  for (int i = 0; i < 100; ++i) {
-    g = WindowGeometry(x, id);
-    if (g.width == width && g.height == height) break;
+  int same = 0;
+  for (int i = 0; i < 100 && same < 5; ++i) {
+    const Geometry now = WindowGeometry(x, id);
+    const bool sized = now.width == width && now.height == height;
+    same = sized && now == g ? same + 1 : 0;
+    g = now;
     std::this_thread::sleep_for(100ms);
   }
   return g;
