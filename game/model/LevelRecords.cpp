@@ -12,9 +12,11 @@ namespace {
 constexpr char kHeader[] = "rivulon records 1\n";
 
 // Reads a whole number without sign in [0, most] from `text` at `at` up to the character `end`.
+// A number has one spelling, the one the file is written with: no leading zero.
 bool ReadNumber(const std::string& text, size_t& at, char end, long long most, long long& value) {
   const size_t stop = text.find(end, at);
   if (stop == std::string::npos || stop == at || stop - at > 12) return false;
+  if (text[at] == '0' && stop - at > 1) return false;
   value = 0;
   for (size_t i = at; i < stop; ++i) {
     if (text[i] < '0' || text[i] > '9') return false;

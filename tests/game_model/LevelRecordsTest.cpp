@@ -56,6 +56,7 @@ TEST(LevelRecords, TheFileRoundTripsAndAnythingElseIsRefusedWithoutAChange) {
       "rivulon records 1\n5 5 5 5\n",             // a field too many
       "rivulon records 1\n5 5\n",                 // one too few
       "rivulon records 1\n5 99999999999999 5\n",  // a number too long
+      "rivulon records 1\n35 00 4\n",             // a number spelt with a leading zero
   };
   for (const char* bytes : damaged) {
     LevelRecords kept = written;
