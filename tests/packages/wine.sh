@@ -153,10 +153,12 @@ window_session() {
   wait "$pid" 2>/dev/null || true
 }
 # same_picture A B [X Y W H]...: the two 640 x 480 pictures have the same pixels outside the
-# rectangles given (the areas that move with the clock). The pixels are the last 640*480*3 bytes
+# rectangles given (the areas that move with the clock or show the player's progress). The pixels are the last 640*480*3 bytes
 # of each PPM, whatever its header.
 TITLE_STRIP="40 20 560 120"
-CODE_BOX="290 240 100 20"
+# The level-code screen's code box and the rows of its level list: the portable folder has won
+# level 1 before, the reference has not.
+CODE_BOX="290 240 100 20 62 46 516 140"
 same_picture() {
   local a=$1 b=$2
   shift 2
