@@ -31,7 +31,9 @@ struct GameRunSetup {
   std::vector<std::string> env;  // as ProcessSetup::env, after the sandbox's own
   // The locale of the run, e.g. Locale("de_DE.UTF-8"): the desktop's language for the game.
   static GameRunSetup Locale(const std::string& locale) { return {{"LANG=" + locale}}; }
-  double seconds = 120;        // the time limit; the program is stopped past it
+  // The time limit, past which the program is stopped: a guard against a hang, well above the
+  // longest script run sanitized on a busy machine (about 60 s alone).
+  double seconds = 300;
   uint64_t fileSizeLimit = 0;  // as ProcessSetup::fileSizeLimit
 };
 
