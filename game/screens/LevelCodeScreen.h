@@ -16,8 +16,6 @@ class StringList;
 
 class LevelCodeScreen : public Screen {
  public:
-  static constexpr int kMaxCodeLength = 4;
-
   void Enter() override;
   void Leave() override;
   void Draw(CQELGfxPage* page, float seconds) override;
